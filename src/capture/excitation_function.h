@@ -1,0 +1,29 @@
+#pragma once
+// The capture calculation of a run: reaction record, file headers, the loop over
+// energies and partial waves, and the records of "T.dat", "sigma_cap.DAT" and "Bdis.dat".
+
+#include <cstdint>
+
+#include "nuclide/reaction.h"
+#include "potential/barrier_parameters.h"
+#include "textio/output_channel.h"
+
+namespace capture {
+
+struct CaptureChannels {
+  textio::OutputChannel& console;
+  textio::OutputChannel& sigma_file;
+  textio::OutputChannel& transmission_file;
+  textio::OutputChannel& distribution_file;
+};
+
+// The reaction named by its truncated mass numbers and element symbols.
+void write_reaction_record(textio::OutputChannel& channel, const nuclide::Reaction& reaction);
+
+// Writes everything of the capture calculation up to the report; returns the number
+// of energies computed.
+std::int64_t compute_excitation_function(const nuclide::Reaction& reaction,
+                                         const potential::BarrierParameters& barrier,
+                                         const CaptureChannels& channels);
+
+}  // namespace capture

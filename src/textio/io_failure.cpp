@@ -1,0 +1,61 @@
+#include "textio/io_failure.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace textio {
+namespace {
+
+constexpr std::string_view program_prefix = "capture";
+
+std::string_view diagnostic_text(Diagnostic number) {
+  switch (number) {
+    case Diagnostic::PermissionDenied: return "permission to access file denied";
+    case Diagnostic::EndOfFile: return "end-of-file during read";
+    case Diagnostic::OpenFailure: return "open failure";
+    case Diagnostic::WriteError: return "error during write";
+    case Diagnostic::ReadError: return "error during read";
+    case Diagnostic::SyntaxError: return "list-directed I/O syntax error";
+    case Diagnostic::OutputConversion: return "output conversion error";
+    case Diagnostic::InputConversion: return "input conversion error";
+  }
+  return "input/output error";
+}
+
+}  // namespace
+
+std::string diagnostic_line(Diagnostic number, bool severe, int unit, std::string_view file) {
+  std::string line(program_prefix);
+  line += severe ? ": severe (" : ": error (";
+  line += std::to_string(static_cast<int>(number));
+  line += "): ";
+  line += diagnostic_text(number);
+  line += ", unit ";
+  line += std::to_string(unit);
+  line += ", file ";
+  line += file;
+  return line;
+}
+
+IoFailure::IoFailure(Diagnostic number, int unit, std::string file)
+    : std::runtime_error(diagnostic_line(number, true, unit, file)),
+      number_(number),
+      unit_(unit),
+      file_(std::move(file)) {}
+
+void write_diagnostic(int fd, std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace textio

@@ -1,0 +1,203 @@
+#include "textio/output_channel.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cmath>
+
+#include "textio/field_rendering.h"
+#include "textio/io_failure.h"
+
+namespace textio {
+namespace {
+
+constexpr std::size_t flush_threshold = std::size_t{1} << 16;
+constexpr std::string_view record_end = "\r\n";
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+OutputChannel::OutputChannel(int unit, std::string file_name, FileDescriptor file,
+                             bool flush_each_record, int diagnostic_fd)
+    : unit_(unit),
+      file_name_(std::move(file_name)),
+      file_(std::move(file)),
+      flush_each_record_(flush_each_record),
+      diagnostic_fd_(diagnostic_fd) {}
+
+OutputChannel OutputChannel::open_file(int unit, std::string_view name, int diagnostic_fd) {
+  std::string path = full_path(name);
+  const int fd = open_channel_file(path, O_WRONLY | O_CREAT, unit);
+  return OutputChannel(unit, std::move(path), FileDescriptor(fd), false, diagnostic_fd);
+}
+
+OutputChannel OutputChannel::console(int fd, std::string device, int diagnostic_fd) {
+  OutputChannel channel(console_output_unit, std::move(device), FileDescriptor(fd, false), true,
+                        diagnostic_fd);
+  channel.truncate_pending_ = false;
+  return channel;
+}
+
+OutputChannel::~OutputChannel() {
+  if (file_.get() >= 0 && !pending_.empty()) write_all(file_.get(), pending_);
+}
+
+void OutputChannel::fail_write() const {
+  throw IoFailure(Diagnostic::WriteError, unit_, file_name_);
+}
+
+void OutputChannel::write_record(std::string_view characters) {
+  if (truncate_pending_) {
+    // The first record replaces the earlier content; only regular files can be cut.
+    struct stat status;
+    if (::fstat(file_.get(), &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(file_.get(), 0) != 0) {
+      fail_write();
+    }
+    truncate_pending_ = false;
+  }
+  pending_ += characters;
+  pending_ += record_end;
+  if (flush_each_record_ || pending_.size() >= flush_threshold) flush();
+}
+
+void OutputChannel::flush() {
+  if (pending_.empty()) return;
+  const bool written = write_all(file_.get(), pending_);
+  pending_.clear();
+  if (!written) fail_write();
+}
+
+void OutputChannel::close() {
+  if (file_.get() < 0) return;
+  flush();
+  if (!file_.close()) fail_write();
+}
+
+void OutputChannel::report_conversion_error() const {
+  write_diagnostic(diagnostic_fd_,
+                   diagnostic_line(Diagnostic::OutputConversion, false, unit_, file_name_));
+}
+
+std::optional<std::int16_t> truncate_to_int16(double x) {
+  const double whole = std::trunc(x);
+  if (!(whole >= -32768.0 && whole <= 32767.0)) return std::nullopt;
+  return static_cast<std::int16_t>(whole);
+}
+
+namespace {
+
+constexpr int free_form_columns = 80;
+constexpr int int16_item_width = 7;
+
+// Assembles one free-form record item by item.
+class FreeFormRecord {
+ public:
+  explicit FreeFormRecord(OutputChannel& channel)
+      : channel_(channel), record_(channel.scratch()) {
+    record_.clear();
+  }
+
+  void add(const Int16Item& item) {
+    if (columns_left() < int16_item_width) start_new_record();
+    if (item.value) {
+      render_integer(record_, *item.value, int16_item_width);
+    } else {
+      record_.append(int16_item_width, '*');
+      conversion_failed_ = true;
+    }
+    leading_blank_ = false;
+    previous_was_number_ = true;
+  }
+
+  void add(std::string_view text) {
+    if (leading_blank_ || previous_was_number_) record_ += ' ';
+    leading_blank_ = false;
+    previous_was_number_ = false;
+    while (static_cast<int>(text.size()) > columns_left()) {
+      const auto fitting = static_cast<std::size_t>(columns_left());
+      record_ += text.substr(0, fitting);
+      text.remove_prefix(fitting);
+      start_new_record();
+    }
+    record_ += text;
+  }
+
+  void finish() {
+    if (leading_blank_) record_ += ' ';
+    channel_.write_record(record_);
+    if (conversion_failed_) channel_.report_conversion_error();
+  }
+
+ private:
+  int columns_left() const { return free_form_columns - static_cast<int>(record_.size()); }
+
+  void start_new_record() {
+    channel_.write_record(record_);
+    record_.clear();
+  }
+
+  OutputChannel& channel_;
+  std::string& record_;
+  bool leading_blank_ = true;
+  bool previous_was_number_ = false;
+  bool conversion_failed_ = false;
+};
+
+}  // namespace
+
+void write_free_form(OutputChannel& channel, std::initializer_list<FreeFormItem> items) {
+  FreeFormRecord record(channel);
+  for (const FreeFormItem& item : items) {
+    std::visit([&record](const auto& value) { record.add(value); }, item);
+  }
+  record.finish();
+}
+
+void write_fixed_fields(OutputChannel& channel, const RecordLayout& layout,
+                        std::initializer_list<FieldValue> values) {
+  std::string& record = channel.scratch();
+  record.clear();
+  bool all_fit = true;
+  auto value = values.begin();
+  for (const LayoutElement& element : layout.elements()) {
+    using Kind = LayoutElement::Kind;
+    switch (element.kind) {
+      case Kind::Blank:
+        record.append(static_cast<std::size_t>(element.width), ' ');
+        continue;
+      case Kind::Text:
+        record += element.text;
+        continue;
+      default:
+        break;
+    }
+    for (int field = 0; field < element.repeat; ++field, ++value) {
+      assert(value != values.end());
+      if (element.kind == Kind::Integer) {
+        all_fit &= render_integer(record, std::get<std::int32_t>(*value), element.width);
+      } else if (element.kind == Kind::Fixed) {
+        all_fit &= render_fixed(record, std::get<double>(*value), element.width, element.digits);
+      } else {
+        all_fit &=
+            render_exponent(record, std::get<double>(*value), element.width, element.digits);
+      }
+    }
+  }
+  assert(value == values.end());
+  channel.write_record(record);
+  if (!all_fit) channel.report_conversion_error();
+}
+
+}  // namespace textio
