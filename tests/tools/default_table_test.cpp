@@ -1,4 +1,4 @@
-#include "nuclide_table.h"
+#include "default_table.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,19 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nuclide_table::separation_energies_above_floor;
+using default_table::separation_energies_above_floor;
 
 // For every Z the table holds one unbroken chain of isotopes whose two ends meet the
 // separation-energy floor and beyond which no isotope meets it.
-TEST(NuclideTable, EachElementSpansExactlyTheBandAroundTheDripLines) {
+TEST(DefaultTable, EachElementSpansExactlyTheBandAroundTheDripLines) {
   std::map<int, std::vector<int>> neutrons_by_z;
-  for (const auto& r : nuclide_table::make_table()) {
+  for (const auto& r : default_table::make_table()) {
     if (r.a == 1) continue;
     neutrons_by_z[r.z].push_back(r.a - r.z);
   }
-  ASSERT_EQ(neutrons_by_z.size(), static_cast<size_t>(nuclide_table::kMaxZ));
+  ASSERT_EQ(neutrons_by_z.size(), static_cast<size_t>(default_table::kMaxZ));
   EXPECT_EQ(neutrons_by_z.begin()->first, 1);
-  EXPECT_EQ(neutrons_by_z.rbegin()->first, nuclide_table::kMaxZ);
+  EXPECT_EQ(neutrons_by_z.rbegin()->first, default_table::kMaxZ);
 
   for (auto& [z, neutrons] : neutrons_by_z) {
     SCOPED_TRACE("Z=" + std::to_string(z));
@@ -77,7 +77,7 @@ int run(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class GeneratorTest : public ::testing::Test {
+class NuclideTableGenerator : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "nuclide_table_XXXXXX").string();
@@ -113,7 +113,7 @@ std::vector<Line> parse_table(const std::string& text) {
   return lines;
 }
 
-TEST_F(GeneratorTest, WritesAWellFormedTable) {
+TEST_F(NuclideTableGenerator, WritesAWellFormedTable) {
   const fs::path file = dir_ / "WS4_Beta4.txt";
   ASSERT_EQ(run(program() + " '" + file.string() + "' 2>/dev/null"), 0);
   const std::string text = read_file(file);
@@ -125,7 +125,7 @@ TEST_F(GeneratorTest, WritesAWellFormedTable) {
 
   const std::vector<Line> lines = parse_table(text);
   ASSERT_GE(lines.size(), 10000u);
-  EXPECT_EQ(lines.size(), nuclide_table::make_table().size());
+  EXPECT_EQ(lines.size(), default_table::make_table().size());
   EXPECT_EQ(lines[1].a, 1);
   EXPECT_EQ(lines[1].z, 1);
   EXPECT_DOUBLE_EQ(lines[1].mass_excess, 7.2890);
@@ -145,7 +145,7 @@ TEST_F(GeneratorTest, WritesAWellFormedTable) {
   }
 }
 
-TEST_F(GeneratorTest, CommonReactionPartnersAreAmongTheFirst10000Records) {
+TEST_F(NuclideTableGenerator, CommonReactionPartnersAreAmongTheFirst10000Records) {
   const fs::path file = dir_ / "table.txt";
   ASSERT_EQ(run(program() + " '" + file.string() + "' 2>/dev/null"), 0);
   std::vector<Line> lines = parse_table(read_file(file));
@@ -162,7 +162,7 @@ TEST_F(GeneratorTest, CommonReactionPartnersAreAmongTheFirst10000Records) {
   }
 }
 
-TEST_F(GeneratorTest, StandardOutputMatchesFileOutput) {
+TEST_F(NuclideTableGenerator, StandardOutputMatchesFileOutput) {
   const fs::path file = dir_ / "table.txt";
   const fs::path captured = dir_ / "stdout.txt";
   ASSERT_EQ(run(program() + " '" + file.string() + "' 2>/dev/null"), 0);
@@ -170,7 +170,7 @@ TEST_F(GeneratorTest, StandardOutputMatchesFileOutput) {
   EXPECT_EQ(read_file(captured), read_file(file));
 }
 
-TEST_F(GeneratorTest, ReportsUnwritableFileAndBadUsage) {
+TEST_F(NuclideTableGenerator, ReportsUnwritableFileAndBadUsage) {
   EXPECT_EQ(run(program() + " '" + (dir_ / "missing" / "t.txt").string() + "' 2>/dev/null"), 1);
   EXPECT_EQ(run(program() + " a b 2>/dev/null"), 2);
 }
