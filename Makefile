@@ -1,9 +1,16 @@
-# Entry point for people: `make` builds build/capture, `make test` builds and runs every test.
+# Entry point for people: `make` builds build/capture, `make test` builds and runs all tests.
+# `make check-sanitize` runs every test under AddressSanitizer and UndefinedBehaviorSanitizer;
+# `make fuzz` builds the libFuzzer targets, which fuzz/run.sh runs.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Any sanitizer report fails the test that met it.
+SANITIZER_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all configure test clean
+.PHONY: all configure test check-sanitize fuzz bench clean
 
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -14,8 +21,25 @@ configure:
 test: all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+check-sanitize:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCAPTURE_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+fuzz:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCAPTURE_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+
+# The performance figures of a run; needs Google Benchmark (libbenchmark-dev).
+# BENCH_ARGS passes options, e.g. BENCH_ARGS=--table=/path/to/WS4_Beta4.txt.
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target capture_bench
+	$(BUILD_DIR)/capture_bench $(BENCH_ARGS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
 
 # `make demo`: a first run. Writes the default nuclide table into $(DEMO_DIR)/, runs
 # 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is

@@ -3,6 +3,7 @@
 // and the capture cross section summed over partial waves.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "capture/barrier_distribution.h"
@@ -11,10 +12,21 @@
 namespace capture {
 
 inline constexpr int max_partial_wave = 150;
-inline constexpr int always_computed_waves = 11;  // L = 0..10 are never cut off
+inline constexpr int always_computed_waves = 11;     // L = 0..10 are never cut off
+inline constexpr double hill_wheeler_limit = 100.0;  // no exponential beyond |x| = 100
+
+// The Hill-Wheeler exponent ((B - E) + Erot) (2 pi / hw).
+double hill_wheeler_exponent(double B, double E, double Erot, double hw);
+
+// The transmission for exponent x: 1 / (exp(x) + 1), exactly 0 or 1 beyond |x| = 100.
+inline double hill_wheeler_of_exponent(double x) {
+  if (x > hill_wheeler_limit) return 0.0;
+  if (x < -hill_wheeler_limit) return 1.0;
+  return 1 / (std::exp(x) + 1);
+}
 
 // Hill-Wheeler transmission through a parabolic barrier of height B and curvature hw
-// at energy E with centrifugal energy Erot; exactly 0 or 1 beyond |x| = 100.
+// at energy E with centrifugal energy Erot.
 double hill_wheeler(double B, double E, double Erot, double hw);
 
 // The records of one energy: T(E, L) for L = 0..wave_count-1 and the cross section (mb).
@@ -46,14 +58,42 @@ class CaptureCalculation {
 
  private:
   static constexpr std::size_t grid_size = barrier_grid_intervals + 1;
-  double hw_;
+  using GridValues = std::array<double, grid_size>;
+
+  // For one energy and partial wave, the used points fall into three runs: those
+  // below `first_open` have x < -100 (transmission exactly 1), those from
+  // `first_closed` on have x > 100 (exactly 0), and only those between need the
+  // exponential. The runs of one L are the starting guess for the next.
+  struct OpenPoints {
+    std::size_t first_open = 0;
+    std::size_t first_closed = 0;
+  };
+  // What the partial waves of one energy share.
+  struct EnergyPoints {
+    GridValues B_less_E;  // the used points' barrier heights less the energy
+    bool runs_exist = false;
+    OpenPoints open;
+  };
+
+  void prepare_energy(double E, EnergyPoints& points) const;
+  inline void find_open_points(const EnergyPoints& points, double Erot, OpenPoints& open) const;
+  inline double transmission_over_grid(EnergyPoints& points, double Erot) const;
+
+  double exponent_slope_;  // 2 pi / hw
   double dB_;
-  double moment_;        // (2 mu) (RB RB)
-  double cross_factor_;  // c_sigma / (2 mu)
+  double moment_;                                    // (2 mu) (RB RB)
+  std::array<double, max_partial_wave + 1> Erot_{};  // rotational_energy(L), formed once
+  double cross_factor_;                              // c_sigma / (2 mu)
   int used_count_ = 0;
-  std::array<double, grid_size> B_{};
-  std::array<double, grid_size> D_{};
+  GridValues B_{};
+  GridValues D_{};
   std::array<bool, grid_size> end_point_{};  // i = 0 or i = 200: half weight
+  // x rises with the point and is never NaN for any finite Erot and any energy up to
+  // a bound: the three runs exist.
+  bool exponent_rises_ = false;
+  // saturated_sum_[j]: T over the first j used points with transmission 1, summed in
+  // the order of the full sum, so that it stands in for that sum exactly.
+  std::array<double, grid_size + 1> saturated_sum_{};
 };
 
 }  // namespace capture

@@ -1,18 +1,52 @@
-// capture: capture cross sections of heavy-ion reactions, one reaction per run.
+// capture: capture cross sections of heavy-ion reactions, one reaction per run, or a
+// batch of them with --batch.
 
 #include <csignal>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "batch/batch_run.h"
+#include "driver/command_line.h"
 #include "driver/run.h"
 #include "textio/io_failure.h"
 
-int main() {
-  // A closed standard output is a failed write, reported as such, not a silent death.
-  std::signal(SIGPIPE, SIG_IGN);
+namespace {
+
+constexpr int invalid_command_line = 2;
+
+int run_interactive() {
   auto console_input = textio::InputChannel::console();
   auto console_output = textio::OutputChannel::console();
+  driver::run_capture(driver::RunFiles{}, console_input, console_output);
+  console_output.close();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A closed standard output is a failed write, reported as such, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const driver::Command command = driver::parse_command_line(arguments);
   try {
-    driver::run_capture(driver::RunFiles{}, console_input, console_output);
-    console_output.close();
+    switch (command.kind) {
+      case driver::Command::Kind::Interactive:
+        return run_interactive();
+      case driver::Command::Kind::Batch:
+        return batch::run_batch(command.batch);
+      case driver::Command::Kind::Help:
+        std::fputs(driver::usage_text().c_str(), stdout);
+        return 0;
+      case driver::Command::Kind::Version:
+        std::printf("capture %s\n", std::string(driver::program_version).c_str());
+        return 0;
+      case driver::Command::Kind::Invalid:
+        std::fprintf(stderr, "%s\n%s", command.error.c_str(), driver::usage_text().c_str());
+        return invalid_command_line;
+    }
   } catch (const textio::IoFailure& failure) {
     textio::write_diagnostic(2, failure.what());
     return failure.number();

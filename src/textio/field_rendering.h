@@ -17,4 +17,9 @@ bool render_exponent(std::string& out, double x, int width, int digits);
 // Iw: an integer, right-justified, no plus sign.
 bool render_integer(std::string& out, std::int64_t n, int width);
 
+// The same, written over the `width` characters at `field` (a record laid out at once).
+bool render_fixed(char* field, double x, int width, int digits);
+bool render_exponent(char* field, double x, int width, int digits);
+bool render_integer(char* field, std::int64_t n, int width);
+
 }  // namespace textio

@@ -19,6 +19,7 @@ std::string_view diagnostic_text(Diagnostic number) {
     case Diagnostic::SyntaxError: return "list-directed I/O syntax error";
     case Diagnostic::OutputConversion: return "output conversion error";
     case Diagnostic::InputConversion: return "input conversion error";
+    case Diagnostic::EnergyGridTooLarge: return "energy grid too large";
   }
   return "input/output error";
 }

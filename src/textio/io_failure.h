@@ -17,6 +17,7 @@ enum class Diagnostic {
   SyntaxError = 59,
   OutputConversion = 63,
   InputConversion = 64,
+  EnergyGridTooLarge = 65,
 };
 
 // The line written to the standard error stream for a diagnostic, without its line end.

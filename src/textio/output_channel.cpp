@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
@@ -122,7 +123,11 @@ class FreeFormRecord {
   }
 
   void add(std::string_view text) {
-    if (leading_blank_ || previous_was_number_) record_ += ' ';
+    if (leading_blank_ || previous_was_number_) {
+      // A number may have filled the record: the blank then opens the next one.
+      if (columns_left() == 0) start_new_record();
+      record_ += ' ';
+    }
     leading_blank_ = false;
     previous_was_number_ = false;
     while (static_cast<int>(text.size()) > columns_left()) {
@@ -165,33 +170,49 @@ void write_free_form(OutputChannel& channel, std::initializer_list<FreeFormItem>
   record.finish();
 }
 
+namespace {
+
+std::size_t record_width(const RecordLayout& layout) {
+  std::size_t width = 0;
+  for (const LayoutElement& element : layout.elements()) {
+    width += static_cast<std::size_t>(element.kind == LayoutElement::Kind::Text
+                                          ? static_cast<int>(element.text.size())
+                                          : element.width * element.repeat);
+  }
+  return width;
+}
+
+}  // namespace
+
 void write_fixed_fields(OutputChannel& channel, const RecordLayout& layout,
                         std::initializer_list<FieldValue> values) {
+  // The record is laid out at once, each element rendered over its own columns.
   std::string& record = channel.scratch();
-  record.clear();
+  record.resize(record_width(layout));
+  char* column = record.data();
   bool all_fit = true;
   auto value = values.begin();
   for (const LayoutElement& element : layout.elements()) {
     using Kind = LayoutElement::Kind;
     switch (element.kind) {
       case Kind::Blank:
-        record.append(static_cast<std::size_t>(element.width), ' ');
+        column = std::fill_n(column, element.width, ' ');
         continue;
       case Kind::Text:
-        record += element.text;
+        column = std::copy(element.text.begin(), element.text.end(), column);
         continue;
       default:
         break;
     }
-    for (int field = 0; field < element.repeat; ++field, ++value) {
+    for (int field = 0; field < element.repeat; ++field, ++value, column += element.width) {
       assert(value != values.end());
       if (element.kind == Kind::Integer) {
-        all_fit &= render_integer(record, std::get<std::int32_t>(*value), element.width);
+        all_fit &= render_integer(column, std::get<std::int32_t>(*value), element.width);
       } else if (element.kind == Kind::Fixed) {
-        all_fit &= render_fixed(record, std::get<double>(*value), element.width, element.digits);
+        all_fit &= render_fixed(column, std::get<double>(*value), element.width, element.digits);
       } else {
         all_fit &=
-            render_exponent(record, std::get<double>(*value), element.width, element.digits);
+            render_exponent(column, std::get<double>(*value), element.width, element.digits);
       }
     }
   }

@@ -11,6 +11,14 @@
 namespace test_support {
 
 ProgramRun run_capture_program(const std::filesystem::path& directory, const std::string& input) {
+  return run_capture_program(directory, input, {});
+}
+
+ProgramRun run_capture_program(const std::filesystem::path& directory, const std::string& input,
+                               const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>("capture")};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const std::filesystem::path stdin_path = directory / ".stdin";
   const std::filesystem::path stdout_path = directory / ".stdout";
   const std::filesystem::path stderr_path = directory / ".stderr";
@@ -24,7 +32,7 @@ ProgramRun run_capture_program(const std::filesystem::path& directory, const std
         std::freopen(stderr_path.c_str(), "w", stderr) == nullptr) {
       ::_exit(127);
     }
-    ::execl(CAPTURE_BINARY, "capture", static_cast<char*>(nullptr));
+    ::execv(CAPTURE_BINARY, argv.data());
     ::_exit(127);
   }
   int wait_status = 0;

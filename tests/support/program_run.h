@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -14,6 +15,9 @@ struct ProgramRun {
 
 // Runs `capture` in `directory` with `input` as its standard input.
 ProgramRun run_capture_program(const std::filesystem::path& directory, const std::string& input);
+// The same with command-line arguments.
+ProgramRun run_capture_program(const std::filesystem::path& directory, const std::string& input,
+                               const std::vector<std::string>& arguments);
 
 // The reference nuclide table of the end-to-end tests (10412 records).
 std::string reference_table();

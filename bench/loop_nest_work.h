@@ -1,0 +1,19 @@
+#pragma once
+// What the loop nest of a reaction has to do: the floor its time is set against.
+
+#include <cstdint>
+
+#include "potential/barrier_parameters.h"
+
+namespace bench {
+
+struct LoopNestWork {
+  std::int64_t energies = 0;
+  std::int64_t partial_waves = 0;       // transmissions T(E, L) formed
+  std::int64_t hill_wheeler_terms = 0;  // grid points summed over
+  std::int64_t exponentials = 0;        // terms within |x| <= 100, and one per density
+};
+
+LoopNestWork count_loop_nest_work(const potential::BarrierParameters& barrier);
+
+}  // namespace bench

@@ -1,0 +1,232 @@
+// capture_bench [--table=PATH] [--capture=PATH] [--benchmark_...]
+//
+// The cost of a run of `capture`, phase by phase, for three reactions, set against
+// the work it cannot avoid: reading the table and the loop nest's exponentials. Runs
+// in a temporary directory; the table is the default one unless --table names
+// another (plain or .gz). Google Benchmark's flags pass through (by default each
+// figure is the median of 5 repetitions). A summary with the targets closes the output.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "benchmark_names.h"
+#include "capture/excitation_function.h"
+#include "nuclide/partner_lookup.h"
+#include "process_run.h"
+#include "summary.h"
+#include "summary_reporter.h"
+#include "workspace.h"
+
+#ifndef MAKE_NUCLIDE_TABLE
+#define MAKE_NUCLIDE_TABLE ""
+#endif
+
+namespace {
+
+using namespace bench;
+
+struct Options {
+  std::string table;
+  std::string capture = CAPTURE_BINARY;
+};
+
+// The arguments Google Benchmark left; false on one it does not know either.
+bool parse_options(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("--table=")) {
+      options.table = argument.substr(std::strlen("--table="));
+    } else if (argument.starts_with("--capture=")) {
+      options.capture = argument.substr(std::strlen("--capture="));
+    } else {
+      std::cerr << "capture_bench: unknown argument " << argument << "\n"
+                << "usage: capture_bench [--table=PATH] [--capture=PATH] [--benchmark_...]\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string machine_description() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  std::string model = "unknown processor";
+  while (std::getline(cpuinfo, line)) {
+    if (line.starts_with("model name")) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  }
+  std::string load;
+  std::getline(std::ifstream("/proc/loadavg"), load);
+  return model + ", " + std::to_string(std::thread::hardware_concurrency()) +
+         " cores; load average now " + load.substr(0, load.find(' '));
+}
+
+void register_exponential() {
+  benchmark::RegisterBenchmark(
+      names::std_exp.c_str(),
+      [](benchmark::State& state) {
+        // Arguments spread over the range the loop nest evaluates, |x| <= 100.
+        std::vector<double> arguments(names::exp_arguments);
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+          arguments[i] = -100.0 + 200.0 * std::fmod(static_cast<double>(i) * 0.6180339887, 1.0);
+        }
+        for (auto _ : state) {
+          double sum = 0.0;
+          for (const double x : arguments) sum += std::exp(x);
+          benchmark::DoNotOptimize(sum);
+        }
+        state.SetItemsProcessed(state.iterations() * names::exp_arguments);
+      })
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
+}
+
+void register_table_pass(const Workspace& workspace) {
+  benchmark::RegisterBenchmark(
+      names::table_pass.c_str(),
+      [&workspace](benchmark::State& state) {
+        auto table = textio::InputChannel::open_file(1, workspace.table().string());
+        nuclide::NuclideRecord holder;
+        // A key no record holds: the scan reads every record, then rewinds.
+        for (auto _ : state)
+          benchmark::DoNotOptimize(nuclide::find_nuclide(table, holder, -1.0, -1.0));
+        state.SetBytesProcessed(state.iterations() *
+                                static_cast<std::int64_t>(workspace.table_bytes()));
+      })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+void register_reaction(const Workspace& workspace, const NamedReaction& named,
+                       const potential::BarrierParameters& barrier, unsigned default_threads) {
+  const nuclide::Reaction reaction = named.reaction;
+  benchmark::RegisterBenchmark(names::whole_run(named.name).c_str(),
+                               [&workspace, reaction](benchmark::State& state) {
+                                 for (auto _ : state) whole_run(workspace, reaction);
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+
+  for (const unsigned threads : {1u, default_threads}) {
+    benchmark::RegisterBenchmark(
+        names::phases(named.name, threads).c_str(),
+        [&workspace, reaction, threads](benchmark::State& state) {
+          PhaseTimes sum;
+          potential::BarrierParameters found;
+          for (auto _ : state) {
+            const PhaseTimes times = phased_run(workspace, reaction, threads, found);
+            sum.connect += times.connect;
+            sum.table_load += times.table_load;
+            sum.radial_scan += times.radial_scan;
+            sum.three_scans += times.three_scans;
+            sum.barrier += times.barrier;
+            sum.excitation += times.excitation;
+            sum.report_and_close += times.report_and_close;
+          }
+          const auto per_run = [](double seconds) {
+            return benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
+          };
+          state.counters["connect"] = per_run(sum.connect);
+          state.counters["table_load"] = per_run(sum.table_load);
+          state.counters["radial_scan"] = per_run(sum.radial_scan);
+          state.counters["three_scans"] = per_run(sum.three_scans);
+          state.counters["barrier"] = per_run(sum.barrier);
+          state.counters["excitation"] = per_run(sum.excitation);
+          state.counters["report_and_close"] = per_run(sum.report_and_close);
+          state.counters["total"] = per_run(sum.total());
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    if (threads == default_threads) break;
+  }
+
+  benchmark::RegisterBenchmark(names::loop_nest(named.name).c_str(),
+                               [barrier](benchmark::State& state) {
+                                 for (auto _ : state) benchmark::DoNotOptimize(loop_nest(barrier));
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+
+  benchmark::RegisterBenchmark(names::records(named.name).c_str(),
+                               [&workspace, barrier](benchmark::State& state) {
+                                 const std::vector<capture::EnergyResult> results =
+                                     loop_nest(barrier);
+                                 for (auto _ : state) write_records(workspace, results);
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+// The median wall time and peak memory of several runs of the program.
+ProcessRun median_process_run(const Options& options, const Workspace& workspace,
+                              const nuclide::Reaction& reaction) {
+  const std::string answer = std::to_string(reaction.A1) + " " + std::to_string(reaction.Z1) + " " +
+                             std::to_string(reaction.A2) + " " + std::to_string(reaction.Z2);
+  constexpr std::size_t runs = 9;
+  std::vector<double> seconds;
+  std::vector<std::int64_t> peaks;
+  for (std::size_t run = 0; run < runs; ++run) {
+    const ProcessRun measured = run_program(options.capture, workspace.directory(), answer);
+    seconds.push_back(measured.seconds);
+    peaks.push_back(measured.peak_resident_kib);
+  }
+  std::nth_element(seconds.begin(), seconds.begin() + runs / 2, seconds.end());
+  std::nth_element(peaks.begin(), peaks.begin() + runs / 2, peaks.end());
+  return {seconds[runs / 2], peaks[runs / 2]};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Defaults first, so that the caller's flags win.
+  std::vector<char*> arguments{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+                               const_cast<char*>("--benchmark_report_aggregates_only=true")};
+  arguments.insert(arguments.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  Options options;
+  if (!parse_options(count, arguments.data(), options)) return 2;
+
+  try {
+    const Workspace workspace(options.table, MAKE_NUCLIDE_TABLE, REFERENCE_TABLE);
+    const unsigned default_threads = capture::default_thread_count();
+    const std::vector<NamedReaction> reactions{{"16O+208Pb", {16, 8, 208, 82}},
+                                               {"48Ca+248Cm", {48, 20, 248, 96}},
+                                               {"238U+238U", {238, 92, 238, 92}}};
+    std::vector<ReactionFigures> figures;
+    std::vector<potential::BarrierParameters> barriers(reactions.size());
+    for (std::size_t i = 0; i < reactions.size(); ++i) {
+      phased_run(workspace, reactions[i].reaction, 1, barriers[i]);
+      figures.push_back({reactions[i], count_loop_nest_work(barriers[i]),
+                         median_process_run(options, workspace, reactions[i].reaction)});
+    }
+
+    register_exponential();
+    register_table_pass(workspace);
+    for (std::size_t i = 0; i < reactions.size(); ++i) {
+      register_reaction(workspace, reactions[i], barriers[i], default_threads);
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_summary(
+        std::cout, reporter,
+        {machine_description(), workspace.table_origin(), workspace.table_bytes(), default_threads},
+        figures);
+  } catch (const std::exception& failure) {
+    std::cerr << "capture_bench: " << failure.what() << '\n';
+    return 1;
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Runs of one reaction inside the benchmark process, on the files of a workspace:
+// the whole run as the program does it, and the same run phase by phase with a
+// stopwatch, the loop nest alone and the records alone.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "capture/transmission.h"
+#include "nuclide/reaction.h"
+#include "potential/barrier_parameters.h"
+#include "workspace.h"
+
+namespace bench {
+
+struct NamedReaction {
+  std::string name;
+  nuclide::Reaction reaction;
+};
+
+// The whole run through driver::run_capture, the answer typed on its console input.
+void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction);
+
+// Seconds spent in each phase of one run, in run order.
+struct PhaseTimes {
+  double connect = 0.0;           // opening the five files
+  double table_load = 0.0;        // first 10000 records and the neighbour differences
+  double radial_scan = 0.0;       // with the "Potential.DAT" records
+  double three_scans = 0.0;       // the partner and compound lookups
+  double barrier = 0.0;           // barrier parameters
+  double excitation = 0.0;        // loop nest with its records
+  double report_and_close = 0.0;  // closing records, every file flushed and closed
+  double total() const;
+};
+
+// The run phase by phase, the energy loop on `thread_count` threads; the barrier
+// parameters it found go to `barrier`.
+PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& reaction,
+                      unsigned thread_count, potential::BarrierParameters& barrier);
+
+// The loop nest alone on the calling thread: every energy's transmissions and cross section.
+std::vector<capture::EnergyResult> loop_nest(const potential::BarrierParameters& barrier);
+
+// The "T.dat" and "sigma_cap.DAT" records of computed energies, written into the
+// workspace's files and closed.
+void write_records(const Workspace& workspace, const std::vector<capture::EnergyResult>& results);
+
+}  // namespace bench

@@ -1,0 +1,152 @@
+#include "summary.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "benchmark_names.h"
+
+namespace bench {
+namespace {
+
+constexpr double loop_nest_target = 1.3;     // loop nest time per exponential floor
+constexpr double table_pass_target = 400.0;  // MB/s
+constexpr double peak_memory_target = 16.0;  // MiB
+
+std::string formatted(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// One line of the table: a label, then one cell per reaction ("-" where not measured).
+void print_row(std::ostream& out, const std::string& label,
+               const std::vector<ReactionFigures>& reactions,
+               const std::function<std::optional<std::string>(const ReactionFigures&)>& cell) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%-40s", label.c_str());
+  out << text;
+  for (const ReactionFigures& reaction : reactions) {
+    std::snprintf(text, sizeof text, "%16s", cell(reaction).value_or("-").c_str());
+    out << text;
+  }
+  out << '\n';
+}
+
+std::optional<std::string> milliseconds(const std::optional<Median>& median) {
+  if (!median) return std::nullopt;
+  return formatted("%.2f", median->seconds * 1e3);
+}
+
+std::optional<double> counter(const std::optional<Median>& median, const std::string& name) {
+  if (!median) return std::nullopt;
+  const auto found = median->counters.find(name);
+  if (found == median->counters.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
+void print_summary(std::ostream& out, const SummaryReporter& medians, const SummaryContext& context,
+                   const std::vector<ReactionFigures>& reactions) {
+  out << "\nSummary: medians of the repetitions above\n"
+      << "machine: " << context.machine << '\n'
+      << "table:   " << context.table_origin << ", " << context.table_bytes << " bytes\n";
+
+  const auto exp_cost = medians.median(names::std_exp);
+  const std::optional<double> seconds_per_exp =
+      exp_cost ? std::optional(exp_cost->seconds / names::exp_arguments) : std::nullopt;
+  if (seconds_per_exp)
+    out << "std::exp: " << formatted("%.2f", *seconds_per_exp * 1e9) << " ns a call\n";
+  if (const auto pass = medians.median(names::table_pass)) {
+    const double rate = static_cast<double>(context.table_bytes) / pass->seconds / 1e6;
+    out << "one pass over the table: " << formatted("%.3f", pass->seconds * 1e3) << " ms, "
+        << formatted("%.0f", rate) << " MB/s (target >= " << formatted("%.0f", table_pass_target)
+        << ")" << (rate >= table_pass_target ? "" : "  MISSED") << '\n';
+  }
+  out << '\n';
+
+  print_row(out, "", reactions, [](const ReactionFigures& r) { return r.reaction.name; });
+  print_row(out, "whole run, in process (ms)", reactions, [&](const ReactionFigures& r) {
+    return milliseconds(medians.median(names::whole_run(r.reaction.name)));
+  });
+  print_row(out, "whole run as a process, its start too (ms)", reactions,
+            [](const ReactionFigures& r) {
+              return std::optional(formatted("%.2f", r.process.seconds * 1e3));
+            });
+
+  const struct {
+    const char* label;
+    const char* counter;
+  } phases[] = {{"connect", "connect"},
+                {"table load", "table_load"},
+                {"radial scan", "radial_scan"},
+                {"three scans", "three_scans"},
+                {"barrier parameters", "barrier"},
+                {"loop nest and its records", "excitation"},
+                {"report and closing the files", "report_and_close"}};
+  for (const unsigned threads : {1u, context.default_threads}) {
+    out << "phase by phase, energy loop on " << threads << (threads == 1 ? " thread" : " threads")
+        << " (ms, share):\n";
+    for (const auto& phase : phases) {
+      print_row(out, std::string("  ") + phase.label, reactions, [&](const ReactionFigures& r) {
+        const auto median = medians.median(names::phases(r.reaction.name, threads));
+        const auto value = counter(median, phase.counter);
+        const auto total = counter(median, "total");
+        if (!value || !total) return std::optional<std::string>();
+        return std::optional(formatted("%.2f", *value * 1e3) +
+                             formatted(" (%4.1f%%)", 100 * *value / *total));
+      });
+    }
+    print_row(out, "  total", reactions,
+              [&](const ReactionFigures& r) -> std::optional<std::string> {
+                const auto total =
+                    counter(medians.median(names::phases(r.reaction.name, threads)), "total");
+                if (!total) return std::nullopt;
+                return formatted("%.2f", *total * 1e3);
+              });
+    if (threads == context.default_threads) break;
+  }
+
+  out << "loop nest alone, one thread:\n";
+  print_row(out, "  time (ms)", reactions, [&](const ReactionFigures& r) {
+    return milliseconds(medians.median(names::loop_nest(r.reaction.name)));
+  });
+  print_row(out, "  Hill-Wheeler terms (millions)", reactions, [](const ReactionFigures& r) {
+    return std::optional(formatted("%.3f", static_cast<double>(r.work.hill_wheeler_terms) / 1e6));
+  });
+  print_row(out, "  exponentials (millions)", reactions, [](const ReactionFigures& r) {
+    return std::optional(formatted("%.3f", static_cast<double>(r.work.exponentials) / 1e6));
+  });
+  const auto floor_seconds = [&](const ReactionFigures& r) -> std::optional<double> {
+    if (!seconds_per_exp) return std::nullopt;
+    return static_cast<double>(r.work.exponentials) * *seconds_per_exp;
+  };
+  print_row(out, "  floor: exponentials x std::exp (ms)", reactions,
+            [&](const ReactionFigures& r) -> std::optional<std::string> {
+              const auto floor = floor_seconds(r);
+              if (!floor) return std::nullopt;
+              return formatted("%.2f", *floor * 1e3);
+            });
+  print_row(out, "  time / floor (target <= 1.3)", reactions,
+            [&](const ReactionFigures& r) -> std::optional<std::string> {
+              const auto time = medians.median(names::loop_nest(r.reaction.name));
+              const auto floor = floor_seconds(r);
+              if (!time || !floor || *floor == 0.0) return std::nullopt;
+              const double ratio = time->seconds / *floor;
+              return formatted("%.2f", ratio) + (ratio <= loop_nest_target ? "" : " MISSED");
+            });
+  print_row(out, "records alone, rendered and written (ms)", reactions,
+            [&](const ReactionFigures& r) {
+              return milliseconds(medians.median(names::records(r.reaction.name)));
+            });
+  print_row(
+      out, "peak resident memory (MiB, target < 16)", reactions, [](const ReactionFigures& r) {
+        const double mib = static_cast<double>(r.process.peak_resident_kib) / 1024;
+        return std::optional(formatted("%.1f", mib) + (mib < peak_memory_target ? "" : " MISSED"));
+      });
+}
+
+}  // namespace bench

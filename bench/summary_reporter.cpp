@@ -1,0 +1,34 @@
+#include "summary_reporter.h"
+
+namespace bench {
+namespace {
+
+Median median_of(const benchmark::BenchmarkReporter::Run& run) {
+  Median median;
+  median.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+  for (const auto& [name, counter] : run.counters) median.counters[name] = counter.value;
+  return median;
+}
+
+}  // namespace
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    if (run.error_occurred) continue;
+    const std::string& name = run.run_name.function_name;
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+      medians_[name] = median_of(run);
+    } else if (run.run_type == Run::RT_Iteration) {
+      single_runs_[name] = median_of(run);
+    }
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
+std::optional<Median> SummaryReporter::median(const std::string& name) const {
+  if (const auto found = medians_.find(name); found != medians_.end()) return found->second;
+  if (const auto found = single_runs_.find(name); found != single_runs_.end()) return found->second;
+  return std::nullopt;
+}
+
+}  // namespace bench

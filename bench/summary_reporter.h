@@ -1,0 +1,28 @@
+#pragma once
+// Google Benchmark's console output, plus the medians it keeps for the summary.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+struct Median {
+  double seconds = 0.0;                    // real time of one iteration
+  std::map<std::string, double> counters;  // per iteration
+};
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override;
+  // The median of the benchmark registered as `name`; none if it did not run.
+  std::optional<Median> median(const std::string& name) const;
+
+ private:
+  std::map<std::string, Median> medians_;
+  std::map<std::string, Median> single_runs_;  // when there is one repetition only
+};
+
+}  // namespace bench

@@ -1,0 +1,90 @@
+#include "batch/batch_run.h"
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "batch/existing_file.h"
+#include "batch/in_order.h"
+#include "batch/reaction_job.h"
+#include "batch/reaction_list.h"
+#include "batch/reaction_name.h"
+#include "batch/summary_table.h"
+#include "driver/run.h"
+#include "textio/input_channel.h"
+#include "textio/io_failure.h"
+#include "textio/output_channel.h"
+
+namespace batch {
+namespace {
+
+std::unique_ptr<driver::NuclideData> load_table(const std::string& path) {
+  require_existing_file(path, driver::table_unit);
+  auto table = textio::InputChannel::open_file(driver::table_unit, path);
+  return driver::prepare_nuclide_data(table);
+}
+
+// The directory name of each reaction line; empty for a line without a reaction.
+std::vector<std::string> directory_names(const std::vector<ReactionLine>& lines) {
+  std::vector<std::string> names;
+  for (const ReactionLine& line : lines) {
+    if (line.reaction) names.push_back(reaction_name(*line.reaction));
+  }
+  names = distinct_names(names);
+  std::vector<std::string> by_line(lines.size());
+  auto name = names.begin();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].reaction) by_line[i] = *name++;
+  }
+  return by_line;
+}
+
+unsigned thread_count(unsigned jobs) {
+  if (jobs > 0) return jobs;
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+ReactionOutcome unread_line(const ReactionLine& line) {
+  ReactionOutcome outcome;
+  outcome.ending = Ending::Error;
+  outcome.diagnostic = line.diagnostic;
+  outcome.messages.push_back(line.message);
+  return outcome;
+}
+
+}  // namespace
+
+int run_batch(const BatchOptions& options, int diagnostic_fd) {
+  const std::vector<ReactionLine> lines = read_reaction_list(options.reactions);
+  const std::unique_ptr<const driver::NuclideData> data = load_table(options.table);
+  const std::vector<std::string> names = directory_names(lines);
+
+  const std::filesystem::path out(options.out);
+  std::error_code ignored;  // a directory that cannot be made fails at the summary
+  std::filesystem::create_directories(out, ignored);
+  auto summary = textio::OutputChannel::open_file(summary_unit, (out / summary_file_name).string(),
+                                                  diagnostic_fd);
+  summary.write_record(summary_header());
+
+  bool every_line_ran = true;
+  run_in_order(
+      lines.size(), thread_count(options.jobs),
+      [&](std::size_t i) {
+        const ReactionLine& line = lines[i];
+        if (!line.reaction) return unread_line(line);
+        return run_reaction(*line.reaction, *data, options.table, out / names[i]);
+      },
+      [&](std::size_t i, const ReactionOutcome& outcome) {
+        const std::string prefix = "line " + std::to_string(lines[i].number) + ": ";
+        for (const std::string& message : outcome.messages) {
+          textio::write_diagnostic(diagnostic_fd, prefix + message);
+        }
+        summary.write_record(summary_row(lines[i], names[i], outcome));
+        every_line_ran = every_line_ran && outcome.ending != Ending::Error;
+      });
+  summary.close();
+  return every_line_ran ? 0 : some_lines_failed;
+}
+
+}  // namespace batch

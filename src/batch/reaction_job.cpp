@@ -1,0 +1,89 @@
+#include "batch/reaction_job.h"
+
+#include "batch/scratch_file.h"
+#include "textio/input_channel.h"
+#include "textio/io_failure.h"
+#include "textio/output_channel.h"
+
+namespace batch {
+namespace {
+
+// The channel number of the file that stands in for the standard error stream.
+constexpr int diagnostics_unit = 0;
+constexpr unsigned energy_threads = 1;
+
+driver::RunFiles files_in(const std::filesystem::path& directory, const std::string& table) {
+  const driver::RunFiles names;
+  return {table, (directory / names.sigma).string(), (directory / names.potential).string(),
+          (directory / names.transmission).string(), (directory / names.distribution).string()};
+}
+
+void remove_earlier_files(const std::filesystem::path& directory, const driver::RunFiles& files) {
+  std::error_code ignored;  // a file that cannot go makes its channel fail to connect
+  for (const std::filesystem::path& file :
+       {directory / console_file_name, std::filesystem::path(files.sigma),
+        std::filesystem::path(files.potential), std::filesystem::path(files.transmission),
+        std::filesystem::path(files.distribution)}) {
+    std::filesystem::remove(file, ignored);
+  }
+}
+
+std::vector<std::string> lines_of(const ScratchFile& file) {
+  auto channel = textio::InputChannel::console(file.descriptor(), "(diagnostics)");
+  channel.rewind();
+  std::vector<std::string> lines;
+  while (const auto line = channel.next_record()) lines.emplace_back(*line);
+  return lines;
+}
+
+ReactionOutcome failed(const textio::IoFailure& failure) {
+  ReactionOutcome outcome;
+  outcome.ending = Ending::Error;
+  outcome.diagnostic = failure.number();
+  outcome.messages.emplace_back(failure.what());
+  return outcome;
+}
+
+// The run after the prompt is answered; a failed read or write becomes the outcome.
+ReactionOutcome compute(const nuclide::Reaction& reaction, const driver::NuclideData& data,
+                        const driver::RunFiles& files, const std::filesystem::path& console_file,
+                        int diagnostic_fd) {
+  try {
+    auto console = textio::OutputChannel::open_file(textio::console_output_unit,
+                                                    console_file.string(), diagnostic_fd);
+    driver::RunChannels channels(files, diagnostic_fd);
+    driver::write_prompt(console);
+    ReactionOutcome outcome;
+    outcome.summary = driver::compute_reaction(reaction, data, channels, console, energy_threads);
+    console.close();
+    outcome.ending =
+        outcome.summary.end == driver::RunEnd::Complete ? Ending::Complete : Ending::ShallowPocket;
+    return outcome;
+  } catch (const textio::IoFailure& failure) {
+    return failed(failure);
+  }
+}
+
+}  // namespace
+
+ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::NuclideData& data,
+                             const std::string& table, const std::filesystem::path& directory) {
+  const driver::RunFiles files = files_in(directory, table);
+  std::error_code ignored;  // a directory that cannot be made fails at the first file
+  std::filesystem::create_directory(directory, ignored);
+  remove_earlier_files(directory, files);
+  try {
+    const ScratchFile diagnostics(diagnostics_unit);
+    ReactionOutcome outcome =
+        compute(reaction, data, files, directory / console_file_name, diagnostics.descriptor());
+    // The diagnostics the run went on after come before the one that ended it.
+    std::vector<std::string> messages = lines_of(diagnostics);
+    messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());
+    outcome.messages = std::move(messages);
+    return outcome;
+  } catch (const textio::IoFailure& failure) {
+    return failed(failure);
+  }
+}
+
+}  // namespace batch

@@ -1,0 +1,29 @@
+#pragma once
+// One reaction of a batch, computed in a directory of its own.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "batch/reaction_outcome.h"
+#include "driver/run.h"
+#include "nuclide/reaction.h"
+
+namespace batch {
+
+// What a run writes to the console, prompt included, in the reaction's directory.
+inline constexpr std::string_view console_file_name = "console.out";
+
+// Computes `reaction` in `directory` (created when missing) as a run of the program in
+// that directory would, answering the prompt with it: "Potential.DAT", "Bdis.dat",
+// "T.dat", "sigma_cap.DAT", and "console.out" holding the console output, byte for byte.
+// Files of those names left by an earlier batch are removed first, so the directory
+// ends as a run in an empty one leaves it. The energies are computed on the calling
+// thread alone: a batch runs its reactions side by side. `data` is the load of the
+// nuclide table; the lookups read the table file `table` on a channel of their own. A
+// failed read or write ends this reaction only, as an Error outcome; the diagnostics it
+// raised on the way are in the outcome rather than on the standard error stream.
+ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::NuclideData& data,
+                             const std::string& table, const std::filesystem::path& directory);
+
+}  // namespace batch

@@ -1,0 +1,62 @@
+#include "batch/reaction_list.h"
+
+#include <array>
+
+#include "batch/existing_file.h"
+#include "batch/scratch_file.h"
+#include "textio/free_form_reader.h"
+#include "textio/input_channel.h"
+#include "textio/io_failure.h"
+#include "textio/output_channel.h"
+
+namespace batch {
+namespace {
+
+constexpr std::string_view blanks = " \t";
+constexpr std::string_view scratch_name = "(reaction line)";
+
+std::string_view without_comment(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  const std::size_t first = line.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(blanks) + 1 - first);
+}
+
+}  // namespace
+
+nuclide::Reaction read_reaction(std::string_view line) {
+  const ScratchFile scratch(textio::console_input_unit);
+  textio::OutputChannel::console(scratch.descriptor(), std::string(scratch_name))
+      .write_record(line);
+  auto console = textio::InputChannel::console(scratch.descriptor(), std::string(scratch_name));
+  console.rewind();
+  std::array<double, 4> answer{};
+  textio::read_free_form(console, answer);
+  return {answer[0], answer[1], answer[2], answer[3]};
+}
+
+std::vector<ReactionLine> read_reaction_list(const std::string& path) {
+  require_existing_file(path, reactions_unit);
+  auto list = textio::InputChannel::open_file(reactions_unit, path);
+  std::vector<ReactionLine> lines;
+  int number = 0;
+  while (const auto record = list.next_record()) {
+    ++number;
+    const std::string_view text = without_comment(*record);
+    if (text.empty()) continue;
+    ReactionLine line;
+    line.number = number;
+    line.text = text;
+    try {
+      line.reaction = read_reaction(text);
+    } catch (const textio::IoFailure& failure) {
+      line.diagnostic = failure.number();
+      line.message = textio::diagnostic_line(static_cast<textio::Diagnostic>(failure.number()),
+                                             true, reactions_unit, list.file_name());
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace batch

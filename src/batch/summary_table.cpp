@@ -1,0 +1,92 @@
+#include "batch/summary_table.h"
+
+#include <initializer_list>
+
+#include "batch/shortest_number.h"
+#include "capture/result_report.h"
+
+namespace batch {
+namespace {
+
+constexpr int result_columns = 10;  // B0 to energies
+
+std::string ending_text(const ReactionOutcome& outcome) {
+  switch (outcome.ending) {
+    case Ending::Complete:
+      return "complete";
+    case Ending::ShallowPocket:
+      return "shallow pocket";
+    case Ending::Error:
+      return "error " + std::to_string(outcome.diagnostic);
+  }
+  return {};
+}
+
+void append_fields(std::string& row, std::initializer_list<std::string_view> fields) {
+  for (const std::string_view field : fields) {
+    row += ',';
+    row += field;
+  }
+}
+
+void append_numbers(std::string& row, std::initializer_list<double> values) {
+  for (const double value : values) append_fields(row, {shortest_number(value)});
+}
+
+void append_empty_fields(std::string& row, int count) {
+  row.append(static_cast<std::size_t>(count), ',');
+}
+
+}  // namespace
+
+std::string summary_header() {
+  return "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies";
+}
+
+std::string summary_row(const ReactionLine& line, std::string_view name,
+                        const ReactionOutcome& outcome) {
+  std::string row = std::to_string(line.number);
+  append_fields(row, {csv_field(line.reaction ? name : std::string_view(line.text)),
+                      csv_field(ending_text(outcome))});
+  if (line.reaction) {
+    append_numbers(row,
+                   {line.reaction->A1, line.reaction->Z1, line.reaction->A2, line.reaction->Z2});
+  } else {
+    append_empty_fields(row, 4);
+  }
+  const driver::RunSummary& found = outcome.summary;
+  switch (outcome.ending) {
+    case Ending::Complete: {
+      const potential::BarrierParameters& b = found.barrier;
+      append_numbers(row, {b.B0, b.RB, b.Bm, b.hw, b.hw0, b.W1, b.Bcap, b.Qvalue,
+                           capture::excitation_energy(b)});
+      append_fields(row, {std::to_string(found.energy_count)});
+      break;
+    }
+    case Ending::ShallowPocket:
+      append_numbers(row, {found.scan.B0});
+      append_empty_fields(row, 5);  // RB to W1
+      append_numbers(row, {found.scan.Bcap});
+      append_empty_fields(row, 3);  // Qvalue, E*, energies
+      break;
+    case Ending::Error:
+      append_empty_fields(row, result_columns);
+      break;
+  }
+  return row;
+}
+
+std::string csv_field(std::string_view text) {
+  const bool needs_quotes = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                            (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!needs_quotes) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace batch

@@ -1,0 +1,31 @@
+#pragma once
+// The rows of "summary.csv": one per reaction line of a batch, comma-separated, the
+// numbers in full double precision.
+
+#include <string>
+#include <string_view>
+
+#include "batch/reaction_list.h"
+#include "batch/reaction_outcome.h"
+
+namespace batch {
+
+// Channel number of "summary.csv", shown in its diagnostics; no run uses it.
+inline constexpr int summary_unit = 4;
+inline constexpr std::string_view summary_file_name = "summary.csv";
+
+// line, reaction, end, A1, Z1, A2, Z2, B0, RB, Bm, hw, hw0, W1, Bcap, Qvalue, E*, energies
+std::string summary_header();
+
+// The row of a line: its number; the reaction's directory name, or the text of a line
+// that holds no reaction; "complete", "shallow pocket" or "error N"; the reaction; and
+// what the run found, empty where it did not get that far: a shallow pocket has only
+// B0 and Bcap, an error nothing.
+std::string summary_row(const ReactionLine& line, std::string_view name,
+                        const ReactionOutcome& outcome);
+
+// A field as it stands, or in double quotes (inner quotes doubled) when it holds a
+// comma, a quote, a line end or a blank at either end.
+std::string csv_field(std::string_view text);
+
+}  // namespace batch

@@ -1,0 +1,336 @@
+// Whole batches of the built program, held against separate console runs of the same
+// reactions: every file byte for byte, the summary, the diagnostics and the exit status.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::run_capture_program;
+using test_support::TemporaryDirectory;
+using test_support::write_file;
+
+const char* const run_files[] = {"Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT"};
+
+// Complete runs, a repeated reaction, a shallow pocket, a comment-only line, a blank
+// line and a line that is not a reaction.
+const char* const reactions_list =
+    "# projectiles on heavy targets\n"
+    "16 8 208 82\n"
+    "48, 20, 248, 96   # hot fusion\n"
+    "80 34 208 82\r\n"
+    "\n"
+    "16 8 x 82\n"
+    "12 6\n"
+    "  12 6 12 6\n"
+    "16 8 208 82\n";
+
+struct ExpectedReaction {
+  const char* directory;
+  const char* console_input;
+};
+const ExpectedReaction reactions[] = {{"16O_208Pb", "16 8 208 82\n"},
+                                      {"48Ca_248Cm", "48 20 248 96\n"},
+                                      {"80Se_208Pb", "80 34 208 82\n"},
+                                      {"12C_12C", "12 6 12 6\n"},
+                                      {"16O_208Pb_2", "16 8 208 82\n"}};
+
+// Splits CSV records (CR LF ends, fields quoted when they hold a comma).
+std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        row.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        row.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.emplace_back();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.push_back(row);
+      row.assign(1, "");
+      ++i;
+    } else {
+      row.back() += c;
+    }
+  }
+  EXPECT_EQ(row, std::vector<std::string>(1)) << "last record without its line end";
+  return rows;
+}
+
+// The summary field, parsed, in the F9.3 form the console report prints it.
+std::string as_printed(const std::string& field) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == field.data() + field.size()) << field;
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+  return std::string(text, result.ptr);
+}
+
+// The numbers after '=' of the console record that starts with `label`.
+std::vector<std::string> report_values(const std::string& console, const std::string& label) {
+  const std::size_t start = console.find(label);
+  EXPECT_NE(start, std::string::npos) << label;
+  const std::size_t from = start + label.size();
+  std::istringstream line(console.substr(from, console.find('\r', from) - from));
+  std::vector<std::string> values;
+  for (std::string value; line >> value;) values.push_back(value);
+  return values;
+}
+
+std::size_t record_count(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+       at = text.find("\r\n", at + 2)) {
+    ++count;
+  }
+  return count;
+}
+
+// Every regular file under `root` by relative path, with its content.
+std::map<std::string, std::string> tree(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), root).string()] = read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+class BatchRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+    write_file(dir / "reactions.txt", reactions_list);
+  }
+
+  test_support::ProgramRun batch(const std::vector<std::string>& arguments) {
+    return run_capture_program(dir.path(), "", arguments);
+  }
+
+  TemporaryDirectory dir;
+};
+
+TEST_F(BatchRun, WritesEachReactionAsASeparateConsoleRunWould) {
+  // Files an earlier batch left behind must not survive a shallow-pocket stop.
+  fs::create_directories(dir / "out" / "80Se_208Pb");
+  write_file(dir / "out" / "80Se_208Pb" / "T.dat", "stale\r\n");
+
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out", "--jobs", "2"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+
+  for (const ExpectedReaction& reaction : reactions) {
+    SCOPED_TRACE(reaction.directory);
+    TemporaryDirectory alone;
+    write_file(alone / "WS4_Beta4.txt", test_support::reference_table());
+    const auto console_run = run_capture_program(alone.path(), reaction.console_input);
+    ASSERT_EQ(console_run.status, 0);
+    const fs::path batch_dir = dir / "out" / reaction.directory;
+    EXPECT_EQ(read_file(batch_dir / "console.out"), console_run.output);
+    for (const char* name : run_files) {
+      EXPECT_EQ(read_file(batch_dir / name), read_file(alone / name)) << name;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(batch_dir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    // The table is read in place, not copied.
+    EXPECT_EQ(names, (std::vector<std::string>{"Bdis.dat", "Potential.DAT", "T.dat", "console.out",
+                                               "sigma_cap.DAT"}));
+  }
+}
+
+TEST_F(BatchRun, SummarisesEveryLineWithTheValuesTheRunsReport) {
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
+  ASSERT_EQ(run.status, 1);
+  const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"line", "reaction", "end", "A1", "Z1", "A2", "Z2",
+                                               "B0", "RB", "Bm", "hw", "hw0", "W1", "Bcap",
+                                               "Qvalue", "E*", "energies"}));
+  const std::vector<std::vector<std::string>> heads = {
+      {"2", "16O_208Pb", "complete", "16", "8", "208", "82"},
+      {"3", "48Ca_248Cm", "complete", "48", "20", "248", "96"},
+      {"4", "80Se_208Pb", "shallow pocket", "80", "34", "208", "82"},
+      {"6", "16 8 x 82", "error 59", "", "", "", ""},
+      {"7", "12 6", "error 24", "", "", "", ""},
+      {"8", "12C_12C", "complete", "12", "6", "12", "6"},
+      {"9", "16O_208Pb_2", "complete", "16", "8", "208", "82"}};
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    const std::vector<std::string>& row = rows[i + 1];
+    SCOPED_TRACE(row[1]);
+    ASSERT_EQ(row.size(), rows[0].size());
+    EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 7), heads[i]);
+    const auto field = [&](const char* column) {
+      return row[std::find(rows[0].begin(), rows[0].end(), column) - rows[0].begin()];
+    };
+    const fs::path run_dir = dir / "out" / row[1];
+    if (row[2] == "complete") {
+      const std::string console = read_file(run_dir / "console.out");
+      const auto barrier = report_values(console, "Bm, RB, hw, W1, Bcap =");
+      const auto compound = report_values(console, "B0, Qvalue, hw0,  E* =");
+      EXPECT_EQ((std::vector<std::string>{as_printed(field("Bm")), as_printed(field("RB")),
+                                          as_printed(field("hw")), as_printed(field("W1")),
+                                          as_printed(field("Bcap"))}),
+                barrier);
+      EXPECT_EQ((std::vector<std::string>{as_printed(field("B0")), as_printed(field("Qvalue")),
+                                          as_printed(field("hw0")), as_printed(field("E*"))}),
+                compound);
+      // sigma_cap.DAT: reaction, header, empty record, the energies, empty record, summary.
+      EXPECT_EQ(field("energies"),
+                std::to_string(record_count(read_file(run_dir / "sigma_cap.DAT")) - 5));
+    } else if (row[2] == "shallow pocket") {
+      const auto message = report_values(read_file(run_dir / "console.out"), "Bcap =");
+      ASSERT_EQ(message.size(), 2u);
+      EXPECT_EQ(as_printed(field("Bcap")), message[0]);
+      EXPECT_GT(std::stod(field("B0")), std::stod(field("Bcap")));
+      for (const char* column : {"RB", "Bm", "hw", "hw0", "W1", "Qvalue", "E*", "energies"}) {
+        EXPECT_EQ(field(column), "") << column;
+      }
+    } else {
+      for (std::size_t column = 7; column < row.size(); ++column) EXPECT_EQ(row[column], "");
+    }
+  }
+  // Full double precision: the barrier of 16O + 208Pb has more digits than any report shows.
+  EXPECT_GT(rows[1][9].size(), 12u);
+}
+
+TEST_F(BatchRun, ReportsLinesThatHoldNoReactionByLineNumber) {
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
+  const std::string list = (dir / "reactions.txt").string();
+  EXPECT_EQ(run.errors,
+            "line 6: capture: severe (59): list-directed I/O syntax error, unit 2, file " + list +
+                "\n"
+                "line 7: capture: severe (24): end-of-file during read, unit 2, file " +
+                list + "\n");
+}
+
+TEST_F(BatchRun, GivesTheSameResultsOnOneThreadAndOnTwo) {
+  const auto one = batch({"--batch", "reactions.txt", "--out", "one", "--jobs", "1"});
+  const auto two = batch({"--batch=reactions.txt", "--out=two", "--jobs=2"});
+  EXPECT_EQ(one.status, two.status);
+  EXPECT_EQ(one.errors, two.errors);
+  const auto one_files = tree(dir / "one");
+  EXPECT_EQ(one_files.size(), 5u * 5u + 1u);
+  EXPECT_TRUE(one_files == tree(dir / "two"));
+}
+
+TEST_F(BatchRun, LooksUpThePartnersAsAConsoleRunDoes) {
+  // A null deformation keeps the value of the record read before: for the first record
+  // of a lookup, the last one the load read. The matching 16O record is the first.
+  const std::string table = "16,8,-3.2938,,-0.1\n" + test_support::reference_table();
+  write_file(dir / "WS4_Beta4.txt", table);
+  write_file(dir / "reactions.txt", "16 8 208 82\n16 8 208 82\n");
+  ASSERT_EQ(batch({"--batch", "reactions.txt", "--out", "out", "--jobs", "2"}).status, 0);
+
+  TemporaryDirectory alone;
+  write_file(alone / "WS4_Beta4.txt", table);
+  const auto console_run = run_capture_program(alone.path(), "16 8 208 82\n");
+  for (const char* reaction : {"16O_208Pb", "16O_208Pb_2"}) {
+    EXPECT_EQ(read_file(dir / "out" / reaction / "console.out"), console_run.output);
+    EXPECT_EQ(read_file(dir / "out" / reaction / "sigma_cap.DAT"),
+              read_file(alone / "sigma_cap.DAT"));
+  }
+  // The carried value counts: with a deformation of 0 the width W1 differs.
+  write_file(alone / "WS4_Beta4.txt", "16,8,-3.2938,0,-0.1\n" + test_support::reference_table());
+  EXPECT_NE(run_capture_program(alone.path(), "16 8 208 82\n").output, console_run.output);
+}
+
+TEST_F(BatchRun, ReportsATableFailureOfOneReactionAndRunsTheOthers) {
+  // A blank line after the last record ends every lookup that has not matched by then.
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table() + "\n");
+  write_file(dir / "reactions.txt", "16 8.5 208 82\n16 8 208 82\n");
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
+
+  TemporaryDirectory alone;
+  write_file(alone / "WS4_Beta4.txt", test_support::reference_table() + "\n");
+  const auto console_run = run_capture_program(alone.path(), "16 8.5 208 82\n");
+  ASSERT_EQ(console_run.status, 24);
+  EXPECT_EQ(run.status, 1);
+  // The diagnostic names the same table file: alone's differs only in its directory.
+  const std::string table_diagnostic =
+      "capture: severe (24): end-of-file during read, unit 1, file ";
+  EXPECT_EQ(console_run.errors, table_diagnostic + (alone / "WS4_Beta4.txt").string() + "\n");
+  EXPECT_EQ(run.errors, "line 1: " + table_diagnostic + (dir / "WS4_Beta4.txt").string() + "\n");
+  const fs::path failed = dir / "out" / "A16Z8.5_208Pb";
+  EXPECT_EQ(read_file(failed / "console.out"), console_run.output);
+  for (const char* name : run_files) {
+    EXPECT_EQ(read_file(failed / name), read_file(alone / name)) << name;
+  }
+  const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][2], "error 24");
+  EXPECT_EQ(rows[2][2], "complete");
+}
+
+TEST_F(BatchRun, ReportsTheWarningsOfAReactionThatRunsOn) {
+  // The shallow-pocket message cannot show a pocket of -500 MeV in its field: asterisks.
+  write_file(dir / "reactions.txt", "40000 20 208 82\n");
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
+  const auto console_run = run_capture_program(dir.path(), "40000 20 208 82\n");
+  const fs::path console_file = dir / "out" / "40000Ca_208Pb" / "console.out";
+  const std::string warning = "capture: error (63): output conversion error, unit -1, file ";
+  EXPECT_EQ(console_run.errors, warning + "/dev/stdout\n");
+  EXPECT_EQ(run.errors, "line 1: " + warning + console_file.string() + "\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read_file(console_file), console_run.output);
+  EXPECT_EQ(parse_csv(read_file(dir / "out" / "summary.csv"))[1][2], "shallow pocket");
+}
+
+TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {
+  const std::string table = test_support::reference_table();
+  std::size_t end = 0;
+  for (int record = 0; record < 9999; ++record) end = table.find('\n', end) + 1;
+  write_file(dir / "short.txt", table.substr(0, end));
+
+  const auto run = batch({"--batch", "reactions.txt", "--table", "short.txt", "--out", "out"});
+  EXPECT_EQ(run.status, 24);
+  EXPECT_EQ(run.errors, "capture: severe (24): end-of-file during read, unit 1, file " +
+                            (dir / "short.txt").string() + "\n");
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST_F(BatchRun, ReportsAMissingInputFileWithoutCreatingIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string missing;
+    std::string unit;
+  };
+  for (const Case& c :
+       {Case{{"--batch", "absent.txt"}, "absent.txt", "2"},
+        Case{{"--batch", "reactions.txt", "--table", "absent.txt"}, "absent.txt", "1"}}) {
+    const auto run = batch(c.arguments);
+    EXPECT_EQ(run.status, 30);
+    EXPECT_EQ(run.errors, "capture: severe (30): open failure, unit " + c.unit + ", file " +
+                              (dir / c.missing).string() + "\n");
+    EXPECT_FALSE(fs::exists(dir / c.missing));
+    EXPECT_FALSE(fs::exists(dir / "summary.csv"));
+  }
+}
+
+}  // namespace

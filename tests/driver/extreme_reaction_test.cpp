@@ -1,0 +1,205 @@
+// Absurd reactions end to end: zero, negative, huge and not-a-number-producing mass and
+// proton numbers. Each run ends quickly, either as an ordinary run does (a shallow
+// pocket, an empty energy grid, non-finite values printed as such) or, for an energy
+// grid too large to compute, with a diagnostic before the first energy.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/reference_table_edit.h"
+#include "support/program_run.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string prompt = " INPUT REACTION: A1, Z1, A2, Z2";
+const std::string shallow_without_number =
+    " Capture pocket is too shallow for fusion! Bcap = ****** MeV";
+const std::string console_conversion_diagnostic =
+    "capture: error (63): output conversion error, unit -1, file /dev/stdout\n";
+const std::string transmission_header = "    Ecm(MeV),   L,    T(E,L)";
+const std::string sigma_header = "    Ecm(MeV),   sigma_cap(mb) ";
+
+std::vector<std::string> records(const std::string& content) {
+  std::vector<std::string> list;
+  std::size_t start = 0;
+  for (std::size_t end; (end = content.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    list.push_back(content.substr(start, end - start));
+  }
+  EXPECT_EQ(start, content.size()) << "a record without its line end";
+  return list;
+}
+
+// One run in a fresh directory holding `table`, the output files created by the run.
+struct ExtremeRun {
+  ExtremeRun(const std::string& answer, const std::string& table = test_support::reference_table())
+      : directory(fs::canonical(temporary.path())) {
+    test_support::write_file(directory / "WS4_Beta4.txt", table);
+    run = test_support::run_capture_program(directory, answer);
+  }
+
+  std::vector<std::string> console() const { return records(run.output); }
+  std::vector<std::string> file(const char* name) const {
+    return records(test_support::read_file(directory / name));
+  }
+
+  test_support::TemporaryDirectory temporary;
+  fs::path directory;
+  test_support::ProgramRun run;
+};
+
+// Field `index` of a summary record: F9.3 fields from column 25 on.
+std::string summary_field(const std::string& record, int index) {
+  return record.substr(24 + 9 * static_cast<std::size_t>(index), 9);
+}
+
+struct ShallowCase {
+  const char* name;
+  const char* answer;
+  std::size_t potential_rows;
+};
+
+void PrintTo(const ShallowCase& c, std::ostream* out) { *out << c.name; }
+
+class ShallowStop : public testing::TestWithParam<ShallowCase> {};
+
+// No point of the radial grid gives a number, or the grid is empty, so the barrier stays
+// 0 and the pocket 500 MeV: Bcap = -500 does not fit F6.3 and the run stops after
+// "Potential.DAT", the other files created empty.
+TEST_P(ShallowStop, WritesThePotentialAndStops) {
+  const ExtremeRun r(GetParam().answer);
+
+  EXPECT_EQ(r.run.status, 0);
+  EXPECT_EQ(r.run.errors, console_conversion_diagnostic);
+  EXPECT_EQ(r.console(), (std::vector<std::string>{prompt, shallow_without_number}));
+  const auto potential = r.file("Potential.DAT");
+  ASSERT_EQ(potential.size(), 1 + GetParam().potential_rows);
+  EXPECT_EQ(potential[0], "      R(fm)     V(MeV) ");
+  for (std::size_t i = 1; i < potential.size(); ++i)
+    EXPECT_EQ(potential[i].substr(10), "         NaN");
+  for (const char* name : {"sigma_cap.DAT", "T.dat", "Bdis.dat"})
+    EXPECT_EQ(r.file(name).size(), 0u) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reactions, ShallowStop,
+    testing::Values(
+        // Radii of zero-mass nuclei are not finite; the grid starts at 2.5 fm below zero.
+        ShallowCase{"ZeroMasses", "0 0 0 0\n", 185},
+        // Coulomb and nuclear terms both overflow and cancel to NaN; the grid of 16O + 208Pb.
+        ShallowCase{"HugeProtonNumber", "16 1e308 208 82\n", 84},
+        // A negative mass number gives a radius sum that is not a number: no grid.
+        ShallowCase{"NegativeMassNumber", "-16 8 208 82\n", 0},
+        ShallowCase{"LargestReals", "1e308 1e308 1e308 1e308\n", 0},
+        // Beyond the 16-bit field of the reaction record; a nucleus that large reaches
+        // past the end of the radial grid, so the record is never written.
+        ShallowCase{"MassNumberBeyond16Bits", "40000 20 208 82\n", 0}),
+    [](const testing::TestParamInfo<ShallowCase>& info) { return std::string(info.param.name); });
+
+// Without charge on the projectile there is no barrier: B0 = RB0 = 0, so RB = 0 and the
+// curvature at r = 0 is infinite. Every transmission is then not a number, which never
+// stops the partial waves: each energy has all 151.
+TEST(ExtremeReaction, UnchargedProjectileRunsWithNonFiniteCurvature) {
+  const ExtremeRun r("1 0 208 82\n");
+
+  EXPECT_EQ(r.run.status, 0);
+  EXPECT_EQ(r.run.errors, "");
+  const auto console = r.console();
+  ASSERT_EQ(console.size(), 5u);
+  EXPECT_EQ(console[1], "      1       +    208 Pb                ");
+  EXPECT_EQ(summary_field(console[3], 1), "    0.000");  // RB
+  EXPECT_EQ(summary_field(console[3], 2), " Infinity");  // hw
+  EXPECT_EQ(summary_field(console[4], 0), "    0.000");  // B0
+  EXPECT_EQ(summary_field(console[4], 2), " Infinity");  // hw0
+  const auto sigma = r.file("sigma_cap.DAT");
+  const auto transmission = r.file("T.dat");
+  ASSERT_GT(sigma.size(), 5u);
+  const std::size_t energies = sigma.size() - 5;
+  EXPECT_EQ(transmission.size(), 2 + 151 * energies);
+  EXPECT_TRUE(std::all_of(transmission.begin() + 2, transmission.end(),
+                          [](const std::string& record) { return record.ends_with("NaN"); }));
+  EXPECT_EQ(sigma.back(), console[3]);
+}
+
+// A negative charge makes the mean barrier not a number, and so the width: the energy
+// grid is empty, and the files hold their headers and the closing records only.
+TEST(ExtremeReaction, NotANumberBarrierGivesAnEmptyEnergyGrid) {
+  const ExtremeRun r("16 8 208 -82\n");
+
+  EXPECT_EQ(r.run.status, 0);
+  EXPECT_EQ(r.run.errors, "");
+  const auto console = r.console();
+  ASSERT_EQ(console.size(), 5u);
+  EXPECT_EQ(console[1], "     16 O     +    208                   ");
+  EXPECT_EQ(summary_field(console[3], 0), "      NaN");  // Bm
+  EXPECT_EQ(summary_field(console[3], 3), "      NaN");  // W1
+  EXPECT_EQ(r.file("T.dat"), (std::vector<std::string>{transmission_header, " "}));
+  EXPECT_EQ(r.file("sigma_cap.DAT"),
+            (std::vector<std::string>{console[1], sigma_header, " ", " ", console[3]}));
+  EXPECT_EQ(r.file("Bdis.dat").size(), 0u);
+}
+
+// Proton numbers beyond the element symbols and the nuclide grid: blank symbol, no grid
+// term, and an ordinary run.
+TEST(ExtremeReaction, ProtonNumberAbove130RunsThrough) {
+  const ExtremeRun r("200 131 16 8\n");
+
+  EXPECT_EQ(r.run.status, 0);
+  EXPECT_EQ(r.run.errors, "");
+  const auto console = r.console();
+  ASSERT_EQ(console.size(), 5u);
+  EXPECT_EQ(console[1], "    200       +     16 O                 ");
+  const auto sigma = r.file("sigma_cap.DAT");
+  ASSERT_GT(sigma.size(), 5u);
+  EXPECT_EQ(sigma.back(), console[3]);
+  EXPECT_GT(r.file("Bdis.dat").size(), 0u);
+}
+
+struct LimitCase {
+  const char* name;
+  const char* answer;
+  std::string (*table)();
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
+class EnergyGridLimit : public testing::TestWithParam<LimitCase> {};
+
+// A grid of more energies than the limit would run for hours and fill the disk: the run
+// ends with diagnostic 65 on "T.dat" before the first energy, keeping what it wrote.
+TEST_P(EnergyGridLimit, EndsTheRunBeforeTheFirstEnergy) {
+  const ExtremeRun r(GetParam().answer, GetParam().table());
+
+  EXPECT_EQ(r.run.status, 65);
+  EXPECT_EQ(r.run.errors, "capture: severe (65): energy grid too large, unit 11, file " +
+                              (r.directory / "T.dat").string() + "\n");
+  const auto console = r.console();
+  ASSERT_EQ(console.size(), 2u);
+  EXPECT_EQ(console[0], prompt);
+  EXPECT_EQ(r.file("sigma_cap.DAT"), (std::vector<std::string>{console[1], sigma_header, " "}));
+  EXPECT_EQ(r.file("T.dat"), (std::vector<std::string>{transmission_header, " "}));
+  EXPECT_EQ(r.file("Bdis.dat").size(), 0u);
+  EXPECT_GT(r.file("Potential.DAT").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reactions, EnergyGridLimit,
+    testing::Values(
+        // A barrier of some 3800 MeV and a width of 6500 MeV: about 65000 energies.
+        LimitCase{"HugeBarrier", "250 200 250 200\n", test_support::reference_table},
+        // A mass excess of 1e300 MeV makes the width infinite, and the grid endless.
+        LimitCase{"InfiniteWidth", "16 8 208 82\n",
+                  [] {
+                    return driver_tests::reference_table_replacing(16, 8,
+                                                                   "16 8 1e300 0.2815 0.0192\n");
+                  }}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The radial scan: "Potential.DAT", barrier, pocket and the shallow-pocket stop.
+
+#include "potential/radial_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "potential/nucleus_potential.h"
+#include "support/output_files.h"
+
+namespace {
+
+using potential::ScanResult;
+using test_support::OutputFiles;
+
+constexpr int potential_unit = 10;
+
+struct ExpectedScan {
+  int points = 0;
+  ScanResult result;
+};
+
+// The scan as it is laid down: the counted walk from Rtouch - 2.5 fm in steps of
+// 0.1 (s) fm, its points the running sum; the barrier beyond Rtouch, the pocket at or
+// inside it.
+ExpectedScan scan_by_definition(const nuclide::Reaction& reaction) {
+  constexpr double step = 0.10000000149011612;
+  const double Rtouch = 1.2000000476837158 * (std::pow(reaction.A1, 0.33329999446868896) +
+                                              std::pow(reaction.A2, 0.33329999446868896));
+  const double count = std::trunc((18.600000001490116 - Rtouch) / step);
+  ExpectedScan expected;
+  expected.points = count > 0 ? static_cast<int>(count) : 0;  // none for a NaN count
+  ScanResult& s = expected.result;
+  s.Vpocket = 500;
+  double r = Rtouch - 2.5;
+  for (int k = 0; k < expected.points; ++k, r += step) {
+    const double V =
+        potential::nucleus_potential(reaction.A1, reaction.Z1, reaction.A2, reaction.Z2, r);
+    if (r > Rtouch && V > s.B0) {
+      s.B0 = V;
+      s.RB0 = r;
+    }
+    if (r <= Rtouch && V < s.Vpocket) s.Vpocket = V;
+  }
+  s.Bcap = s.B0 - s.Vpocket;
+  return expected;
+}
+
+struct ScanRun {
+  ScanResult result;
+  std::vector<std::string> rows;  // the records of "Potential.DAT"
+  std::string diagnostics;
+  std::string conversion_diagnostic;
+};
+
+ScanRun run_scan(const nuclide::Reaction& reaction) {
+  OutputFiles files;
+  textio::OutputChannel channel = files.open(potential_unit, "Potential.DAT");
+  ScanRun run;
+  run.result = potential::radial_scan(reaction, channel);
+  channel.close();
+  run.rows = files.records("Potential.DAT");
+  run.diagnostics = files.diagnostics();
+  run.conversion_diagnostic = files.conversion_diagnostic(potential_unit, "Potential.DAT");
+  return run;
+}
+
+TEST(RadialScan, FindsBarrierAndPocketOnTheGridOfEachReaction) {
+  struct Case {
+    const char* name;
+    nuclide::Reaction reaction;
+    int points;
+    std::optional<double> B0;  // MeV, to within `tolerance`
+    double Bcap;               // MeV, to within `tolerance`
+    double tolerance;
+    bool too_shallow;
+  };
+  // B0 and Bcap to three decimals as the reference runs print them, the others roughly.
+  const std::vector<Case> cases{
+      {"16O + 208Pb", {16, 8, 208, 82}, 84, 76.352, 16.486, 5e-4, false},
+      {"12C + 12C", {12, 6, 12, 6}, 131, 6.185, 20.009, 5e-4, false},
+      {"48Ca + 248Cm", {48, 20, 248, 96}, 67, 199.584, 5.438, 5e-4, false},
+      {"80Se + 208Pb", {80, 34, 208, 82}, 63, {}, 0.549, 5e-4, true},
+      {"238U + 238U", {238, 92, 238, 92}, 37, 767, 267, 1, false},
+      {"1H + 1H", {1, 1, 1, 1}, 161, {}, -0.06, 0.01, true},
+      {"n + 208Pb", {1, 0, 208, 82}, 102, 0, 4.10, 0.01, false},
+      {"grid beyond 16 fm", {900, 400, 900, 400}, 0, 0, -500, 0, true},
+      {"negative mass number", {-16, 8, 208, 82}, 0, 0, -500, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScanRun run = run_scan(c.reaction);
+    const ExpectedScan expected = scan_by_definition(c.reaction);
+
+    EXPECT_EQ(expected.points, c.points);
+    ASSERT_EQ(run.rows.size(), 1u + c.points);
+    EXPECT_EQ(run.rows[0], "      R(fm)     V(MeV) ");
+    for (std::size_t k = 1; k < run.rows.size(); ++k) EXPECT_EQ(run.rows[k].size(), 22u);
+
+    EXPECT_EQ(run.result.B0, expected.result.B0);
+    EXPECT_EQ(run.result.RB0, expected.result.RB0);
+    EXPECT_EQ(run.result.Vpocket, expected.result.Vpocket);
+    EXPECT_EQ(run.result.Bcap, expected.result.Bcap);
+    if (c.B0) {
+      EXPECT_NEAR(run.result.B0, *c.B0, c.tolerance);
+    }
+    EXPECT_NEAR(run.result.Bcap, c.Bcap, c.tolerance);
+    EXPECT_EQ(potential::pocket_too_shallow(run.result), c.too_shallow);
+  }
+}
+
+TEST(RadialScan, BarrierOfOxygenOnLeadLiesOneAndAHalfFermiBeyondTouching) {
+  const nuclide::Reaction reaction{16, 8, 208, 82};
+  const double Rtouch = potential::touching_radius(reaction);
+  EXPECT_NEAR(Rtouch, 10.13, 0.01);
+  const ScanRun run = run_scan(reaction);
+  EXPECT_NEAR(run.result.RB0, Rtouch + 1.5, 1e-6);
+  EXPECT_EQ(run.rows[1].substr(0, 10), "      7.63");
+  EXPECT_EQ(run.rows.back().substr(0, 10), "     15.93");
+  EXPECT_NEAR(run.result.Vpocket, 59.9, 0.05);
+}
+
+TEST(RadialScan, UraniumPairKeepsThePocketStartValue) {
+  const ScanRun run = run_scan({238, 92, 238, 92});
+  EXPECT_EQ(run.result.Vpocket, 500.0);
+  // The barrier is the first point beyond Rtouch, where the potential is highest.
+  const double Rtouch = potential::touching_radius({238, 92, 238, 92});
+  EXPECT_GT(run.result.RB0, Rtouch);
+  EXPECT_LT(run.result.RB0, Rtouch + 0.1);
+}
+
+TEST(RadialScan, UnchargedProjectileHasNoBarrier) {
+  const ScanRun run = run_scan({1, 0, 208, 82});
+  EXPECT_EQ(run.result.B0, 0.0);
+  EXPECT_EQ(run.result.RB0, 0.0);
+  EXPECT_LT(run.result.Vpocket, 0.0);
+}
+
+TEST(RadialScan, OverflowingPotentialFieldIsStarredAndReported) {
+  // The second point of 1H + 1H lies within 1e-6 fm of 0, where V is huge.
+  const ScanRun run = run_scan({1, 1, 1, 1});
+  ASSERT_GT(run.rows.size(), 3u);
+  EXPECT_EQ(run.rows[2].substr(10), "************");
+  int starred = 0;
+  for (const std::string& row : run.rows) starred += row.find('*') != std::string::npos;
+  std::string expected_diagnostics;
+  for (int i = 0; i < starred; ++i) expected_diagnostics += run.conversion_diagnostic;
+  EXPECT_EQ(run.diagnostics, expected_diagnostics);
+}
+
+TEST(ShallowPocket, OnlyADepthBelowOneMeVStopsTheRun) {
+  struct Case {
+    double Bcap;
+    bool too_shallow;
+  };
+  for (const Case& c : {Case{1.0, false}, Case{std::nextafter(1.0, 0.0), true}, Case{16.5, false},
+                        Case{-0.06, true}, Case{-500, true}}) {
+    ScanResult scan;
+    scan.Bcap = c.Bcap;
+    EXPECT_EQ(potential::pocket_too_shallow(scan), c.too_shallow) << c.Bcap;
+  }
+}
+
+TEST(ShallowPocket, MessageShowsTheDepthInSixColumns) {
+  struct Case {
+    double Bcap;
+    const char* field;
+    bool fits;
+  };
+  for (const Case& c : {Case{0.549, " 0.549", true}, Case{-0.0601, "-0.060", true},
+                        Case{-9.9994, "-9.999", true}, Case{-500, "******", false}}) {
+    SCOPED_TRACE(c.Bcap);
+    OutputFiles files;
+    textio::OutputChannel console = files.open(textio::console_output_unit, "console");
+    potential::write_shallow_pocket_message(console, c.Bcap);
+    console.close();
+    const std::string record =
+        std::string(" Capture pocket is too shallow for fusion! Bcap = ") + c.field + " MeV";
+    EXPECT_EQ(record.size(), 60u);
+    EXPECT_EQ(files.records("console"), std::vector<std::string>{record});
+    EXPECT_EQ(files.diagnostics(),
+              c.fits ? "" : files.conversion_diagnostic(textio::console_output_unit, "console"));
+  }
+}
+
+}  // namespace
