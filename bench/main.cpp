@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -72,19 +73,40 @@ std::string machine_description() {
          " cores; load average now " + load.substr(0, load.find(' '));
 }
 
+// Arguments spread over the range the loop nest evaluates, |x| <= 100.
+std::vector<double> exponential_arguments() {
+  std::vector<double> arguments(names::exp_arguments);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    arguments[i] = -100.0 + 200.0 * std::fmod(static_cast<double>(i) * 0.6180339887, 1.0);
+  }
+  return arguments;
+}
+
+// `count` calls of std::exp, summed: the floor of a loop nest that evaluates as many.
+double sum_of_exponentials(const std::vector<double>& arguments, std::int64_t count) {
+  double sum = 0.0;
+  for (std::int64_t done = 0; done < count;) {
+    const auto pass =
+        std::min<std::int64_t>(count - done, static_cast<std::int64_t>(arguments.size()));
+    for (std::int64_t i = 0; i < pass; ++i) sum += std::exp(arguments[static_cast<std::size_t>(i)]);
+    done += pass;
+  }
+  return sum;
+}
+
+double thread_cpu_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 void register_exponential() {
   benchmark::RegisterBenchmark(
       names::std_exp.c_str(),
       [](benchmark::State& state) {
-        // Arguments spread over the range the loop nest evaluates, |x| <= 100.
-        std::vector<double> arguments(names::exp_arguments);
-        for (std::size_t i = 0; i < arguments.size(); ++i) {
-          arguments[i] = -100.0 + 200.0 * std::fmod(static_cast<double>(i) * 0.6180339887, 1.0);
-        }
+        const std::vector<double> arguments = exponential_arguments();
         for (auto _ : state) {
-          double sum = 0.0;
-          for (const double x : arguments) sum += std::exp(x);
-          benchmark::DoNotOptimize(sum);
+          benchmark::DoNotOptimize(sum_of_exponentials(arguments, names::exp_arguments));
         }
         state.SetItemsProcessed(state.iterations() * names::exp_arguments);
       })
@@ -109,7 +131,8 @@ void register_table_pass(const Workspace& workspace) {
 }
 
 void register_reaction(const Workspace& workspace, const NamedReaction& named,
-                       const potential::BarrierParameters& barrier, unsigned default_threads) {
+                       const potential::BarrierParameters& barrier, std::int64_t exponentials,
+                       unsigned default_threads) {
   const nuclide::Reaction reaction = named.reaction;
   benchmark::RegisterBenchmark(names::whole_run(named.name).c_str(),
                                [&workspace, reaction](benchmark::State& state) {
@@ -151,17 +174,37 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
     if (threads == default_threads) break;
   }
 
-  benchmark::RegisterBenchmark(names::loop_nest(named.name).c_str(),
-                               [barrier](benchmark::State& state) {
-                                 for (auto _ : state) benchmark::DoNotOptimize(loop_nest(barrier));
-                               })
+  // The loop nest in the CPU time of its thread, each iteration followed by its floor,
+  // as many std::exp calls as it evaluates: their ratio does not drift with the load of
+  // a shared machine.
+  benchmark::RegisterBenchmark(
+      names::loop_nest(named.name).c_str(),
+      [barrier, exponentials](benchmark::State& state) {
+        const std::vector<double> arguments = exponential_arguments();
+        std::vector<capture::EnergyResult> results;
+        loop_nest(barrier, results);
+        double nest = 0.0, floor = 0.0;
+        for (auto _ : state) {
+          const double start = thread_cpu_seconds();
+          loop_nest(barrier, results);
+          benchmark::DoNotOptimize(results.data());
+          const double nest_end = thread_cpu_seconds();
+          benchmark::DoNotOptimize(sum_of_exponentials(arguments, exponentials));
+          const double floor_end = thread_cpu_seconds();
+          state.SetIterationTime(nest_end - start);
+          nest += nest_end - start;
+          floor += floor_end - nest_end;
+        }
+        state.counters["floor"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
+        state.counters["per_floor"] = nest / floor;
+      })
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseManualTime();
 
   benchmark::RegisterBenchmark(names::records(named.name).c_str(),
                                [&workspace, barrier](benchmark::State& state) {
-                                 const std::vector<capture::EnergyResult> results =
-                                     loop_nest(barrier);
+                                 std::vector<capture::EnergyResult> results;
+                                 loop_nest(barrier, results);
                                  for (auto _ : state) write_records(workspace, results);
                                })
       ->Unit(benchmark::kMillisecond)
@@ -215,7 +258,8 @@ int main(int argc, char** argv) {
     register_exponential();
     register_table_pass(workspace);
     for (std::size_t i = 0; i < reactions.size(); ++i) {
-      register_reaction(workspace, reactions[i], barriers[i], default_threads);
+      register_reaction(workspace, reactions[i], barriers[i], figures[i].work.exponentials,
+                        default_threads);
     }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

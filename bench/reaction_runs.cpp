@@ -118,16 +118,16 @@ PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& react
   return times;
 }
 
-std::vector<capture::EnergyResult> loop_nest(const potential::BarrierParameters& barrier) {
+void loop_nest(const potential::BarrierParameters& barrier,
+               std::vector<capture::EnergyResult>& results) {
   const capture::EnergyGrid grid = capture::make_energy_grid(barrier.Bm, barrier.W1);
   const capture::CaptureCalculation calculation(
       barrier, capture::make_barrier_distribution(barrier.Bm, barrier.W1));
-  std::vector<capture::EnergyResult> results(static_cast<std::size_t>(grid.count));
+  results.resize(static_cast<std::size_t>(grid.count));
   for (std::int64_t k = 0; k < grid.count; ++k) {
     calculation.capture_cross_section(capture::grid_energy(grid, k),
                                       results[static_cast<std::size_t>(k)]);
   }
-  return results;
 }
 
 void write_records(const Workspace& workspace, const std::vector<capture::EnergyResult>& results) {

@@ -39,8 +39,10 @@ struct PhaseTimes {
 PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& reaction,
                       unsigned thread_count, potential::BarrierParameters& barrier);
 
-// The loop nest alone on the calling thread: every energy's transmissions and cross section.
-std::vector<capture::EnergyResult> loop_nest(const potential::BarrierParameters& barrier);
+// The loop nest alone on the calling thread: every energy's transmissions and cross
+// section, into `results` (sized once, so that a repeated call allocates nothing).
+void loop_nest(const potential::BarrierParameters& barrier,
+               std::vector<capture::EnergyResult>& results);
 
 // The "T.dat" and "sigma_cap.DAT" records of computed energies, written into the
 // workspace's files and closed.

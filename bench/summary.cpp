@@ -40,6 +40,11 @@ std::optional<std::string> milliseconds(const std::optional<Median>& median) {
   return formatted("%.2f", median->seconds * 1e3);
 }
 
+std::optional<std::string> cpu_milliseconds(const std::optional<Median>& median) {
+  if (!median) return std::nullopt;
+  return formatted("%.2f", median->cpu_seconds * 1e3);
+}
+
 std::optional<double> counter(const std::optional<Median>& median, const std::string& name) {
   if (!median) return std::nullopt;
   const auto found = median->counters.find(name);
@@ -51,18 +56,20 @@ std::optional<double> counter(const std::optional<Median>& median, const std::st
 
 void print_summary(std::ostream& out, const SummaryReporter& medians, const SummaryContext& context,
                    const std::vector<ReactionFigures>& reactions) {
-  out << "\nSummary: medians of the repetitions above\n"
+  out << "\nSummary: medians of the repetitions above. Runs and phases in wall time; the\n"
+      << "one-thread figures (std::exp, table pass, loop nest, records) in CPU time of the\n"
+      << "measuring thread, which other jobs on a shared machine disturb less.\n"
       << "machine: " << context.machine << '\n'
       << "table:   " << context.table_origin << ", " << context.table_bytes << " bytes\n";
 
   const auto exp_cost = medians.median(names::std_exp);
   const std::optional<double> seconds_per_exp =
-      exp_cost ? std::optional(exp_cost->seconds / names::exp_arguments) : std::nullopt;
+      exp_cost ? std::optional(exp_cost->cpu_seconds / names::exp_arguments) : std::nullopt;
   if (seconds_per_exp)
     out << "std::exp: " << formatted("%.2f", *seconds_per_exp * 1e9) << " ns a call\n";
   if (const auto pass = medians.median(names::table_pass)) {
-    const double rate = static_cast<double>(context.table_bytes) / pass->seconds / 1e6;
-    out << "one pass over the table: " << formatted("%.3f", pass->seconds * 1e3) << " ms, "
+    const double rate = static_cast<double>(context.table_bytes) / pass->cpu_seconds / 1e6;
+    out << "one pass over the table: " << formatted("%.3f", pass->cpu_seconds * 1e3) << " ms, "
         << formatted("%.0f", rate) << " MB/s (target >= " << formatted("%.0f", table_pass_target)
         << ")" << (rate >= table_pass_target ? "" : "  MISSED") << '\n';
   }
@@ -110,37 +117,33 @@ void print_summary(std::ostream& out, const SummaryReporter& medians, const Summ
     if (threads == context.default_threads) break;
   }
 
-  out << "loop nest alone, one thread:\n";
-  print_row(out, "  time (ms)", reactions, [&](const ReactionFigures& r) {
-    return milliseconds(medians.median(names::loop_nest(r.reaction.name)));
-  });
+  out << "loop nest alone, one thread (CPU time):\n";
+  const auto loop_nest_of = [&](const ReactionFigures& r) {
+    return medians.median(names::loop_nest(r.reaction.name));
+  };
+  print_row(out, "  time (ms)", reactions,
+            [&](const ReactionFigures& r) { return milliseconds(loop_nest_of(r)); });
   print_row(out, "  Hill-Wheeler terms (millions)", reactions, [](const ReactionFigures& r) {
     return std::optional(formatted("%.3f", static_cast<double>(r.work.hill_wheeler_terms) / 1e6));
   });
   print_row(out, "  exponentials (millions)", reactions, [](const ReactionFigures& r) {
     return std::optional(formatted("%.3f", static_cast<double>(r.work.exponentials) / 1e6));
   });
-  const auto floor_seconds = [&](const ReactionFigures& r) -> std::optional<double> {
-    if (!seconds_per_exp) return std::nullopt;
-    return static_cast<double>(r.work.exponentials) * *seconds_per_exp;
-  };
-  print_row(out, "  floor: exponentials x std::exp (ms)", reactions,
+  print_row(out, "  floor: as many std::exp calls (ms)", reactions,
             [&](const ReactionFigures& r) -> std::optional<std::string> {
-              const auto floor = floor_seconds(r);
+              const auto floor = counter(loop_nest_of(r), "floor");
               if (!floor) return std::nullopt;
               return formatted("%.2f", *floor * 1e3);
             });
   print_row(out, "  time / floor (target <= 1.3)", reactions,
             [&](const ReactionFigures& r) -> std::optional<std::string> {
-              const auto time = medians.median(names::loop_nest(r.reaction.name));
-              const auto floor = floor_seconds(r);
-              if (!time || !floor || *floor == 0.0) return std::nullopt;
-              const double ratio = time->seconds / *floor;
-              return formatted("%.2f", ratio) + (ratio <= loop_nest_target ? "" : " MISSED");
+              const auto ratio = counter(loop_nest_of(r), "per_floor");
+              if (!ratio) return std::nullopt;
+              return formatted("%.2f", *ratio) + (*ratio <= loop_nest_target ? "" : " MISSED");
             });
   print_row(out, "records alone, rendered and written (ms)", reactions,
             [&](const ReactionFigures& r) {
-              return milliseconds(medians.median(names::records(r.reaction.name)));
+              return cpu_milliseconds(medians.median(names::records(r.reaction.name)));
             });
   print_row(
       out, "peak resident memory (MiB, target < 16)", reactions, [](const ReactionFigures& r) {

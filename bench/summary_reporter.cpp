@@ -6,6 +6,7 @@ namespace {
 Median median_of(const benchmark::BenchmarkReporter::Run& run) {
   Median median;
   median.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+  median.cpu_seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
   for (const auto& [name, counter] : run.counters) median.counters[name] = counter.value;
   return median;
 }

@@ -11,6 +11,7 @@ namespace bench {
 
 struct Median {
   double seconds = 0.0;                    // real time of one iteration
+  double cpu_seconds = 0.0;                // CPU time of the measuring thread, one iteration
   std::map<std::string, double> counters;  // per iteration
 };
 

@@ -48,18 +48,27 @@ class EnergyLoop {
         computed_(slots_.size(), -1) {}
 
   // The work of a helper thread: computes energies until none is left or the loop stops.
+  // On a full window it sleeps until half of it is free again: one wake-up for many
+  // energies where the writing is slower than the computing.
   void compute_energies() {
     for (;;) {
       std::int64_t k;
       {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] {
-          return stopped_ || next_claim_ >= grid_.count || unclaimed_in_window();
+          return stopped_ || next_claim_ >= grid_.count || free_slots() >= refill();
         });
         if (stopped_ || next_claim_ >= grid_.count) return;
         k = next_claim_++;
       }
       compute(k);
+      std::unique_lock lock(mutex_);
+      while (!stopped_ && unclaimed_in_window()) {
+        k = next_claim_++;
+        lock.unlock();
+        compute(k);
+        lock.lock();
+      }
     }
   }
 
@@ -82,8 +91,9 @@ class EnergyLoop {
       write(k, slots_[slot_index(k)]);
       lock.lock();
       written_ = ++k;
+      const bool helpers_may_go_on = free_slots() == refill();
       lock.unlock();
-      changed_.notify_all();
+      if (helpers_may_go_on) changed_.notify_all();
     }
   }
 
@@ -101,10 +111,15 @@ class EnergyLoop {
     return static_cast<std::size_t>(k % static_cast<std::int64_t>(slots_.size()));
   }
 
-  bool unclaimed_in_window() const {
-    return next_claim_ < grid_.count &&
-           next_claim_ < written_ + static_cast<std::int64_t>(slots_.size());
+  // Slots that an energy may be claimed into: those of the written energies.
+  std::int64_t free_slots() const {
+    return written_ + static_cast<std::int64_t>(slots_.size()) - next_claim_;
   }
+  std::int64_t refill() const {
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(slots_.size()) / 2);
+  }
+
+  bool unclaimed_in_window() const { return next_claim_ < grid_.count && free_slots() > 0; }
 
   void compute(std::int64_t k) {
     calculation_.capture_cross_section(grid_energy(grid_, k), slots_[slot_index(k)]);
