@@ -43,7 +43,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # numeric_rows FILE NCOLS: the rows of FILE made of exactly NCOLS numbers, CR removed,
-# Fortran D exponents turned into E.
+# D exponents (1.5D2) turned into E.
 numeric_rows() {
   awk -v ncols="$2" '
     { sub(/\r$/, "") }
