@@ -12,7 +12,6 @@
 #include "capture/excitation_function.h"
 #include "capture/result_report.h"
 #include "driver/run.h"
-#include "nuclide/nuclide_table.h"
 #include "nuclide/partner_lookup.h"
 #include "potential/radial_scan.h"
 
@@ -42,16 +41,21 @@ class Stopwatch {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-struct NuclideData {
-  nuclide::NuclideRecord holder;
-  nuclide::NuclideGrid grid;
-  nuclide::NeighbourDifferenceGrid differences;
-};
-
 }  // namespace
 
 double PhaseTimes::total() const {
   return connect + table_load + radial_scan + three_scans + barrier + excitation + report_and_close;
+}
+
+// The run's files, in the workspace.
+driver::RunFiles workspace_files(const Workspace& workspace) {
+  driver::RunFiles files;
+  files.table = workspace.table().string();
+  files.sigma = in_workspace(workspace, "sigma_cap.DAT");
+  files.potential = in_workspace(workspace, "Potential.DAT");
+  files.transmission = in_workspace(workspace, "T.dat");
+  files.distribution = in_workspace(workspace, "Bdis.dat");
+  return files;
 }
 
 void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction) {
@@ -66,13 +70,7 @@ void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction) {
   if (answer_fd < 0) throw std::runtime_error("cannot open " + answer.string());
   auto console_input = textio::InputChannel::console(answer_fd, answer.string());
   auto console_output = null_console();
-  driver::RunFiles files;
-  files.table = workspace.table().string();
-  files.sigma = in_workspace(workspace, "sigma_cap.DAT");
-  files.potential = in_workspace(workspace, "Potential.DAT");
-  files.transmission = in_workspace(workspace, "T.dat");
-  files.distribution = in_workspace(workspace, "Bdis.dat");
-  driver::run_capture(files, console_input, console_output);
+  driver::run_capture(workspace_files(workspace), console_input, console_output);
   console_output.close();
   ::close(answer_fd);
 }
@@ -81,39 +79,34 @@ PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& react
                       unsigned thread_count, potential::BarrierParameters& barrier) {
   PhaseTimes times;
   Stopwatch clock;
-  auto table = textio::InputChannel::open_file(1, workspace.table().string());
-  auto sigma = textio::OutputChannel::open_file(3, in_workspace(workspace, "sigma_cap.DAT"));
-  auto potential = textio::OutputChannel::open_file(10, in_workspace(workspace, "Potential.DAT"));
-  auto transmission = textio::OutputChannel::open_file(11, in_workspace(workspace, "T.dat"));
-  auto distribution = textio::OutputChannel::open_file(12, in_workspace(workspace, "Bdis.dat"));
+  driver::RunChannels files(workspace_files(workspace), 2);
   auto console = null_console();
-  const auto data = std::make_unique<NuclideData>();
   times.connect = clock.lap();
 
-  nuclide::load_nuclide_table(table, data->holder, data->grid);
-  nuclide::build_neighbour_differences(data->grid, data->differences);
+  const std::unique_ptr<driver::NuclideData> data = driver::prepare_nuclide_data(files.table);
   times.table_load = clock.lap();
 
-  const potential::ScanResult scan = potential::radial_scan(reaction, potential);
+  const potential::ScanResult scan = potential::radial_scan(reaction, files.potential);
   if (potential::pocket_too_shallow(scan))
     throw std::runtime_error("a shallow pocket ends the run");
   times.radial_scan = clock.lap();
 
-  const nuclide::PartnerData partners = nuclide::look_up_partners(table, data->holder, reaction);
+  const nuclide::PartnerData partners =
+      nuclide::look_up_partners(files.table, data->holder, reaction);
   times.three_scans = clock.lap();
 
   barrier = potential::barrier_parameters(reaction, scan, potential::effective_barrier_radius(scan),
                                           partners, data->differences);
   times.barrier = clock.lap();
 
-  capture::compute_excitation_function(reaction, barrier,
-                                       {console, sigma, transmission, distribution}, thread_count);
+  capture::compute_excitation_function(
+      reaction, barrier, {console, files.sigma, files.transmission, files.distribution},
+      thread_count);
   times.excitation = clock.lap();
 
-  capture::write_result_report(console, sigma, barrier);
-  for (textio::OutputChannel* file : {&sigma, &potential, &transmission, &distribution, &console}) {
-    file->close();
-  }
+  capture::write_result_report(console, files.sigma, barrier);
+  files.close();
+  console.close();
   times.report_and_close = clock.lap();
   return times;
 }
