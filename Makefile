@@ -1,4 +1,5 @@
-# Entry point for people: `make` builds build/capture, `make test` builds and runs all tests.
+# Entry point for people: `make` builds build/capture and build/make_nuclide_table (no
+# GoogleTest needed), `make test` builds and runs every test.
 # `make check-sanitize` runs every test under AddressSanitizer and UndefinedBehaviorSanitizer;
 # `make fuzz` builds the libFuzzer targets, which fuzz/run.sh runs.
 BUILD_DIR ?= build
@@ -12,20 +13,23 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_check
 
 .PHONY: all configure test check-sanitize fuzz bench clean
 
+# The program and the table tool only: a first build needs neither the tests nor GoogleTest.
 all: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target capture make_nuclide_table
 
 configure:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-test: all
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+# Every target, then every test; without GoogleTest no test is configured, which fails here.
+test: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 check-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCAPTURE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
@@ -43,16 +47,20 @@ clean:
 
 # `make demo`: a first run. Writes the default nuclide table into $(DEMO_DIR)/, runs
 # 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is
-# installed with apt-get when missing, otherwise the pictures are skipped).
-# `make install`: capture, make_nuclide_table and plot_run.sh into $(PREFIX)/bin.
+# installed with apt-get when missing, otherwise the pictures are skipped). Pictures of an
+# earlier demo are removed first, so none is left that this run did not redraw.
+# `make install`: the program, the table tool, the picture script and the manual page,
+# under $(PREFIX) (DESTDIR is honoured), by `cmake --install`.
 DEMO_DIR ?= demo
 DEMO_REACTION ?= 16 8 208 82
+DEMO_PICTURES = sigma_cap.png potential.png barrier_distribution.png
 PREFIX ?= /usr/local
 
 .PHONY: demo install
 
 demo: all
 	mkdir -p $(DEMO_DIR)
+	cd $(DEMO_DIR) && rm -f $(DEMO_PICTURES)
 	$(BUILD_DIR)/make_nuclide_table $(DEMO_DIR)/WS4_Beta4.txt
 	cd $(DEMO_DIR) && echo '$(DEMO_REACTION)' | '$(abspath $(BUILD_DIR))/capture'
 	@if command -v gnuplot >/dev/null 2>&1; then \
@@ -70,6 +78,4 @@ demo: all
 	fi
 
 install: all
-	install -D -m 755 $(BUILD_DIR)/capture $(DESTDIR)$(PREFIX)/bin/capture
-	install -D -m 755 $(BUILD_DIR)/make_nuclide_table $(DESTDIR)$(PREFIX)/bin/make_nuclide_table
-	install -D -m 755 tools/plot_run.sh $(DESTDIR)$(PREFIX)/bin/plot_run.sh
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD_DIR) --prefix '$(PREFIX)'
