@@ -3,14 +3,27 @@
 #
 # Draws PNG pictures of a capture run from the files the run left in RUN_DIR and
 # writes them into RUN_DIR:
-#   sigma_cap.png             capture excitation function (sigma_cap.DAT), log y axis
 #   potential.png             nucleus-nucleus potential (Potential.DAT), with the
 #                             barrier and the pocket marked
+#   sigma_cap.png             capture excitation function (sigma_cap.DAT), log y axis
 #   barrier_distribution.png  barrier distribution (Bdis.dat)
 #
+# Only files of the run that wrote Potential.DAT are drawn. A run writes Potential.DAT
+# first and the other files only when its pocket is deep enough, so after a shallow-pocket
+# stop (or a failure) sigma_cap.DAT and Bdis.dat may still hold an earlier run. Each file
+# must therefore agree with the file it follows from, and must not be older:
+#   sigma_cap.DAT  its closing record holds Bcap, the barrier height less the pocket
+#                  depth; the barrier and pocket of Potential.DAT must give the same Bcap
+#                  (to the rounding of the printed values), and the file must not be more
+#                  than a few seconds older than Potential.DAT;
+#   Bdis.dat       its first row is the lowest barrier of the distribution, 7.5 W1 below
+#                  Bm, both taken from that closing record; the same age limit applies.
+# A file that fails is skipped with a note on standard error, and its picture with it.
+# The titles name the reaction from the first record of sigma_cap.DAT when that file is
+# of the same run, otherwise the directory.
+#
 # Rows that are not all numbers (headers, the reaction line, fields of asterisks,
-# NaN) are skipped; CR LF and LF line ends are both accepted. A picture whose data
-# file is missing or holds no data is skipped with a warning.
+# NaN) are not drawn; CR LF and LF line ends are both accepted.
 #
 # Exit status: 0 when at least one picture was drawn, 1 when none was, 2 for wrong
 # usage, 3 when gnuplot is not installed.
@@ -19,16 +32,23 @@ set -euo pipefail
 prog=${0##*/}
 
 usage() {
-  echo "usage: $prog RUN_DIR" >&2
-  echo "Draws sigma_cap.png, potential.png and barrier_distribution.png into RUN_DIR" >&2
-  echo "from the sigma_cap.DAT, Potential.DAT and Bdis.dat files of a capture run." >&2
-  exit 2
+  echo "usage: $prog RUN_DIR"
+  echo "Draws potential.png, sigma_cap.png and barrier_distribution.png into RUN_DIR"
+  echo "from the Potential.DAT, sigma_cap.DAT and Bdis.dat files of a capture run;"
+  echo "files not written by the run that wrote Potential.DAT are skipped."
 }
 
 warn() { echo "$prog: $*" >&2; }
 
-[[ $# -eq 1 ]] || usage
-case $1 in -h | --help) usage ;; esac
+case ${1-} in -h | --help)
+  usage
+  exit 0
+  ;;
+esac
+if [[ $# -ne 1 ]]; then
+  usage >&2
+  exit 2
+fi
 run_dir=$1
 if [[ ! -d $run_dir ]]; then
   warn "$run_dir is not a directory"
@@ -39,47 +59,138 @@ if ! command -v gnuplot >/dev/null 2>&1; then
   exit 3
 fi
 
+potential_file=$run_dir/Potential.DAT
+sigma_file=$run_dir/sigma_cap.DAT
+bdis_file=$run_dir/Bdis.dat
+if [[ ! -f $potential_file ]]; then
+  warn "$potential_file not found: no run to draw"
+  exit 1
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# A number as the program writes it: sign, digits, point, and an E or D exponent.
+number_pattern='^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eEdD][-+]?[0-9]+)?$'
 
 # numeric_rows FILE NCOLS: the rows of FILE made of exactly NCOLS numbers, CR removed,
 # D exponents (1.5D2) turned into E.
 numeric_rows() {
-  awk -v ncols="$2" '
+  awk -v ncols="$2" -v number="$number_pattern" '
     { sub(/\r$/, "") }
     NF != ncols { next }
     {
       for (i = 1; i <= NF; i++)
-        if ($i !~ /^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][-+]?[0-9]+)?$/) next
+        if ($i !~ number) next
       gsub(/[dD]/, "E")
       print
     }' "$1"
 }
 
-# The reaction from the first line of sigma_cap.DAT, e.g. "16 O + 208 Pb", as
-# gnuplot enhanced text ("^{16}O + ^{208}Pb"); the directory name otherwise.
-reaction_title() {
-  local line=""
-  if [[ -f $run_dir/sigma_cap.DAT ]]; then
-    line=$(head -n 1 "$run_dir/sigma_cap.DAT" | tr -d '\r' | awk '{$1 = $1; print}')
-  fi
-  if [[ $line =~ ^([0-9]+)\ ([A-Za-z]+)\ \+\ ([0-9]+)\ ([A-Za-z]+)$ ]]; then
-    printf '^{%s}%s + ^{%s}%s' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" \
-      "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}"
-  else
-    # Plain text: drop the characters that gnuplot's enhanced mode treats specially.
-    local name
-    name=$(cd "$run_dir" && pwd)
-    printf 'run %s' "$(basename "$name" | tr -d "'\"^_@&~{}\\\\")"
-  fi
+# The closing record of sigma_cap.DAT, " Bm, RB, hw, W1, Bcap = ...", as its five
+# numbers; nothing when the file has no such record (a run that did not finish).
+barrier_summary() {
+  tr -d '\r' <"$sigma_file" | awk -v number="$number_pattern" '
+    /^ *Bm, RB, hw, W1, Bcap = / {
+      sub(/^ *Bm, RB, hw, W1, Bcap = /, "")
+      if (NF != 5) next
+      for (i = 1; i <= 5; i++) if ($i !~ number) next
+      summary = $0
+    }
+    END { if (summary != "") print summary }'
 }
 
-# Bm, the mean barrier height, from the " Bm, RB, hw, W1, Bcap = ..." line.
-mean_barrier() {
-  [[ -f $run_dir/sigma_cap.DAT ]] || return 0
-  tr -d '\r' <"$run_dir/sigma_cap.DAT" | awk -F'=' '
-    /^ *Bm,/ && $2 ~ /^ *[-+]?[0-9]*\.?[0-9]+/ { split($2, v, " "); print v[1]; exit }'
+# Bcap of the run that wrote Potential.DAT: the highest value beyond the touching radius
+# (at least 0) less the lowest at or inside it (at most 500 MeV), as the run finds them.
+# The grid starts 2.5 fm inside the touching radius in steps of a hair over 0.1 fm, so
+# its first 25 rows lie inside and the others beyond. Rows without a number count as
+# the run counts a NaN: they change neither value.
+potential_bcap() {
+  awk -v number="$number_pattern" '
+    NR == 1 { next }
+    { sub(/\r$/, "") }
+    NF == 2 && $2 ~ number {
+      v = $2 + 0
+      if (NR - 2 < 25) { if (v < pocket) pocket = v }
+      else if (v > barrier) barrier = v
+    }
+    BEGIN { barrier = 0; pocket = 500 }
+    END { printf "%.3f\n", barrier - pocket }' "$potential_file"
 }
+
+# older_than_potential FILE: true, with the age in seconds on standard output, when FILE
+# was last written more than 10 seconds before Potential.DAT. A run closes its files
+# within moments of each other, in no fixed order.
+older_than_potential() {
+  local age
+  age=$(($(stat -c %Y "$potential_file") - $(stat -c %Y "$1")))
+  echo "$age"
+  ((age > 10))
+}
+
+# same_value A B TOLERANCE: true when |A - B| <= TOLERANCE.
+same_value() {
+  awk -v a="$1" -v b="$2" -v tol="$3" 'BEGIN { d = a - b; exit !(d <= tol && -d <= tol) }'
+}
+
+# --- which files belong to the run of Potential.DAT --------------------------------
+sigma_of_run=0
+bdis_of_run=0
+summary=""
+if [[ ! -f $sigma_file ]]; then
+  warn "$sigma_file not found; sigma_cap.png skipped"
+elif ! summary=$(barrier_summary) || [[ -z $summary ]]; then
+  warn "$sigma_file holds no barrier summary (the run stopped before it); sigma_cap.png skipped"
+else
+  read -r bm _ _ w1 bcap <<<"$summary"
+  scan_bcap=$(potential_bcap)
+  if ! same_value "$bcap" "$scan_bcap" 0.002; then
+    warn "$sigma_file is from another run (Bcap $bcap MeV, Potential.DAT gives $scan_bcap MeV); sigma_cap.png skipped"
+  elif age=$(older_than_potential "$sigma_file"); then
+    warn "$sigma_file is $age s older than Potential.DAT, from an earlier run; sigma_cap.png skipped"
+  else
+    sigma_of_run=1
+  fi
+fi
+
+if ((sigma_of_run)) && [[ -f $bdis_file ]]; then
+  first_b=$(awk 'NR == 1 { sub(/\r$/, ""); print $1 }' "$bdis_file")
+  lowest_b=$(awk -v bm="$bm" -v w1="$w1" 'BEGIN { printf "%.4f\n", bm - 7.5 * w1 }')
+  if [[ ! $first_b =~ $number_pattern ]]; then
+    warn "$bdis_file does not start with a barrier height; barrier_distribution.png skipped"
+  elif ! same_value "$first_b" "$lowest_b" 0.005; then
+    warn "$bdis_file is from another run (lowest barrier $first_b MeV, sigma_cap.DAT gives $lowest_b MeV); barrier_distribution.png skipped"
+  elif age=$(older_than_potential "$bdis_file"); then
+    warn "$bdis_file is $age s older than Potential.DAT, from an earlier run; barrier_distribution.png skipped"
+  else
+    bdis_of_run=1
+  fi
+elif [[ -f $bdis_file ]]; then
+  warn "$bdis_file cannot be tied to the run without its sigma_cap.DAT; barrier_distribution.png skipped"
+else
+  warn "$bdis_file not found; barrier_distribution.png skipped"
+fi
+
+# --- titles ---------------------------------------------------------------------------
+# The reaction from the first record of sigma_cap.DAT, e.g. "16 O + 208 Pb", as plain
+# text ("16O + 208Pb") and as gnuplot enhanced text ("^{16}O + ^{208}Pb"); the
+# directory's name when sigma_cap.DAT is not of this run or names no reaction.
+title_text=""
+title_markup=""
+if ((sigma_of_run)); then
+  line=$(head -n 1 "$sigma_file" | tr -d '\r' | awk '{$1 = $1; print}')
+  if [[ $line =~ ^([0-9]+)\ ([A-Za-z]+)\ \+\ ([0-9]+)\ ([A-Za-z]+)$ ]]; then
+    a1=${BASH_REMATCH[1]} sym1=${BASH_REMATCH[2]} a2=${BASH_REMATCH[3]} sym2=${BASH_REMATCH[4]}
+    title_text="$a1$sym1 + $a2$sym2"
+    title_markup="^{$a1}$sym1 + ^{$a2}$sym2"
+  fi
+fi
+if [[ -z $title_text ]]; then
+  # Plain text: drop the characters that gnuplot's enhanced mode treats specially.
+  name=$(cd "$run_dir" && pwd)
+  title_text="run $(basename "$name" | tr -d "'\"^_@&~{}\\\\")"
+  title_markup=$title_text
+fi
 
 if gnuplot -e 'set terminal pngcairo' >/dev/null 2>&1; then
   terminal="pngcairo enhanced size 900,600 font ',11'"
@@ -87,19 +198,19 @@ else
   terminal="png enhanced size 900,600"
 fi
 
-title=$(reaction_title)
-bm=$(mean_barrier)
 drawn=0
+drawn_names=" "
 
-# draw NAME SCRIPT: runs the gnuplot SCRIPT, which writes $work/NAME, and moves the
-# picture into the run directory.
+# draw NAME TITLE SCRIPT: runs the gnuplot SCRIPT under the title "TITLE, <reaction>",
+# which writes $work/NAME, and moves the picture into the run directory.
 draw() {
-  local name=$1 script=$2
+  local name=$1 title=$2 script=$3
   if ! gnuplot <<<"set terminal $terminal
 set encoding utf8
 set output '$work/$name'
 set grid
 set key top left
+set title '$title, $title_markup'
 $script
 set output" 2>"$work/gnuplot.err"; then
     warn "gnuplot failed on $name:"
@@ -107,100 +218,94 @@ set output" 2>"$work/gnuplot.err"; then
     return 0
   fi
   mv "$work/$name" "$run_dir/$name"
-  echo "$prog: wrote $run_dir/$name"
+  echo "$prog: wrote $run_dir/$name: $title, $title_text"
   drawn=$((drawn + 1))
+  drawn_names+="$name "
 }
 
+# --- potential ----------------------------------------------------------------------
+numeric_rows "$potential_file" 2 >"$work/potential.dat"
+if [[ -s $work/potential.dat ]]; then
+  # Pocket: the first local minimum going outward from the innermost point.
+  # Barrier: the highest point beyond the pocket (beyond the touching region), or,
+  # without a pocket, the first local maximum. A highest point on the last row is
+  # no barrier: the potential is still rising where the data end.
+  awk '
+    { r[NR] = $1; v[NR] = $2 }
+    END {
+      n = NR; p = 0; b = 0
+      for (i = 2; i < n; i++) if (v[i] < v[i - 1] && v[i] <= v[i + 1]) { p = i; break }
+      if (p) {
+        b = p + 1
+        for (i = p + 1; i <= n; i++) if (v[i] > v[b]) b = i
+        if (b == n) b = 0
+      } else {
+        for (i = 2; i < n; i++) if (v[i] > v[i - 1] && v[i] >= v[i + 1]) { b = i; break }
+      }
+      if (b) printf "%s %s barrier\n", r[b], v[b]
+      if (p) printf "%s %s pocket\n", r[p], v[p]
+    }' "$work/potential.dat" >"$work/marks.dat"
+  marks_plot=""
+  if [[ -s $work/marks.dat ]]; then
+    while read -r r v kind; do
+      echo "$prog: $kind V = $v MeV at R = $r fm"
+      echo "$r $v" >"$work/$kind.dat"
+      # The barrier's label goes above its point, the pocket's below.
+      if [[ $kind == pocket ]]; then offset=-1.2; else offset=1.2; fi
+      marks_plot+=", '$work/$kind.dat' using 1:2 with points pointtype 7 pointsize 1.5 linecolor rgb 'red' notitle, \
+'' using 1:2:(sprintf('$kind: %.2f MeV at %.2f fm', \$2, \$1)) with labels offset 0, $offset notitle"
+    done <"$work/marks.dat"
+  else
+    warn "no barrier or pocket found in $potential_file"
+  fi
+  draw potential.png "Nucleus-nucleus potential" "set xlabel 'R (fm)'
+set ylabel 'V (MeV)'
+set offsets 0, 0, graph 0.1, graph 0.1
+plot '$work/potential.dat' using 1:2 with lines linewidth 2 title 'V(R)'$marks_plot"
+else
+  warn "no numeric rows in $potential_file; potential.png skipped"
+fi
+
+# The mean barrier height Bm, marked on the other two pictures.
 bm_line=""
-if [[ -n $bm ]]; then
+if ((sigma_of_run)); then
   bm_line="set arrow from $bm, graph 0 to $bm, graph 1 nohead dashtype 2 linecolor rgb 'gray40'
 set label 'B_m = $bm MeV' at $bm, graph 0.95 offset 0.5, 0 textcolor rgb 'gray30'"
 fi
 
 # --- capture excitation function -------------------------------------------------
-if [[ -f $run_dir/sigma_cap.DAT ]]; then
+if ((sigma_of_run)); then
   # Only positive cross sections can be shown on the logarithmic axis.
-  numeric_rows "$run_dir/sigma_cap.DAT" 2 | awk '$2 + 0 > 0' >"$work/sigma.dat"
+  numeric_rows "$sigma_file" 2 | awk '$2 + 0 > 0' >"$work/sigma.dat"
   if [[ -s $work/sigma.dat ]]; then
-    draw sigma_cap.png "set title 'Capture cross section, $title'
-set xlabel 'E_{c.m.} (MeV)'
+    draw sigma_cap.png "Capture cross section" "set xlabel 'E_{c.m.} (MeV)'
 set ylabel 'σ_{cap} (mb)'
 set logscale y
 set format y '10^{%L}'
 $bm_line
 plot '$work/sigma.dat' using 1:2 with linespoints pointtype 7 pointsize 0.5 linewidth 2 title 'σ_{cap}'"
   else
-    warn "no positive cross sections in $run_dir/sigma_cap.DAT; sigma_cap.png skipped"
+    warn "no positive cross sections in $sigma_file; sigma_cap.png skipped"
   fi
-else
-  warn "$run_dir/sigma_cap.DAT not found; sigma_cap.png skipped"
-fi
-
-# --- potential ----------------------------------------------------------------------
-if [[ -f $run_dir/Potential.DAT ]]; then
-  numeric_rows "$run_dir/Potential.DAT" 2 >"$work/potential.dat"
-  if [[ -s $work/potential.dat ]]; then
-    # Pocket: the first local minimum going outward from the innermost point.
-    # Barrier: the highest point beyond the pocket (beyond the touching region), or,
-    # without a pocket, the first local maximum. A highest point on the last row is
-    # no barrier: the potential is still rising where the data end.
-    awk '
-      { r[NR] = $1; v[NR] = $2 }
-      END {
-        n = NR; p = 0; b = 0
-        for (i = 2; i < n; i++) if (v[i] < v[i - 1] && v[i] <= v[i + 1]) { p = i; break }
-        if (p) {
-          b = p + 1
-          for (i = p + 1; i <= n; i++) if (v[i] > v[b]) b = i
-          if (b == n) b = 0
-        } else {
-          for (i = 2; i < n; i++) if (v[i] > v[i - 1] && v[i] >= v[i + 1]) { b = i; break }
-        }
-        if (b) printf "%s %s barrier\n", r[b], v[b]
-        if (p) printf "%s %s pocket\n", r[p], v[p]
-      }' "$work/potential.dat" >"$work/marks.dat"
-    marks_plot=""
-    if [[ -s $work/marks.dat ]]; then
-      while read -r r v kind; do
-        echo "$prog: $kind V = $v MeV at R = $r fm"
-        echo "$r $v" >"$work/$kind.dat"
-        # The barrier's label goes above its point, the pocket's below.
-        if [[ $kind == pocket ]]; then offset=-1.2; else offset=1.2; fi
-        marks_plot+=", '$work/$kind.dat' using 1:2 with points pointtype 7 pointsize 1.5 linecolor rgb 'red' notitle, \
-'' using 1:2:(sprintf('$kind: %.2f MeV at %.2f fm', \$2, \$1)) with labels offset 0, $offset notitle"
-      done <"$work/marks.dat"
-    else
-      warn "no barrier or pocket found in $run_dir/Potential.DAT"
-    fi
-    draw potential.png "set title 'Nucleus-nucleus potential, $title'
-set xlabel 'R (fm)'
-set ylabel 'V (MeV)'
-set offsets 0, 0, graph 0.1, graph 0.1
-plot '$work/potential.dat' using 1:2 with lines linewidth 2 title 'V(R)'$marks_plot"
-  else
-    warn "no numeric rows in $run_dir/Potential.DAT; potential.png skipped"
-  fi
-else
-  warn "$run_dir/Potential.DAT not found; potential.png skipped"
 fi
 
 # --- barrier distribution -----------------------------------------------------------
-if [[ -f $run_dir/Bdis.dat ]]; then
-  numeric_rows "$run_dir/Bdis.dat" 2 >"$work/bdis.dat"
-  if [[ -s $work/bdis.dat ]]; then
-    draw barrier_distribution.png "set title 'Barrier distribution, $title'
-set xlabel 'B (MeV)'
+if ((bdis_of_run)); then
+  numeric_rows "$bdis_file" 2 >"$work/bdis.dat"
+  draw barrier_distribution.png "Barrier distribution" "set xlabel 'B (MeV)'
 set ylabel 'D(B) (1/MeV)'
 set key top right
 set offsets 0, 0, graph 0.12, 0
 $bm_line
 plot '$work/bdis.dat' using 1:2 with lines linewidth 2 title 'D(B)'"
-  else
-    warn "no numeric rows in $run_dir/Bdis.dat; barrier_distribution.png skipped"
-  fi
-else
-  warn "$run_dir/Bdis.dat not found; barrier_distribution.png skipped"
 fi
+
+# A picture of an earlier drawing that this one did not replace shows another run.
+for name in potential.png sigma_cap.png barrier_distribution.png; do
+  if [[ -e $run_dir/$name && $drawn_names != *" $name "* ]]; then
+    warn "$run_dir/$name is left from an earlier run; remove it"
+  fi
+done
 
 if ((drawn == 0)); then
   warn "no picture drawn from $run_dir"
