@@ -10,6 +10,9 @@
 #                   the lines after a command, up to the next command or the end of the
 #                   block, are its expected output, standard output and standard error
 #                   together. A line holding only "..." stands for any number of lines.
+#   ```console requires=COMMAND
+#                   the same, run only where COMMAND is installed (for example gnuplot);
+#                   elsewhere the block is skipped, and the check ends as skipped (77).
 #   ```LANG file=NAME
 #                   a file the later examples use: its lines are written to NAME.
 # Other fenced blocks are text for the reader and are not run.
@@ -44,6 +47,7 @@ echo "$scratch" >"$work/cwd"
 
 failures=0
 examples=0
+skipped_blocks=0
 
 # matches EXPECTED ACTUAL: the lines of file ACTUAL match those of EXPECTED, where a
 # line "..." in EXPECTED matches any number of lines (wildcard matching with backtracking
@@ -99,7 +103,7 @@ run_command() {
   fi
 }
 
-in_block=""     # "", "console" or "file"
+in_block=""     # "", "console", "skipped" or "file"
 file_name=""
 have_command=0
 line_number=0
@@ -107,9 +111,15 @@ command_line=0
 while IFS= read -r line || [[ -n $line ]]; do
   line_number=$((line_number + 1))
   if [[ -z $in_block ]]; then
-    if [[ $line =~ ^\`\`\`console[[:space:]]*$ ]]; then
+    if [[ $line =~ ^\`\`\`console([[:space:]]+requires=([^[:space:]]+))?[[:space:]]*$ ]]; then
       in_block=console
       have_command=0
+      required=${BASH_REMATCH[2]}
+      if [[ -n $required ]] && ! PATH="$bin_dir:$tools_dir:$PATH" command -v "$required" >/dev/null; then
+        echo "SKIPPED: $document:$line_number: $required is not installed"
+        skipped_blocks=$((skipped_blocks + 1))
+        in_block=skipped
+      fi
     elif [[ $line =~ ^\`\`\`[A-Za-z0-9_-]*[[:space:]]+file=([^[:space:]]+)[[:space:]]*$ ]]; then
       in_block=file
       file_name=${BASH_REMATCH[1]}
@@ -125,7 +135,9 @@ while IFS= read -r line || [[ -n $line ]]; do
     in_block=""
     continue
   fi
-  if [[ $in_block == file ]]; then
+  if [[ $in_block == skipped ]]; then
+    continue
+  elif [[ $in_block == file ]]; then
     printf '%s\n' "$line" >>"$work/file"
   elif [[ $line == '$ '* ]]; then
     if ((have_command)); then run_command "$command_line"; fi
@@ -153,3 +165,4 @@ if ((failures > 0)); then
   exit 1
 fi
 echo "$document: $examples console examples match"
+if ((skipped_blocks > 0)); then exit 77; fi
