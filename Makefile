@@ -49,8 +49,8 @@ clean:
 # 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is
 # installed with apt-get when missing, otherwise the pictures are skipped). Pictures of an
 # earlier demo are removed first, so none is left that this run did not redraw.
-# `make install`: the program, the table tool, the picture script and the manual page,
-# under $(PREFIX) (DESTDIR is honoured), by `cmake --install`.
+# `make install`: `cmake --install` under $(PREFIX) (DESTDIR is honoured): the programs,
+# the picture script, the manual page and the library.
 DEMO_DIR ?= demo
 DEMO_REACTION ?= 16 8 208 82
 DEMO_PICTURES = sigma_cap.png potential.png barrier_distribution.png

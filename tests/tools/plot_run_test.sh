@@ -28,9 +28,12 @@ is_png() {
   [[ -s $1 ]] && [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]]
 }
 
+# copy_run NAME COPY: a copy of run NAME whose files were all written at the same moment,
+# as a run writes them, however long the copying takes.
 copy_run() {
   cp -R "$data/$1" "$tmp/$2"
   chmod -R u+w "$tmp/$2"
+  find "$tmp/$2" -type f -exec touch -d '2026-01-01 12:00:00' {} +
 }
 
 # plot CASE DIR: runs the script on DIR; sets out, err and status.
@@ -90,7 +93,7 @@ expect_text "shallow pocket" "sigma_cap.png is left from an earlier run" "$err"
 # run whose successor stopped after Potential.DAT.
 run=$tmp/older
 copy_run o16_pb208 older
-touch -d '1 hour ago' "$run/sigma_cap.DAT" "$run/Bdis.dat"
+touch -d '2026-01-01 11:00:00' "$run/sigma_cap.DAT" "$run/Bdis.dat"
 plot "older files" "$run"
 [[ $status -eq 0 ]] || fail "older files: exit $status"
 expect_pictures "older files" "$run" potential.png
