@@ -112,16 +112,16 @@ while IFS= read -r line || [[ -n $line ]]; do
   line_number=$((line_number + 1))
   if [[ -z $in_block ]]; then
     if [[ $line =~ ^\`\`\`console([[:space:]]+requires=([^[:space:]]+))?[[:space:]]*$ ]]; then
-      in_block=console
+      in_block="console"
       have_command=0
       required=${BASH_REMATCH[2]}
       if [[ -n $required ]] && ! PATH="$bin_dir:$tools_dir:$PATH" command -v "$required" >/dev/null; then
         echo "SKIPPED: $document:$line_number: $required is not installed"
         skipped_blocks=$((skipped_blocks + 1))
-        in_block=skipped
+        in_block="skipped"
       fi
     elif [[ $line =~ ^\`\`\`[A-Za-z0-9_-]*[[:space:]]+file=([^[:space:]]+)[[:space:]]*$ ]]; then
-      in_block=file
+      in_block="file"
       file_name=${BASH_REMATCH[1]}
       : >"$work/file"
     fi
