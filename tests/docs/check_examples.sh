@@ -160,8 +160,8 @@ if [[ -n $in_block ]]; then
 fi
 
 if ((failures > 0)); then
-  echo "$failures of $examples console examples in $document differ from the program's output."
-  echo "Run them and paste what the program prints now (see tests/docs/check_examples.sh)."
+  echo "$document: $failures check(s) failed, $examples console examples run. Run the examples"
+  echo "and paste what the program prints now (see tests/docs/check_examples.sh)."
   exit 1
 fi
 echo "$document: $examples console examples match"
