@@ -1,4 +1,4 @@
-#include "default_table.h"
+#include "liquid_drop_table.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,19 @@
 namespace {
 
 namespace fs = std::filesystem;
-using default_table::separation_energies_above_floor;
+using nuclide_table::separation_energies_above_floor;
 
 // For every Z the table holds one unbroken chain of isotopes whose two ends meet the
 // separation-energy floor and beyond which no isotope meets it.
 TEST(DefaultTable, EachElementSpansExactlyTheBandAroundTheDripLines) {
   std::map<int, std::vector<int>> neutrons_by_z;
-  for (const auto& r : default_table::make_table()) {
+  for (const auto& r : nuclide_table::make_liquid_drop_table()) {
     if (r.a == 1) continue;
     neutrons_by_z[r.z].push_back(r.a - r.z);
   }
-  ASSERT_EQ(neutrons_by_z.size(), static_cast<size_t>(default_table::kMaxZ));
+  ASSERT_EQ(neutrons_by_z.size(), static_cast<size_t>(nuclide_table::kMaxZ));
   EXPECT_EQ(neutrons_by_z.begin()->first, 1);
-  EXPECT_EQ(neutrons_by_z.rbegin()->first, default_table::kMaxZ);
+  EXPECT_EQ(neutrons_by_z.rbegin()->first, nuclide_table::kMaxZ);
 
   for (auto& [z, neutrons] : neutrons_by_z) {
     SCOPED_TRACE("Z=" + std::to_string(z));
@@ -125,7 +125,7 @@ TEST_F(NuclideTableGenerator, WritesAWellFormedTable) {
 
   const std::vector<Line> lines = parse_table(text);
   ASSERT_GE(lines.size(), 10000u);
-  EXPECT_EQ(lines.size(), default_table::make_table().size());
+  EXPECT_EQ(lines.size(), nuclide_table::make_liquid_drop_table().size());
   EXPECT_EQ(lines[1].a, 1);
   EXPECT_EQ(lines[1].z, 1);
   EXPECT_DOUBLE_EQ(lines[1].mass_excess, 7.2890);
