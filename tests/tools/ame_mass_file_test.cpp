@@ -128,10 +128,10 @@ TEST(AmeMassFile, NamesLineAndColumnOfABadFile) {
       {"line ends before the mass", kHeader + record.substr(0, 22) + "\n", 5, 23, "ends before"},
       {"nuclide twice", kHeader + record + "\n" + record + "\n", 6, 15, "already on line 5"},
       {"no header", record + "\n", 1, 1, "column ruler"},
-      {"no unit line", kHeader.substr(0, kHeader.find("1N-Z")) + record + "\n", 2, 1,
-       "unit line"},
+      {"no unit line", kHeader.substr(0, kHeader.find("1N-Z")) + record + "\n", 2, 1, "unit line"},
       {"another layout",
-       "   format    :  a1,i3,i5,i5,i5,1x,a3,a4,1x,f13.5,f11.5\n" + kHeader.substr(kHeader.find('\n') + 1),
+       "   format    :  a1,i3,i5,i5,i5,1x,a3,a4,1x,f13.5,f11.5\n" +
+           kHeader.substr(kHeader.find('\n') + 1),
        1, 17, "layout"},
   };
   for (const BadFile& c : cases) {

@@ -20,21 +20,19 @@ using nuclide_table::Record;
 
 // A few nuclides, each showing one rule (masses in 1e-4 MeV).
 const std::vector<EvaluatedMass> kMasses = {
-    {16, 8, -47370, false},          // measured, and in the model
-    {17, 8, -8087, true},            // estimated, and in the model
-    {4, 2, 24249, false},            // measured, not in the model
-    {1, 0, 80713, false},            // the neutron, listed after heavier nuclides
-    {1, 1, 72890, false},            // hydrogen-1
-    {5, 4, std::nullopt, false},     // mass cannot be calculated; not in the model
-    {9, 5, std::nullopt, false},     // mass cannot be calculated; in the model
-    {6, 4, 184000, true},            // estimated, not in the model
+    {16, 8, -47370, false},       // measured, and in the model
+    {17, 8, -8087, true},         // estimated, and in the model
+    {4, 2, 24249, false},         // measured, not in the model
+    {1, 0, 80713, false},         // the neutron, listed after heavier nuclides
+    {1, 1, 72890, false},         // hydrogen-1
+    {5, 4, std::nullopt, false},  // mass cannot be calculated; not in the model
+    {9, 5, std::nullopt, false},  // mass cannot be calculated; in the model
+    {6, 4, 184000, true},         // estimated, not in the model
 };
 const std::vector<ModelNuclide> kModel = {
-    {16, 8, -100, -1220, -51500},
-    {17, 8, 610, 1520, -14900},
-    {18, 8, 100, 480, -28100},                // model only
-    {9, 5, 2000, 0, 123400},
-    {20, 8, 0, 0, std::nullopt},              // model only, without a mass
+    {16, 8, -100, -1220, -51500}, {17, 8, 610, 1520, -14900},
+    {18, 8, 100, 480, -28100},                                  // model only
+    {9, 5, 2000, 0, 123400},      {20, 8, 0, 0, std::nullopt},  // model only, without a mass
 };
 
 const Record* find(const EvaluatedTable& table, int a, int z) {

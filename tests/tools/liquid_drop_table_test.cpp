@@ -54,8 +54,7 @@ using LiquidDropProgram = TableProgramTest;
 
 TEST_F(LiquidDropProgram, WritesAWellFormedTable) {
   const fs::path file = dir_ / "WS4_Beta4.txt";
-  ASSERT_EQ(run_shell(make_nuclide_table() + " --liquid-drop " + quoted(file) + " 2>/dev/null"),
-            0);
+  ASSERT_EQ(run_shell(make_nuclide_table() + " --liquid-drop " + quoted(file) + " 2>/dev/null"), 0);
   const std::string text = read_file(file);
 
   ASSERT_FALSE(text.empty());
@@ -87,15 +86,13 @@ TEST_F(LiquidDropProgram, WritesAWellFormedTable) {
 
 TEST_F(LiquidDropProgram, CommonReactionPartnersAreAmongTheFirst10000Records) {
   const fs::path file = dir_ / "table.txt";
-  ASSERT_EQ(run_shell(make_nuclide_table() + " --liquid-drop " + quoted(file) + " 2>/dev/null"),
-            0);
+  ASSERT_EQ(run_shell(make_nuclide_table() + " --liquid-drop " + quoted(file) + " 2>/dev/null"), 0);
   std::vector<TableLine> lines = parse_table(read_file(file));
   ASSERT_GE(lines.size(), 10000u);
   lines.resize(10000);
 
-  const std::pair<int, int> wanted[] = {
-      {4, 2},    {12, 6},   {16, 8},   {48, 20},  {208, 82},
-      {238, 92}, {248, 96}, {224, 90}, {296, 116}, {302, 120}};
+  const std::pair<int, int> wanted[] = {{4, 2},    {12, 6},   {16, 8},   {48, 20},   {208, 82},
+                                        {238, 92}, {248, 96}, {224, 90}, {296, 116}, {302, 120}};
   for (const auto& [a, z] : wanted) {
     bool found = false;
     for (const TableLine& l : lines) found = found || (l.a == a && l.z == z);

@@ -106,8 +106,10 @@ TEST_F(MakeNuclideTable, DefaultTableHoldsTheEvaluationAndFrdmDeformations) {
 
 TEST_F(MakeNuclideTable, MeasuredOnlyLeavesEstimatesOut) {
   const std::map<Nuclide, TableLine> measured = by_nuclide(table("--measured-only"));
-  expect_records(measured, {kEvaluated[0], kEvaluated[3],
-                            {"238Th: FRDM(2012)'s 52.34 MeV", 238, 90, "52.3400", "0.2370", "0.0730"}});
+  expect_records(measured,
+                 {kEvaluated[0],
+                  kEvaluated[3],
+                  {"238Th: FRDM(2012)'s 52.34 MeV", 238, 90, "52.3400", "0.2370", "0.0730"}});
   EXPECT_FALSE(measured.contains({3, 3})) << "an estimate with no model mass is left out";
 }
 
@@ -160,7 +162,7 @@ TEST_F(MakeNuclideTable, CapturePrintsTheEvaluationsQValue) {
 }
 
 TEST_F(MakeNuclideTable, BuiltInDataAreTheFilesOfTheDataDirectory) {
-  const std::vector<TableLine> built_in = table();
+  table();
   const std::string default_text = read_file(dir_ / "WS4_Beta4.txt");
   table("--masses " + quoted(kMassFile) + " --deformations=" + quoted(kModelFile));
   EXPECT_EQ(read_file(dir_ / "WS4_Beta4.txt"), default_text);
@@ -182,7 +184,8 @@ TEST_F(MakeNuclideTable, BadInputNamesFileLineAndColumnAndWritesNoTable) {
   // room for extensions: too few records for capture.
   std::string covering = "Z,N,A,beta2,beta4\n";
   for (const auto& r : nuclide_table::make_liquid_drop_table()) {
-    covering += std::to_string(r.z) + "," + std::to_string(r.a - r.z) + "," + std::to_string(r.a) + ",0,0\n";
+    covering += std::to_string(r.z) + "," + std::to_string(r.a - r.z) + "," + std::to_string(r.a) +
+                ",0,0\n";
   }
   write_file(dir_ / "covering.csv", covering);
 
@@ -196,7 +199,8 @@ TEST_F(MakeNuclideTable, BadInputNamesFileLineAndColumnAndWritesNoTable) {
       {"--deformations " + quoted(dir_ / "bad.csv"),
        (dir_ / "bad.csv").string() + ":3:16: beta4: 'x' in a number"},
       {"--masses " + quoted(dir_ / "missing.mas20"), "cannot open"},
-      {"--deformations " + quoted(dir_ / "covering.csv"), "the table would have 3558 records; capture needs at least 10000"},
+      {"--deformations " + quoted(dir_ / "covering.csv"),
+       "the table would have 3558 records; capture needs at least 10000"},
   };
   const fs::path out = dir_ / "out.txt";
   for (const Case& c : cases) {
@@ -212,9 +216,9 @@ TEST_F(MakeNuclideTable, BadInputNamesFileLineAndColumnAndWritesNoTable) {
 }
 
 TEST_F(MakeNuclideTable, ReportsUnwritableFileAndBadUsage) {
-  EXPECT_EQ(run_shell(make_nuclide_table() + " " + quoted(dir_ / "missing" / "t.txt") +
-                      " 2>/dev/null"),
-            1);
+  EXPECT_EQ(
+      run_shell(make_nuclide_table() + " " + quoted(dir_ / "missing" / "t.txt") + " 2>/dev/null"),
+      1);
   EXPECT_EQ(run_shell(make_nuclide_table() + " a b 2>/dev/null"), 2);
   EXPECT_EQ(run_shell(make_nuclide_table() + " --liquid-drop --measured-only 2>/dev/null"), 2);
   EXPECT_EQ(run_shell(make_nuclide_table() + " --help >/dev/null"), 0);

@@ -45,9 +45,13 @@ int run_shell(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
 
-std::string make_nuclide_table() { return quoted(MAKE_NUCLIDE_TABLE_PATH); }
+std::string make_nuclide_table() {
+  return quoted(MAKE_NUCLIDE_TABLE_PATH);
+}
 
 void TableProgramTest::SetUp() {
   std::string pattern = (fs::temp_directory_path() / "nuclide_table_XXXXXX").string();
@@ -55,6 +59,8 @@ void TableProgramTest::SetUp() {
   dir_ = pattern;
 }
 
-void TableProgramTest::TearDown() { fs::remove_all(dir_); }
+void TableProgramTest::TearDown() {
+  fs::remove_all(dir_);
+}
 
 }  // namespace tools_test

@@ -55,8 +55,16 @@ struct BadCase {
 };
 
 constexpr BadCase kBadDecimals[] = {
-    {"", 0},     {"   ", 0},   {"1.2.3", 3}, {"12a", 2}, {" -", 1},
-    {".", 0},    {"1e5", 1},   {"4 2", 1},   {"1,5", 1}, {"--1", 1},
+    {"", 0},
+    {"   ", 0},
+    {"1.2.3", 3},
+    {"12a", 2},
+    {" -", 1},
+    {".", 0},
+    {"1e5", 1},
+    {"4 2", 1},
+    {"1,5", 1},
+    {"--1", 1},
     {"1234567890123456789", 0},  // 19 digits
 };
 
@@ -78,8 +86,8 @@ TEST(Integer, ReadsAWholeNumberAndPointsAtWhatIsNot) {
   EXPECT_EQ(parse_integer("   42"), 42);
   EXPECT_EQ(parse_integer("-3 "), -3);
   EXPECT_EQ(parse_integer("+7"), 7);
-  for (const BadCase& c : {BadCase{"", 0}, BadCase{"4 2", 1}, BadCase{"  x", 2},
-                           BadCase{"-", 0}, BadCase{"1.0", 1}, BadCase{"99999999999", 0}}) {
+  for (const BadCase& c : {BadCase{"", 0}, BadCase{"4 2", 1}, BadCase{"  x", 2}, BadCase{"-", 0},
+                           BadCase{"1.0", 1}, BadCase{"99999999999", 0}}) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
     try {
       parse_integer(c.text);

@@ -34,9 +34,9 @@ constexpr int kKevToTableUnits = 1;
 // The text of a field; the line may end inside it, but not before it.
 std::string_view field(const InputLine& line, const Columns& c) {
   if (line.text().size() < c.first) {
-    throw line.error(line.text().size() + 1,
-                     std::string("the line ends before the ") + c.name + " (columns " +
-                         std::to_string(c.first) + "-" + std::to_string(c.last) + ")");
+    throw line.error(line.text().size() + 1, std::string("the line ends before the ") + c.name +
+                                                 " (columns " + std::to_string(c.first) + "-" +
+                                                 std::to_string(c.last) + ")");
   }
   return line.text().substr(c.first - 1, c.last - c.first + 1);
 }
@@ -65,8 +65,8 @@ EvaluatedMass mass_excess(const InputLine& line, int a, int z) {
 EvaluatedMass record(const InputLine& line) {
   const std::string_view control = field(line, kCarriageControl);
   if (control != " " && control != "0" && control != "1") {
-    throw line.error(1, "column 1 holds '" + std::string(control) +
-                            "', not a carriage control (blank, 0 or 1)");
+    throw line.error(
+        1, "column 1 holds '" + std::string(control) + "', not a carriage control (blank, 0 or 1)");
   }
   const int neutron_excess = integer(line, kNeutronExcess);
   const int n = integer(line, kNeutrons);
@@ -79,9 +79,8 @@ EvaluatedMass record(const InputLine& line) {
                      "A = " + std::to_string(a) + " but N + Z = " + std::to_string(n + z));
   }
   if (neutron_excess != n - z) {
-    throw line.error(kNeutronExcess.first, "N-Z = " + std::to_string(neutron_excess) +
-                                               " but N = " + std::to_string(n) +
-                                               " and Z = " + std::to_string(z));
+    throw line.error(kNeutronExcess.first, "N-Z = " + std::to_string(neutron_excess) + " but N = " +
+                                               std::to_string(n) + " and Z = " + std::to_string(z));
   }
   return mass_excess(line, a, z);
 }
@@ -102,8 +101,7 @@ void check_layout(const InputLine& line) {
 
 }  // namespace
 
-std::vector<EvaluatedMass> read_ame_mass_file(std::string_view text,
-                                              const std::string& file_name) {
+std::vector<EvaluatedMass> read_ame_mass_file(std::string_view text, const std::string& file_name) {
   const std::vector<std::string_view> lines = split_lines(text);
   std::size_t index = 0;
   for (; index < lines.size() && !lines[index].starts_with(kRuler); ++index) {

@@ -71,9 +71,9 @@ ModelNuclide read_nuclide(const InputLine& line, const Header& header) {
                                                  std::to_string(header.columns));
   }
   if (fields.size() > header.columns) {
-    throw line.error(fields[header.columns].column - 1,
-                     "the line has more fields than the header's " +
-                         std::to_string(header.columns));
+    throw line.error(
+        fields[header.columns].column - 1,
+        "the line has more fields than the header's " + std::to_string(header.columns));
   }
   const int z = line.integer(fields[0].text, fields[0].column, "Z");
   const int n = line.integer(fields[1].text, fields[1].column, "N");

@@ -13,7 +13,9 @@ namespace {
 // The table prints 4 decimals: the inputs' values are whole numbers of 1e-4.
 constexpr double kTableUnitsPerOne = 10000.0;
 
-double from_table_units(TableUnits value) { return static_cast<double>(value) / kTableUnitsPerOne; }
+double from_table_units(TableUnits value) {
+  return static_cast<double>(value) / kTableUnitsPerOne;
+}
 
 struct Sources {
   const EvaluatedMass* mass = nullptr;
@@ -49,9 +51,11 @@ EvaluatedTable make_evaluated_table(const std::vector<EvaluatedMass>& masses,
   EvaluatedTable table;
   for (const auto& [key, sources] : region) {
     const EvaluatedMass* m = sources.mass;
-    const bool mass_file_counts = m != nullptr && m->mass_excess && !(measured_only && m->estimated);
-    const std::optional<TableUnits> mass_excess =
-        mass_file_counts ? m->mass_excess : sources.model ? sources.model->mass_excess : std::nullopt;
+    const bool mass_file_counts =
+        m != nullptr && m->mass_excess && !(measured_only && m->estimated);
+    const std::optional<TableUnits> mass_excess = mass_file_counts ? m->mass_excess
+                                                  : sources.model  ? sources.model->mass_excess
+                                                                   : std::nullopt;
     if (!mass_excess) {
       ++table.without_mass;
       continue;

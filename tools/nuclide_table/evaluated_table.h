@@ -31,10 +31,10 @@ namespace nuclide_table {
 
 struct EvaluatedTable {
   std::vector<Record> records;
-  std::size_t evaluated = 0;        // records[0, evaluated) come from the inputs
-  std::size_t from_mass_file = 0;   // evaluated records with the mass file's mass
-  std::size_t from_model = 0;       // evaluated records with the model's mass
-  std::size_t without_mass = 0;     // nuclides of the inputs left out
+  std::size_t evaluated = 0;       // records[0, evaluated) come from the inputs
+  std::size_t from_mass_file = 0;  // evaluated records with the mass file's mass
+  std::size_t from_model = 0;      // evaluated records with the model's mass
+  std::size_t without_mass = 0;    // nuclides of the inputs left out
 };
 
 EvaluatedTable make_evaluated_table(const std::vector<EvaluatedMass>& masses,

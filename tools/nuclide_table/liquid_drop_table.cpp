@@ -33,9 +33,8 @@ std::vector<Record> make_liquid_drop_table() {
       nuclides.push_back({z + n, z, liquid_drop::mass_excess(z + n, z)});
     }
   }
-  std::sort(nuclides.begin(), nuclides.end(), [](const Record& l, const Record& r) {
-    return l.a != r.a ? l.a < r.a : l.z < r.z;
-  });
+  std::sort(nuclides.begin(), nuclides.end(),
+            [](const Record& l, const Record& r) { return l.a != r.a ? l.a < r.a : l.z < r.z; });
 
   std::vector<Record> table;
   table.reserve(nuclides.size() + 2);

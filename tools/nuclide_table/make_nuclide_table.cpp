@@ -72,7 +72,8 @@ std::vector<ModelNuclide> model(const TableOptions& options) {
 }
 
 EvaluatedTable evaluated_table(const TableOptions& options) {
-  EvaluatedTable table = make_evaluated_table(masses(options), model(options), options.measured_only);
+  EvaluatedTable table =
+      make_evaluated_table(masses(options), model(options), options.measured_only);
   if (table.records.size() < kRecordsCaptureLoads) {
     throw Failure{"the table would have " + std::to_string(table.records.size()) +
                   " records; capture needs at least " + std::to_string(kRecordsCaptureLoads)};
@@ -116,8 +117,8 @@ int run(const TableOptions& options) {
     const std::vector<Record> table = make_liquid_drop_table();
     write(table, options.output);
     if (options.output) {
-      std::cerr << "make_nuclide_table: wrote " << table.size() << " records to "
-                << *options.output << "\n";
+      std::cerr << "make_nuclide_table: wrote " << table.size() << " records to " << *options.output
+                << "\n";
     }
     return 0;
   }

@@ -26,7 +26,8 @@ TableOptions parse_table_options(const std::vector<std::string>& arguments) {
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     if (name == "--masses" || name == "--deformations") {
-      std::optional<std::string>& value = name == "--masses" ? options.masses : options.deformations;
+      std::optional<std::string>& value =
+          name == "--masses" ? options.masses : options.deformations;
       if (equals != std::string::npos) {
         set_once(value, name, argument.substr(equals + 1));
       } else if (i + 1 < arguments.size()) {
@@ -49,8 +50,9 @@ TableOptions parse_table_options(const std::vector<std::string>& arguments) {
     }
   }
   if (options.liquid_drop && (options.masses || options.deformations || options.measured_only)) {
-    throw UsageError("--liquid-drop takes no data: it cannot go with --masses, --deformations "
-                     "or --measured-only");
+    throw UsageError(
+        "--liquid-drop takes no data: it cannot go with --masses, --deformations "
+        "or --measured-only");
   }
   return options;
 }

@@ -7,8 +7,8 @@ namespace nuclide_table {
 
 std::string format_record(const Record& record) {
   char line[128];
-  std::snprintf(line, sizeof line, "%4d%5d%13.4f%9.4f%9.4f", record.a, record.z,
-                record.mass_excess, record.beta_a, record.beta_b);
+  std::snprintf(line, sizeof line, "%4d%5d%13.4f%9.4f%9.4f", record.a, record.z, record.mass_excess,
+                record.beta_a, record.beta_b);
   return line;
 }
 
