@@ -19,9 +19,9 @@ struct Nucleus {
 // round, "Ca48" or "Ca-48". The symbol is one of hydrogen (1) to darmstadtium (110) in
 // any letter case ("48ca", "48CA"); blanks around the nuclide are ignored. There are no
 // particle names: a proton is "1H", a deuteron "2H", an alpha particle "4He", and the
-// neutron has no notation ("1n" is nitrogen-1 and rejected). Rejected: anything else, an unknown symbol ("99Xx"), a mass
-// number below 1 or below the proton number ("1Ca"). When rejected and `problem` is
-// given, it receives a sentence saying why.
+// neutron has no notation ("1n" is nitrogen-1 and rejected). Rejected: anything else,
+// an unknown symbol ("99Xx"), a mass number below 1 or below the proton number ("1Ca").
+// When rejected and `problem` is given, it receives a sentence saying why.
 std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem = nullptr);
 
 // A reaction written as projectile and target, separated by blanks, by "+", or by both:
