@@ -19,8 +19,9 @@ struct ComputeOptions {
 
 // Receives a computation as it goes, in this order: `potential` once; then either
 // `shallow_pocket`, or `barrier`, `energy` for each energy in increasing order and
-// `finished`. Every call comes on the thread that called compute. An exception thrown
-// by a call ends the computation and leaves compute.
+// `finished`; last `warning` for each warning of the run (warning.h), if any. Every call
+// comes on the thread that called compute. An exception thrown by a call ends the
+// computation and leaves compute; a computation that fails gives no warnings.
 class ResultSink {
  public:
   virtual ~ResultSink() = default;
@@ -34,6 +35,9 @@ class ResultSink {
                        std::int64_t energy_count) = 0;
   virtual void energy(const EnergyPoint& point) = 0;
   virtual void finished(const Barrier& barrier) = 0;
+  // In the order: the reaction's numbers, the table lookups, the barrier and pocket, the
+  // energy grid, E*, non-finite values. A sink that has no use for them need not listen.
+  virtual void warning(const Warning&) {}
 };
 
 // The most energies a computation takes on: a span of 25 GeV. Real reactions need a few

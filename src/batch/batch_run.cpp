@@ -9,6 +9,7 @@
 #include "batch/summary_table.h"
 #include "capture/nuclide_table.h"
 #include "parallel/in_order.h"
+#include "records/console_run.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
 
@@ -58,6 +59,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   summary.write_record(summary_header());
 
   bool every_line_ran = true;
+  bool some_reaction_warned = false;
   const unsigned threads = thread_count(options.jobs);
   parallel::run_in_order(
       static_cast<std::int64_t>(lines.size()), threads, threads * reactions_in_flight_per_thread,
@@ -72,11 +74,16 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
         for (const std::string& message : outcome.messages) {
           textio::write_diagnostic(diagnostic_fd, prefix + message);
         }
+        for (const capture::Warning& warning : outcome.warnings) {
+          textio::write_diagnostic(diagnostic_fd, prefix + records::warning_line(warning));
+        }
         summary.write_record(summary_row(lines[i], names[i], outcome));
         every_line_ran = every_line_ran && outcome.ending != Ending::Error;
+        some_reaction_warned = some_reaction_warned || !outcome.warnings.empty();
       });
   summary.close();
-  return every_line_ran ? 0 : some_lines_failed;
+  if (!every_line_ran) return some_lines_failed;
+  return options.strict && some_reaction_warned ? records::strict_warning_status : 0;
 }
 
 }  // namespace batch

@@ -39,14 +39,20 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   if (given("--version")) return of_kind(Command::Kind::Version);
   if (arguments.empty()) return of_kind(Command::Kind::Interactive);
 
-  Command command = of_kind(Command::Kind::Batch);
   std::optional<std::string> reactions, table, out, jobs;
+  bool strict = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view flag = arguments[i];
     std::optional<std::string_view> value;
     if (const std::size_t equals = flag.find('='); flag.starts_with("--") && equals != flag.npos) {
       value = flag.substr(equals + 1);
       flag = flag.substr(0, equals);
+    }
+    if (flag == "--strict") {
+      if (value) return invalid("option --strict takes no value");
+      if (strict) return invalid("option --strict given twice");
+      strict = true;
+      continue;
     }
     std::optional<std::string>* option = flag == "--batch"   ? &reactions
                                          : flag == "--table" ? &table
@@ -62,8 +68,15 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     if (!value || value->empty()) return invalid("option " + std::string(flag) + " needs a value");
     *option = std::string(*value);
   }
-  if (!reactions) return invalid("options need --batch REACTIONS");
+  if (!reactions) {
+    if (out || jobs) return invalid("options --out and --jobs need --batch REACTIONS");
+    Command command = of_kind(Command::Kind::Interactive);
+    command.console = {table, strict};
+    return command;
+  }
+  Command command = of_kind(Command::Kind::Batch);
   command.batch.reactions = *reactions;
+  command.batch.strict = strict;
   if (table) command.batch.table = *table;
   if (out) command.batch.out = *out;
   if (jobs) {
@@ -75,26 +88,32 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
 }
 
 std::string usage_text() {
-  return "usage: capture\n"
-         "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N]\n"
+  const std::string table(records::table_file_name);
+  return "usage: capture [--table FILE] [--strict]\n"
+         "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
          "       capture --help | --version\n"
          "\n"
-         "Without arguments capture asks at the console for one reaction, A1 Z1 A2 Z2,\n"
-         "reads the nuclide table " + std::string(records::table_file_name) + " and writes Potential.DAT, Bdis.dat, T.dat\n"
-         "and sigma_cap.DAT into the working directory.\n"
+         "Without --batch capture asks at the console for one reaction, A1 Z1 A2 Z2,\n"
+         "reads the nuclide table " + table + " and writes Potential.DAT, Bdis.dat, T.dat\n"
+         "and sigma_cap.DAT into the working directory. Then a line on the standard\n"
+         "error stream, \"capture: warning: ...\", names each result that is not physical.\n"
          "\n"
          "  --batch REACTIONS  compute every reaction of the file REACTIONS, one\n"
-         "                     \"A1 Z1 A2 Z2\" per line ('#' starts a comment), each in the\n"
-         "                     directory DIR/<reaction> (for example DIR/16O_208Pb) with\n"
-         "                     its four files and console.out, and write DIR/summary.csv\n"
-         "  --table FILE       the nuclide table (default: " + std::string(records::table_file_name) + ")\n"
+         "                     \"A1 Z1 A2 Z2\" or \"48Ca 248Cm\" per line ('#' starts a\n"
+         "                     comment), each in the directory DIR/<reaction> (for\n"
+         "                     example DIR/16O_208Pb) with its four files and console.out,\n"
+         "                     and write DIR/summary.csv\n"
+         "  --table FILE       the nuclide table (default: " + table + "); a table\n"
+         "                     named here must exist\n"
          "  --out DIR          where the reaction directories go (default: .)\n"
          "  --jobs N           reactions computed at once (default: one per core)\n"
+         "  --strict           exit with status 3 when a reaction gave a warning\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
          "Exit status: 0 when every reaction ran; in batch mode 1 when some line held no\n"
-         "reaction or ended with a diagnostic; 2 for an invalid command line; otherwise\n"
+         "reaction or ended with a diagnostic; 3 with --strict when a reaction that ran\n"
+         "gave a warning and no line failed; 2 for an invalid command line; otherwise\n"
          "the number of the diagnostic that ended the run.\n";
 }
 

@@ -8,12 +8,12 @@
 #include <limits>
 #include <string>
 
-#include "batch/shortest_number.h"
+#include "textio/shortest_number.h"
 
 namespace {
 
 using batch::csv_field;
-using batch::shortest_number;
+using textio::shortest_number;
 
 TEST(ShortestNumber, ReadsBackAsTheSameDouble) {
   for (const double x : {0.1 + 0.2, 74.18220975291293, -30.8043, 1e-300, 5e-324,
