@@ -27,8 +27,7 @@ std::string given(double x) { return textio::shortest_number(x); }
 
 std::string nucleus(double A, double Z) { return "(A = " + given(A) + ", Z = " + given(Z) + ")"; }
 
-constexpr std::string_view check_the_reaction =
-    "check the reaction, entered as A1 Z1 A2 Z2";
+constexpr std::string_view check_the_reaction = "check the reaction, entered as A1 Z1 A2 Z2";
 constexpr std::string_view not_physical_after =
     "are not physical; do not use the results of this reaction";
 
@@ -37,30 +36,41 @@ void add_partner_warnings(std::vector<Warning>& out, const char* role, const std
   const std::string A_name = "A" + index, Z_name = "Z" + index;
   for (const auto& [name, value] : {std::pair{A_name, A}, std::pair{Z_name, Z}}) {
     if (!is_whole(value)) {
-      out.push_back({"not-whole", name + " = " + given(value) + " is not a whole number: the records "
-                                  "name the " + role + " by its whole part while the calculation "
-                                  "uses the number as given; give whole mass and proton numbers"});
+      out.push_back(
+          {"not-whole", name + " = " + given(value) +
+                            " is not a whole number: the records "
+                            "name the " +
+                            role +
+                            " by its whole part while the calculation "
+                            "uses the number as given; give whole mass and proton numbers"});
     }
   }
   if (Z < 0) {
-    out.push_back({"negative-z", Z_name + " = " + given(Z) + " is below 0: a proton number is 0 "
-                                 "or more; " + std::string(check_the_reaction)});
+    out.push_back({"negative-z", Z_name + " = " + given(Z) +
+                                     " is below 0: a proton number is 0 "
+                                     "or more; " +
+                                     std::string(check_the_reaction)});
   }
   if (A < 1) {
-    out.push_back({"mass-below-one", A_name + " = " + given(A) + " is below 1: a nucleus has at "
-                                     "least one nucleon; " + std::string(check_the_reaction)});
+    out.push_back({"mass-below-one", A_name + " = " + given(A) +
+                                         " is below 1: a nucleus has at "
+                                         "least one nucleon; " +
+                                         std::string(check_the_reaction)});
   }
   if (Z > A) {
     out.push_back({"z-above-a", Z_name + " = " + given(Z) + " is above " + A_name + " = " +
-                                    given(A) + ": a nucleus has no more protons than nucleons; "
-                                    "are A and Z swapped? " + std::string(check_the_reaction)});
+                                    given(A) +
+                                    ": a nucleus has no more protons than nucleons; "
+                                    "are A and Z swapped? " +
+                                    std::string(check_the_reaction)});
   }
 }
 
 Warning missing_nuclide(const std::string& who, const std::string& what_is_zero,
                         const std::string& table_name) {
   return {"missing-nuclide", who + " is not in the nuclide table " + table_name + ": " +
-                                 what_is_zero + " taken as 0, so Qvalue, E*, W1 and the cross "
+                                 what_is_zero +
+                                 " taken as 0, so Qvalue, E*, W1 and the cross "
                                  "sections are not physical; add it to the table or use a table "
                                  "that has it"};
 }
@@ -68,10 +78,6 @@ Warning missing_nuclide(const std::string& who, const std::string& what_is_zero,
 Warning non_finite(const std::string& what, std::string_view what_to_do) {
   return {"non-finite", what + ": " + std::string(what_to_do)};
 }
-
-constexpr std::string_view check_the_input =
-    "the results that follow from them are not physical; check the reaction and the nuclide "
-    "table";
 
 // "W1 = NaN, E* = Infinity" for the named values that are not finite; empty when all are.
 std::string non_finite_values(std::initializer_list<std::pair<const char*, double>> values) {
@@ -145,15 +151,18 @@ void RunWarnings::energy(const EnergyPoint& point) {
 std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
   std::vector<Warning> out = reaction_warnings_;
   if (!barrier_found_) {
-    out.push_back({"no-barrier", "no barrier found beyond the touching radius (B0 = 0): the "
-                                 "potential there never rises above 0 MeV, so B0 and all that "
-                                 "follows from it " + std::string(not_physical_after)});
+    out.push_back({"no-barrier",
+                   "no barrier found beyond the touching radius (B0 = 0): the "
+                   "potential there never rises above 0 MeV, so B0 and all that "
+                   "follows from it " +
+                       std::string(not_physical_after)});
   }
   if (!pocket_found_) {
-    out.push_back({"no-pocket", "no capture pocket found at or inside the touching radius: "
-                                "Vpocket stays at its start value of 500 MeV, so the pocket depth "
-                                "Bcap and all that follows from it " +
-                                    std::string(not_physical_after)});
+    out.push_back({"no-pocket",
+                   "no capture pocket found at or inside the touching radius: "
+                   "Vpocket stays at its start value of 500 MeV, so the pocket depth "
+                   "Bcap and all that follows from it " +
+                       std::string(not_physical_after)});
   }
   const bool complete = end == End::Complete;
   if (complete && energy_count_ > 0 && first_energy_ <= 0) {
@@ -163,19 +172,27 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
                        "above 0"});
   }
   if (complete && b.Estar < 0) {
-    out.push_back({"negative-estar",
-                   "E* = B0 + Qvalue = " + reported(b.Estar, 3) + " MeV is below 0: the compound "
-                   "nucleus cannot form at the barrier; check the mass excesses of the partners "
-                   "and the compound nucleus in the nuclide table"});
+    out.push_back(
+        {"negative-estar",
+         "E* = B0 + Qvalue = " + reported(b.Estar, 3) +
+             " MeV is below 0: the compound "
+             "nucleus cannot form at the barrier; check the mass excesses of the partners "
+             "and the compound nucleus in the nuclide table"});
   }
-  const std::string report =
-      complete ? non_finite_values({{"Bm", b.Bm}, {"RB", b.RB}, {"hw", b.hw}, {"W1", b.W1},
-                                    {"Bcap", b.Bcap}, {"B0", b.B0}, {"Qvalue", b.Qvalue},
-                                    {"hw0", b.hw0}, {"E*", b.Estar}})
-               : non_finite_values({{"B0", b.B0}, {"Bcap", b.Bcap}});
+  const std::string report = complete ? non_finite_values({{"Bm", b.Bm},
+                                                           {"RB", b.RB},
+                                                           {"hw", b.hw},
+                                                           {"W1", b.W1},
+                                                           {"Bcap", b.Bcap},
+                                                           {"B0", b.B0},
+                                                           {"Qvalue", b.Qvalue},
+                                                           {"hw0", b.hw0},
+                                                           {"E*", b.Estar}})
+                                      : non_finite_values({{"B0", b.B0}, {"Bcap", b.Bcap}});
   if (!report.empty()) {
     out.push_back(non_finite("the report holds values that are not finite (" + report + ")",
-                             check_the_input));
+                             "the results that follow from them are not physical; check the "
+                             "reaction and the nuclide table"));
   }
   if (non_finite_potential_ > 0) {
     out.push_back(non_finite("the potential is not finite at " +
@@ -184,7 +201,8 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
                              "the barrier, the pocket and all that follows from them are not "
                              "physical; check the reaction"));
   }
-  if (non_finite_distribution_ > 0) {
+  // The distribution is written with the first energy, so only a run with energies shows it.
+  if (non_finite_distribution_ > 0 && energies_ > 0) {
     out.push_back(non_finite("the barrier distribution is not finite at " +
                                  std::to_string(non_finite_distribution_) + " of " +
                                  std::to_string(distribution_points_) + " points (Bdis.dat)",
