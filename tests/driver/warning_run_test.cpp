@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -165,6 +166,37 @@ INSTANTIATE_TEST_SUITE_P(
                     {0xd0cbb13783e1e17d, 0x3cfb803454a3d0e0, 0xe2a71f8a6db27047,
                      0x03ce919c5d8b1b10, 0x730b16dbe12c82b9}}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+
+// The same reactions on the default table of a fresh checkout, where 2H is missing and
+// 300Pb's compound nucleus is present, as a strict batch: the summary's warning codes.
+TEST(DefaultTable, NewcomerReactionsWarnInAStrictBatch) {
+  TemporaryDirectory dir;
+  ASSERT_EQ(std::system((std::string(MAKE_NUCLIDE_TABLE_PATH) + " '" +
+                         (dir / "WS4_Beta4.txt").string() + "' > /dev/null")
+                            .c_str()),
+            0);
+  write_file(dir / "reactions.txt",
+             "238U 238U\n208Pb + 208Pb\n16 8 300 82\n2H 208Pb\n8 16 82 208\n16.5 8 208 82\n"
+             "16O 208Pb\n");
+  const auto run = run_capture_program(dir.path(), "", {"--batch", "reactions.txt", "--strict"});
+  EXPECT_EQ(run.status, 3);
+  const std::string summary = read_file(dir / "summary.csv");
+  std::vector<std::string> codes;
+  for (std::size_t end = summary.find("\r\n"); end != std::string::npos;
+       end = summary.find("\r\n", end + 2)) {
+    const std::size_t comma = summary.rfind(',', end);
+    codes.push_back(summary.substr(comma + 1, end - comma - 1));
+  }
+  EXPECT_EQ(codes, (std::vector<std::string>{
+                       "warnings",
+                       "missing-nuclide;no-pocket;energy-not-positive;non-finite",
+                       "missing-nuclide;no-pocket;energy-not-positive;non-finite",
+                       "missing-nuclide;energy-not-positive;negative-estar;non-finite",
+                       "missing-nuclide",
+                       "z-above-a;missing-nuclide;no-pocket;non-finite",
+                       "not-whole;missing-nuclide",
+                       ""}));
+}
 
 TEST(ConsoleOptions, StrictAloneChangesNothingOfAnOrdinaryRun) {
   TemporaryDirectory plain, strict;
