@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                      0x03ce919c5d8b1b10, 0x730b16dbe12c82b9}}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
-// The same reactions on the default table of a fresh checkout, where 2H is missing and
-// 300Pb's compound nucleus is present, as a strict batch: the summary's warning codes.
+// The same reactions on the default table of a fresh checkout, as a strict batch: the
+// summary's warning codes. That table holds 2H, and the compound nucleus of 16O + 300Pb.
 TEST(DefaultTable, NewcomerReactionsWarnInAStrictBatch) {
   TemporaryDirectory dir;
   ASSERT_EQ(std::system((std::string(MAKE_NUCLIDE_TABLE_PATH) + " '" +
@@ -192,7 +192,7 @@ TEST(DefaultTable, NewcomerReactionsWarnInAStrictBatch) {
                        "missing-nuclide;no-pocket;energy-not-positive;non-finite",
                        "missing-nuclide;no-pocket;energy-not-positive;non-finite",
                        "missing-nuclide;energy-not-positive;negative-estar;non-finite",
-                       "missing-nuclide",
+                       "",
                        "z-above-a;missing-nuclide;no-pocket;non-finite",
                        "not-whole;missing-nuclide",
                        ""}));
