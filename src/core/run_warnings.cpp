@@ -10,7 +10,9 @@
 namespace capture::detail {
 namespace {
 
-bool is_whole(double x) { return std::isfinite(x) && std::trunc(x) == x; }
+bool is_whole(double x) {
+  return std::isfinite(x) && std::trunc(x) == x;
+}
 
 // A computed number as the report would show it: `decimals` places, or the spelling of
 // a value without digits.
@@ -23,9 +25,13 @@ std::string reported(double x, int decimals) {
 }
 
 // A number of the reaction exactly as given.
-std::string given(double x) { return textio::shortest_number(x); }
+std::string given(double x) {
+  return textio::shortest_number(x);
+}
 
-std::string nucleus(double A, double Z) { return "(A = " + given(A) + ", Z = " + given(Z) + ")"; }
+std::string nucleus(double A, double Z) {
+  return "(A = " + given(A) + ", Z = " + given(Z) + ")";
+}
 
 constexpr std::string_view check_the_reaction = "check the reaction, entered as A1 Z1 A2 Z2";
 constexpr std::string_view not_physical_after =

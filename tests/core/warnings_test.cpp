@@ -36,10 +36,8 @@ TEST(Warnings, NameWhatIsNotPhysicalAndNothingForOrdinaryReactions) {
       {{80, 34, 208, 82}, {}},
       // Too heavy for a pocket: the grid reaches down to -545 MeV and E = 0 is infinite.
       // No table holds a compound nucleus of Z = 184.
-      {{238, 92, 238, 92},
-       {"missing-nuclide", "no-pocket", "energy-not-positive", "non-finite"}},
-      {{208, 82, 208, 82},
-       {"missing-nuclide", "no-pocket", "energy-not-positive", "non-finite"}},
+      {{238, 92, 238, 92}, {"missing-nuclide", "no-pocket", "energy-not-positive", "non-finite"}},
+      {{208, 82, 208, 82}, {"missing-nuclide", "no-pocket", "energy-not-positive", "non-finite"}},
       {{16, 8, 300, 82}, {"missing-nuclide", "missing-nuclide"}},
       {{16.5, 8, 208, 82}, {"not-whole", "missing-nuclide", "missing-nuclide"}},
       // A and Z swapped: the width is not a number and the grid empty.
@@ -51,8 +49,7 @@ TEST(Warnings, NameWhatIsNotPhysicalAndNothingForOrdinaryReactions) {
         "non-finite"}},
       {{1, 0, 208, 82}, {"no-barrier", "energy-not-positive", "non-finite", "non-finite"}},
       // A shallow-pocket stop checks the reaction and the scan, and looks nothing up.
-      {{0, 0, 0, 0},
-       {"mass-below-one", "mass-below-one", "no-barrier", "no-pocket", "non-finite"}},
+      {{0, 0, 0, 0}, {"mass-below-one", "mass-below-one", "no-barrier", "no-pocket", "non-finite"}},
   };
   for (const Case& c : cases) {
     const capture::Reaction& r = c.reaction;
@@ -114,10 +111,10 @@ TEST(Warnings, ComeToASinkLastAndAreTheResultsWarnings) {
                                       "warning missing-nuclide", "warning missing-nuclide"}));
   CallLog shallow;
   capture::compute({0, 0, 0, 0}, reference_table(), shallow);
-  EXPECT_EQ(shallow.calls, (std::vector<std::string>{
-                               "potential", "shallow_pocket", "warning mass-below-one",
-                               "warning mass-below-one", "warning no-barrier", "warning no-pocket",
-                               "warning non-finite"}));
+  EXPECT_EQ(shallow.calls,
+            (std::vector<std::string>{"potential", "shallow_pocket", "warning mass-below-one",
+                                      "warning mass-below-one", "warning no-barrier",
+                                      "warning no-pocket", "warning non-finite"}));
   // A sink that does not listen for warnings still receives everything else.
   struct Deaf : capture::ResultSink {
     void potential(const capture::Reaction&, std::span<const capture::PotentialPoint>,

@@ -73,7 +73,9 @@ struct WarningCase {
   std::array<std::uint64_t, 5> outputs;
 };
 
-void PrintTo(const WarningCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WarningCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class WarningRun : public testing::TestWithParam<WarningCase> {};
 
@@ -108,41 +110,52 @@ TEST_P(WarningRun, WarnsAfterAnUnchangedRunAndFailsOnlyWhenStrict) {
 INSTANTIATE_TEST_SUITE_P(
     NewcomerReactions, WarningRun,
     testing::Values(
-        WarningCase{"UraniumOnUranium", "238 92 238 92\n", false,
+        WarningCase{"UraniumOnUranium",
+                    "238 92 238 92\n",
+                    false,
                     [](const fs::path& table) {
                       return std::vector<std::string>{
                           missing("the compound nucleus (A = 476, Z = 184)", compound_data, table),
                           no_pocket, grid_below_zero("-546.00"), infinite_at_zero("2895")};
                     },
-                    {0x07dc1c458de2e42a, 0xd0371d05e122fcfa, 0x538aefd6cd128c00,
-                     0x8eb218ef1d9cbbf6, 0x4ecf7be229637bbe}},
-        WarningCase{"LeadOnLead", "208 82 208 82\n", false,
+                    {0x07dc1c458de2e42a, 0xd0371d05e122fcfa, 0x538aefd6cd128c00, 0x8eb218ef1d9cbbf6,
+                     0x4ecf7be229637bbe}},
+        WarningCase{"LeadOnLead",
+                    "208 82 208 82\n",
+                    false,
                     [](const fs::path& table) {
                       return std::vector<std::string>{
                           missing("the compound nucleus (A = 416, Z = 164)", compound_data, table),
                           no_pocket, grid_below_zero("-134.00"), infinite_at_zero("1757")};
                     },
-                    {0xc77784c2c72c56ef, 0x6eea00bcfa2cbadc, 0xbb341b19ee175f4f,
-                     0x28f32b157a89842a, 0x0830614da6af32a3}},
-        WarningCase{"TargetNotInTheTable", "16 8 300 82\n", false,
+                    {0xc77784c2c72c56ef, 0x6eea00bcfa2cbadc, 0xbb341b19ee175f4f, 0x28f32b157a89842a,
+                     0x0830614da6af32a3}},
+        WarningCase{"TargetNotInTheTable",
+                    "16 8 300 82\n",
+                    false,
                     [](const fs::path& table) {
                       return std::vector<std::string>{
                           missing("the target (A = 300, Z = 82)", partner_data, table),
                           missing("the compound nucleus (A = 316, Z = 90)", compound_data, table)};
                     },
-                    {0x4e04af28e6ae12eb, 0xfca92c30e9340b15, 0x872bb7f312561cdf,
-                     0xd2652a84554baab2, 0x3162b940a69e8944}},
-        WarningCase{"DeuteronNotInTheTable", "2 1 208 82\n", true,
+                    {0x4e04af28e6ae12eb, 0xfca92c30e9340b15, 0x872bb7f312561cdf, 0xd2652a84554baab2,
+                     0x3162b940a69e8944}},
+        WarningCase{"DeuteronNotInTheTable",
+                    "2 1 208 82\n",
+                    true,
                     [](const fs::path& table) {
                       return std::vector<std::string>{
                           missing("the projectile (A = 2, Z = 1)", partner_data, table)};
                     },
-                    {0xf28d4ebdf2b8e18d, 0x260cc1f4f3bfe58c, 0x713fc573122f1664,
-                     0xb0295dbf6025ad91, 0x53eb50af0a74e0cb}},
-        WarningCase{"MassAndProtonNumbersSwapped", "8 16 82 208\n", false,
+                    {0xf28d4ebdf2b8e18d, 0x260cc1f4f3bfe58c, 0x713fc573122f1664, 0xb0295dbf6025ad91,
+                     0x53eb50af0a74e0cb}},
+        WarningCase{"MassAndProtonNumbersSwapped",
+                    "8 16 82 208\n",
+                    false,
                     [](const fs::path& table) {
                       return std::vector<std::string>{
-                          z_above_a("1", "16", "8"), z_above_a("2", "208", "82"),
+                          z_above_a("1", "16", "8"),
+                          z_above_a("2", "208", "82"),
                           missing("the projectile (A = 8, Z = 16)", partner_data, table),
                           missing("the target (A = 82, Z = 208)", partner_data, table),
                           missing("the compound nucleus (A = 90, Z = 224)", compound_data, table),
@@ -151,9 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "that follow from them are not physical; check the reaction and the "
                           "nuclide table"};
                     },
-                    {0x44248892767a8e65, 0xd4c5dc324ed97b9b, 0xcbf29ce484222325,
-                     0x9d30fb7deaaf5d6d, 0xffdaf8c4ee5fb672}},
-        WarningCase{"MassNumberNotWhole", "16.5 8 208 82\n", false,
+                    {0x44248892767a8e65, 0xd4c5dc324ed97b9b, 0xcbf29ce484222325, 0x9d30fb7deaaf5d6d,
+                     0xffdaf8c4ee5fb672}},
+        WarningCase{"MassNumberNotWhole",
+                    "16.5 8 208 82\n",
+                    false,
                     [](const fs::path& table) {
                       return std::vector<std::string>{
                           "A1 = 16.5 is not a whole number: the records name the projectile by "
@@ -163,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                           missing("the compound nucleus (A = 224.5, Z = 90)", compound_data,
                                   table)};
                     },
-                    {0xd0cbb13783e1e17d, 0x3cfb803454a3d0e0, 0xe2a71f8a6db27047,
-                     0x03ce919c5d8b1b10, 0x730b16dbe12c82b9}}),
+                    {0xd0cbb13783e1e17d, 0x3cfb803454a3d0e0, 0xe2a71f8a6db27047, 0x03ce919c5d8b1b10,
+                     0x730b16dbe12c82b9}}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 // The same reactions on the default table of a fresh checkout, as a strict batch: the
@@ -188,14 +203,11 @@ TEST(DefaultTable, NewcomerReactionsWarnInAStrictBatch) {
     codes.push_back(summary.substr(comma + 1, end - comma - 1));
   }
   EXPECT_EQ(codes, (std::vector<std::string>{
-                       "warnings",
+                       "warnings", "missing-nuclide;no-pocket;energy-not-positive;non-finite",
                        "missing-nuclide;no-pocket;energy-not-positive;non-finite",
-                       "missing-nuclide;no-pocket;energy-not-positive;non-finite",
-                       "missing-nuclide;energy-not-positive;negative-estar;non-finite",
-                       "",
+                       "missing-nuclide;energy-not-positive;negative-estar;non-finite", "",
                        "z-above-a;missing-nuclide;no-pocket;non-finite",
-                       "not-whole;missing-nuclide",
-                       ""}));
+                       "not-whole;missing-nuclide", ""}));
 }
 
 TEST(ConsoleOptions, StrictAloneChangesNothingOfAnOrdinaryRun) {
