@@ -5,7 +5,6 @@
 #include <cctype>
 
 #include "capture/notation.h"
-
 #include "textio/free_form_reader.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <map>
 
-#include "textio/shortest_number.h"
 #include "nuclide/element_symbols.h"
+#include "textio/shortest_number.h"
 
 namespace batch {
 namespace {

@@ -137,7 +137,8 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
   const potential::RadialScan scan = potential::radial_scan(partners);
   Barrier barrier = barrier_of_scan(scan.result);
   const std::vector<PotentialPoint> points = points_of(scan);
-  warnings.scan(potential::barrier_found(scan.result), potential::pocket_found(scan.result), points);
+  warnings.scan(potential::barrier_found(scan.result), potential::pocket_found(scan.result),
+                points);
   sink.potential(reaction, points, barrier);
   if (potential::pocket_too_shallow(scan.result)) {
     sink.shallow_pocket(barrier);

@@ -305,8 +305,8 @@ TEST_F(BatchRun, ReportsTheDiagnosticsAndWarningsOfAReactionThatRunsOn) {
       "at its start value of 500 MeV, so the pocket depth Bcap and all that follows from it are "
       "not physical; do not use the results of this reaction\n"};
   EXPECT_EQ(console_run.errors, diagnostic + "/dev/stdout\n" + warnings[0] + warnings[1]);
-  EXPECT_EQ(run.errors, "line 1: " + diagnostic + console_file.string() + "\n" + "line 1: " +
-                            warnings[0] + "line 1: " + warnings[1]);
+  EXPECT_EQ(run.errors, "line 1: " + diagnostic + console_file.string() + "\n" +
+                            "line 1: " + warnings[0] + "line 1: " + warnings[1]);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read_file(console_file), console_run.output);
   const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
@@ -323,7 +323,8 @@ TEST_F(BatchRun, StrictGivesStatus3ForAWarningUnlessALineFailed) {
     int status;
     int strict_status;
   };
-  for (const Case& c : {Case{"warns.txt", 0, 3}, Case{"fails.txt", 1, 1}, Case{"clean.txt", 0, 0}}) {
+  for (const Case& c :
+       {Case{"warns.txt", 0, 3}, Case{"fails.txt", 1, 1}, Case{"clean.txt", 0, 0}}) {
     SCOPED_TRACE(c.list);
     const auto run = batch({"--batch", c.list, "--out", "plain"});
     const auto strict = batch({"--batch", c.list, "--out", "strict", "--strict"});
