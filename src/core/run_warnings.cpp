@@ -33,56 +33,57 @@ std::string nucleus(double A, double Z) {
   return "(A = " + given(A) + ", Z = " + given(Z) + ")";
 }
 
-constexpr std::string_view check_the_reaction = "check the reaction, entered as A1 Z1 A2 Z2";
-constexpr std::string_view not_physical_after =
-    "are not physical; do not use the results of this reaction";
+// A warning of `code` whose message is `parts` one after the other.
+Warning warning(std::string_view code, std::initializer_list<std::string_view> parts) {
+  Warning w{std::string(code), {}};
+  for (const std::string_view part : parts) w.message += part;
+  return w;
+}
 
-void add_partner_warnings(std::vector<Warning>& out, const char* role, const std::string& index,
-                          double A, double Z) {
+constexpr std::string_view check_the_reaction = "check the reaction, entered as A1 Z1 A2 Z2";
+constexpr std::string_view not_physical =
+    " are not physical; do not use the results of this reaction";
+
+void add_partner_warnings(std::vector<Warning>& out, std::string_view role,
+                          const std::string& index, double A, double Z) {
   const std::string A_name = "A" + index, Z_name = "Z" + index;
   for (const auto& [name, value] : {std::pair{A_name, A}, std::pair{Z_name, Z}}) {
-    if (!is_whole(value)) {
-      out.push_back(
-          {"not-whole", name + " = " + given(value) +
-                            " is not a whole number: the records "
-                            "name the " +
-                            role +
-                            " by its whole part while the calculation "
-                            "uses the number as given; give whole mass and proton numbers"});
-    }
+    if (is_whole(value)) continue;
+    out.push_back(warning("not-whole", {name, " = ", given(value),
+                                        " is not a whole number: the records name the ", role,
+                                        " by its whole part while the calculation uses the "
+                                        "number as given; give whole mass and proton numbers"}));
   }
   if (Z < 0) {
-    out.push_back({"negative-z", Z_name + " = " + given(Z) +
-                                     " is below 0: a proton number is 0 "
-                                     "or more; " +
-                                     std::string(check_the_reaction)});
+    out.push_back(
+        warning("negative-z", {Z_name, " = ", given(Z),
+                               " is below 0: a proton number is 0 or more; ", check_the_reaction}));
   }
   if (A < 1) {
-    out.push_back({"mass-below-one", A_name + " = " + given(A) +
-                                         " is below 1: a nucleus has at "
-                                         "least one nucleon; " +
-                                         std::string(check_the_reaction)});
+    out.push_back(warning("mass-below-one", {A_name, " = ", given(A),
+                                             " is below 1: a nucleus has at least one nucleon; ",
+                                             check_the_reaction}));
   }
   if (Z > A) {
-    out.push_back({"z-above-a", Z_name + " = " + given(Z) + " is above " + A_name + " = " +
-                                    given(A) +
-                                    ": a nucleus has no more protons than nucleons; "
-                                    "are A and Z swapped? " +
-                                    std::string(check_the_reaction)});
+    out.push_back(
+        warning("z-above-a", {Z_name, " = ", given(Z), " is above ", A_name, " = ", given(A),
+                              ": a nucleus has no more protons than nucleons; are A "
+                              "and Z swapped? ",
+                              check_the_reaction}));
   }
 }
 
-Warning missing_nuclide(const std::string& who, const std::string& what_is_zero,
+Warning missing_nuclide(const std::string& who, std::string_view what_is_zero,
                         const std::string& table_name) {
-  return {"missing-nuclide", who + " is not in the nuclide table " + table_name + ": " +
-                                 what_is_zero +
-                                 " taken as 0, so Qvalue, E*, W1 and the cross "
-                                 "sections are not physical; add it to the table or use a table "
-                                 "that has it"};
+  return warning("missing-nuclide",
+                 {who, " is not in the nuclide table ", table_name, ": ", what_is_zero,
+                  " taken as 0, so Qvalue, E*, W1 and the cross sections are not physical; add "
+                  "it to the table or use a table that has it"});
 }
 
-Warning non_finite(const std::string& what, std::string_view what_to_do) {
-  return {"non-finite", what + ": " + std::string(what_to_do)};
+// "N of M <what>": how many of a file's values are not finite.
+std::string count_of(std::int64_t count, std::int64_t total) {
+  return std::to_string(count) + " of " + std::to_string(total);
 }
 
 // "W1 = NaN, E* = Infinity" for the named values that are not finite; empty when all are.
@@ -115,7 +116,7 @@ void RunWarnings::scan(bool barrier_found, bool pocket_found,
 
 void RunWarnings::lookups(const LookupsFound& found, const std::string& table_name) {
   const Reaction& r = reaction_;
-  const std::string partner_data = "its mass excess and deformation are";
+  constexpr std::string_view partner_data = "its mass excess and deformation are";
   if (!found.first) {
     reaction_warnings_.push_back(
         missing_nuclide("the projectile " + nucleus(r.A1, r.Z1), partner_data, table_name));
@@ -157,33 +158,31 @@ void RunWarnings::energy(const EnergyPoint& point) {
 std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
   std::vector<Warning> out = reaction_warnings_;
   if (!barrier_found_) {
-    out.push_back({"no-barrier",
-                   "no barrier found beyond the touching radius (B0 = 0): the "
-                   "potential there never rises above 0 MeV, so B0 and all that "
-                   "follows from it " +
-                       std::string(not_physical_after)});
+    out.push_back(warning("no-barrier",
+                          {"no barrier found beyond the touching radius (B0 = 0): the potential "
+                           "there never rises above 0 MeV, so B0 and all that follows from it",
+                           not_physical}));
   }
   if (!pocket_found_) {
-    out.push_back({"no-pocket",
-                   "no capture pocket found at or inside the touching radius: "
-                   "Vpocket stays at its start value of 500 MeV, so the pocket depth "
-                   "Bcap and all that follows from it " +
-                       std::string(not_physical_after)});
+    out.push_back(warning("no-pocket",
+                          {"no capture pocket found at or inside the touching radius: Vpocket "
+                           "stays at its start value of 500 MeV, so the pocket depth Bcap and all "
+                           "that follows from it",
+                           not_physical}));
   }
   const bool complete = end == End::Complete;
   if (complete && energy_count_ > 0 && first_energy_ <= 0) {
-    out.push_back({"energy-not-positive",
-                   "the energy grid starts at E = " + reported(first_energy_, 2) +
-                       " MeV: cross sections at E <= 0 are not physical; use only the energies "
-                       "above 0"});
+    out.push_back(warning("energy-not-positive",
+                          {"the energy grid starts at E = ", reported(first_energy_, 2),
+                           " MeV: cross sections at E <= 0 are not physical; use only the "
+                           "energies above 0"}));
   }
   if (complete && b.Estar < 0) {
-    out.push_back(
-        {"negative-estar",
-         "E* = B0 + Qvalue = " + reported(b.Estar, 3) +
-             " MeV is below 0: the compound "
-             "nucleus cannot form at the barrier; check the mass excesses of the partners "
-             "and the compound nucleus in the nuclide table"});
+    out.push_back(warning("negative-estar",
+                          {"E* = B0 + Qvalue = ", reported(b.Estar, 3),
+                           " MeV is below 0: the compound nucleus cannot form at the barrier; "
+                           "check the mass excesses of the partners and the compound nucleus in "
+                           "the nuclide table"}));
   }
   const std::string report = complete ? non_finite_values({{"Bm", b.Bm},
                                                            {"RB", b.RB},
@@ -196,31 +195,32 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
                                                            {"E*", b.Estar}})
                                       : non_finite_values({{"B0", b.B0}, {"Bcap", b.Bcap}});
   if (!report.empty()) {
-    out.push_back(non_finite("the report holds values that are not finite (" + report + ")",
-                             "the results that follow from them are not physical; check the "
-                             "reaction and the nuclide table"));
+    out.push_back(
+        warning("non-finite", {"the report holds values that are not finite (", report,
+                               "): the results that follow from them are not physical; check the "
+                               "reaction and the nuclide table"}));
   }
   if (non_finite_potential_ > 0) {
-    out.push_back(non_finite("the potential is not finite at " +
-                                 std::to_string(non_finite_potential_) + " of " +
-                                 std::to_string(potential_points_) + " distances (Potential.DAT)",
-                             "the barrier, the pocket and all that follows from them are not "
-                             "physical; check the reaction"));
+    out.push_back(warning(
+        "non-finite",
+        {"the potential is not finite at ", count_of(non_finite_potential_, potential_points_),
+         " distances (Potential.DAT): the barrier, the pocket and all that "
+         "follows from them are not physical; check the reaction"}));
   }
   // The distribution is written with the first energy, so only a run with energies shows it.
   if (non_finite_distribution_ > 0 && energies_ > 0) {
-    out.push_back(non_finite("the barrier distribution is not finite at " +
-                                 std::to_string(non_finite_distribution_) + " of " +
-                                 std::to_string(distribution_points_) + " points (Bdis.dat)",
-                             "the cross sections are not physical; check the reaction and the "
-                             "nuclide table"));
+    out.push_back(
+        warning("non-finite", {"the barrier distribution is not finite at ",
+                               count_of(non_finite_distribution_, distribution_points_),
+                               " points (Bdis.dat): the cross sections are not physical; check the "
+                               "reaction and the nuclide table"}));
   }
   if (non_finite_energies_ > 0) {
-    out.push_back(non_finite("the cross section or a transmission is not finite at " +
-                                 std::to_string(non_finite_energies_) + " of " +
-                                 std::to_string(energies_) + " energies, the first at E = " +
-                                 reported(first_non_finite_E_, 2) + " MeV (sigma_cap.DAT, T.dat)",
-                             "do not use those energies"));
+    out.push_back(
+        warning("non-finite", {"the cross section or a transmission is not finite at ",
+                               count_of(non_finite_energies_, energies_),
+                               " energies, the first at E = ", reported(first_non_finite_E_, 2),
+                               " MeV (sigma_cap.DAT, T.dat): do not use those energies"}));
   }
   return out;
 }
