@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZER_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all configure test check-sanitize fuzz bench clean
+.PHONY: all configure test test-slurm check-sanitize fuzz bench clean
 
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -20,6 +20,12 @@ configure:
 
 test: all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# A sharded batch on a real single-node Slurm (munged, slurmctld and slurmd started for
+# the test and stopped after it), held against the same batch run here. Run as root;
+# needs Debian's slurm-wlm and munge.
+test-slurm: all
+	bash tests/slurm/slurm_test.sh $(BUILD_DIR)
 
 check-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
