@@ -121,7 +121,7 @@ TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
       {"interrupted",
        [](MergeShards& t) {
          const std::string text = shard_text(stamp_of(2, 3));
-         write_file(t.dir / "summary-2-of-3.csv", text.substr(0, text.rfind("10,80Se")));
+         write_file(t.dir / "summary-2-of-3.csv", text.substr(0, text.rfind("9,16O_208Pb_2")));
        },
        "summary-2-of-3.csv holds 1 of its 2 rows (an interrupted shard: run it again with "
        "--resume)"},
