@@ -22,7 +22,7 @@ constexpr std::array<Choice, 5> choices = {{
 
 std::optional<FileSelection> parse_file_selection(std::string_view list) {
   if (list == "all") return FileSelection{};
-  FileSelection selection{false, false, false, false, false};
+  FileSelection selection = no_files;
   while (true) {
     const std::size_t comma = list.find(',');
     const std::string_view word = list.substr(0, comma);

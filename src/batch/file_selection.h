@@ -15,6 +15,9 @@ struct FileSelection {
   bool operator==(const FileSelection&) const = default;
 };
 
+// --summary-only: no reaction directory at all.
+inline constexpr FileSelection no_files{false, false, false, false, false};
+
 // A comma-separated list of potential, bdis, t, sigma and console, each at most once
 // ("sigma,bdis"), or "all"; nothing for any other text.
 std::optional<FileSelection> parse_file_selection(std::string_view list);

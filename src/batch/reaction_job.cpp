@@ -12,10 +12,17 @@ namespace {
 constexpr int diagnostics_unit = 0;
 constexpr unsigned energy_threads = 1;
 
+// Where the records of a file the directory does not keep go.
+constexpr std::string_view discarded = "/dev/null";
+
 driver::RunFiles files_in(const std::filesystem::path& directory, const std::string& table) {
   const driver::RunFiles names;
   return {table, (directory / names.sigma).string(), (directory / names.potential).string(),
           (directory / names.transmission).string(), (directory / names.distribution).string()};
+}
+
+std::string kept_or_discarded(bool kept, const std::string& path) {
+  return kept ? path : std::string(discarded);
 }
 
 void remove_earlier_files(const std::filesystem::path& directory, const driver::RunFiles& files) {
@@ -66,16 +73,37 @@ ReactionOutcome compute(const nuclide::Reaction& reaction, const driver::Nuclide
 
 }  // namespace
 
+std::vector<std::string> kept_file_names(const FileSelection& files) {
+  const driver::RunFiles names;
+  std::vector<std::string> kept;
+  for (const auto& [selected, name] :
+       {std::pair{files.potential, names.potential}, std::pair{files.distribution, names.distribution},
+        std::pair{files.transmission, names.transmission}, std::pair{files.sigma, names.sigma},
+        std::pair{files.console, std::string(console_file_name)}}) {
+    if (selected) kept.push_back(name);
+  }
+  return kept;
+}
+
 ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::NuclideData& data,
-                             const std::string& table, const std::filesystem::path& directory) {
-  const driver::RunFiles files = files_in(directory, table);
-  std::error_code ignored;  // a directory that cannot be made fails at the first file
-  std::filesystem::create_directory(directory, ignored);
-  remove_earlier_files(directory, files);
+                             const std::string& table, const FileSelection& kept,
+                             const std::filesystem::path& directory) {
+  const driver::RunFiles paths = files_in(directory, table);
+  if (kept != no_files) {
+    std::error_code ignored;  // a directory that cannot be made fails at the first file
+    std::filesystem::create_directory(directory, ignored);
+    remove_earlier_files(directory, paths);
+  }
+  const driver::RunFiles files = {table, kept_or_discarded(kept.sigma, paths.sigma),
+                                  kept_or_discarded(kept.potential, paths.potential),
+                                  kept_or_discarded(kept.transmission, paths.transmission),
+                                  kept_or_discarded(kept.distribution, paths.distribution)};
   try {
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =
-        compute(reaction, data, files, directory / console_file_name, diagnostics.descriptor());
+        compute(reaction, data, files,
+                kept_or_discarded(kept.console, (directory / console_file_name).string()),
+                diagnostics.descriptor());
     // The diagnostics the run went on after come before the one that ended it.
     std::vector<std::string> messages = lines_of(diagnostics);
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());

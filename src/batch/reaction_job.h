@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "batch/file_selection.h"
 
 #include "batch/reaction_outcome.h"
 #include "driver/run.h"
@@ -14,16 +17,22 @@ namespace batch {
 // What a run writes to the console, prompt included, in the reaction's directory.
 inline constexpr std::string_view console_file_name = "console.out";
 
+// The names of the files a reaction directory keeps, in the order of FileSelection.
+std::vector<std::string> kept_file_names(const FileSelection& files);
+
 // Computes `reaction` in `directory` (created when missing) as a run of the program in
 // that directory would, answering the prompt with it: "Potential.DAT", "Bdis.dat",
 // "T.dat", "sigma_cap.DAT", and "console.out" holding the console output, byte for byte.
 // Files of those names left by an earlier batch are removed first, so the directory
-// ends as a run in an empty one leaves it. The energies are computed on the calling
+// ends as a run in an empty one leaves it. Only the files in `files` are kept: the
+// records of the others go to /dev/null, which their diagnostics name; with none kept
+// the directory is not made. The energies are computed on the calling
 // thread alone: a batch runs its reactions side by side. `data` is the load of the
 // nuclide table; the lookups read the table file `table` on a channel of their own. A
 // failed read or write ends this reaction only, as an Error outcome; the diagnostics it
 // raised on the way are in the outcome rather than on the standard error stream.
 ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::NuclideData& data,
-                             const std::string& table, const std::filesystem::path& directory);
+                             const std::string& table, const FileSelection& files,
+                             const std::filesystem::path& directory);
 
 }  // namespace batch

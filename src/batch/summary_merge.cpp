@@ -1,6 +1,7 @@
 #include "batch/summary_merge.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -9,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch_run.h"
 #include "batch/replacing_file.h"
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
 #include "batch/summary_records.h"
 #include "batch/summary_table.h"
+#include "textio/io_failure.h"
 
 namespace batch {
 namespace {
@@ -151,6 +154,19 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
   }
   summary.commit();
   return report;
+}
+
+int run_merge(const std::filesystem::path& directory, int diagnostic_fd) {
+  try {
+    const MergeReport report = merge_shard_summaries(directory);
+    std::printf("capture: merged %u shards, %zu rows into %s\n", report.shards, report.rows,
+                (directory / summary_file_name).c_str());
+    return report.every_line_ran ? 0 : some_lines_failed;
+  } catch (const MergeFailure& failure) {
+    textio::write_diagnostic(diagnostic_fd, "capture: cannot merge " + directory.string() + ": " +
+                                                failure.what());
+    return batches_do_not_fit;
+  }
 }
 
 }  // namespace batch

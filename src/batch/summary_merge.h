@@ -27,4 +27,9 @@ struct MergeReport {
 // the header; and when the summary cannot be written.
 MergeReport merge_shard_summaries(const std::filesystem::path& directory);
 
+// `capture --merge DIR`: merges, says so on standard output, and returns the status the
+// whole batch would have had (0, or some_lines_failed); on a MergeFailure says why on
+// `diagnostic_fd` and returns batches_do_not_fit.
+int run_merge(const std::filesystem::path& directory, int diagnostic_fd = 2);
+
 }  // namespace batch
