@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
+#include "records/console_run.h"
 #include "scratch_files.h"
 #include "textio/io_failure.h"
 
@@ -83,11 +83,12 @@ struct Scratch {
   Scratch() { limit_file_size(); }
 
   std::string directory = fuzzing::scratch_directory();
-  driver::RunFiles files{directory + "/WS4_Beta4.txt", directory + "/sigma_cap.DAT",
-                         directory + "/Potential.DAT", directory + "/T.dat",
-                         directory + "/Bdis.dat"};
-  std::map<int, std::string> outputs{
-      {3, files.sigma}, {10, files.potential}, {11, files.transmission}, {12, files.distribution}};
+  records::ConsoleRunFiles files{directory + "/WS4_Beta4.txt",
+                                 records::ReactionFileNames::in(directory)};
+  std::map<int, std::string> outputs{{3, files.reaction.sigma},
+                                     {10, files.reaction.potential},
+                                     {11, files.reaction.transmission},
+                                     {12, files.reaction.distribution}};
   int console_in = fuzzing::memory_file("console-in");
   int console_out = fuzzing::memory_file("console-out");
   int diagnostics = fuzzing::memory_file("diagnostics");
@@ -127,16 +128,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   auto console_output = textio::OutputChannel::console(s.console_out, "/dev/stdout", s.diagnostics);
   int failed_write_unit = 0;
   try {
-    driver::run_capture(s.files, console_input, console_output, s.diagnostics);
+    records::run_console(s.files, console_input, console_output, 0, s.diagnostics);
   } catch (const textio::IoFailure& failure) {
     const int n = failure.number();
     const int unit = failure.unit();
     const bool read_failure = (n == 24 || n == 59 || n == 64) && (unit == 1 || unit == -4);
     const bool write_failure = n == 38 && s.outputs.count(unit) == 1;
-    const bool grid_too_large = n == 65 && unit == 11;
-    require(read_failure || write_failure || grid_too_large,
-            "a run fails with an unexpected diagnostic");
+    require(read_failure || write_failure, "a run fails with an unexpected diagnostic");
     if (write_failure) failed_write_unit = unit;
+  } catch (const capture::Error& failure) {
+    const std::string expected = "capture: severe (65): energy grid too large, unit 11, file " +
+                                 s.files.reaction.transmission;
+    require(failure.number() == 65 && failure.what() == expected,
+            "a run fails with an unexpected diagnostic");
   }
   for (const auto& [unit, path] : s.outputs) check_output_file(path, unit == failed_write_unit);
   return 0;

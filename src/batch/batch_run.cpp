@@ -2,14 +2,10 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
-#include <thread>
 #include <vector>
 
 #include "batch/batch_journal.h"
 #include "batch/earlier_rows.h"
-#include "batch/existing_file.h"
-#include "batch/in_order.h"
 #include "batch/kept_rows.h"
 #include "batch/progress_line.h"
 #include "batch/reaction_job.h"
@@ -20,19 +16,12 @@
 #include "batch/shard_stamp.h"
 #include "batch/stop_signals.h"
 #include "batch/summary_table.h"
-#include "driver/run.h"
-#include "textio/input_channel.h"
+#include "capture/nuclide_table.h"
+#include "parallel/in_order.h"
 #include "textio/io_failure.h"
-#include "textio/output_channel.h"
 
 namespace batch {
 namespace {
-
-std::unique_ptr<driver::NuclideData> load_table(const std::string& path) {
-  require_existing_file(path, driver::table_unit);
-  auto table = textio::InputChannel::open_file(driver::table_unit, path);
-  return driver::prepare_nuclide_data(table);
-}
 
 // The directory name of each reaction line; empty for a line without a reaction.
 std::vector<std::string> directory_names(const std::vector<ReactionLine>& lines) {
@@ -49,10 +38,10 @@ std::vector<std::string> directory_names(const std::vector<ReactionLine>& lines)
   return by_line;
 }
 
-unsigned thread_count(unsigned jobs) {
-  if (jobs > 0) return jobs;
-  return std::max(std::thread::hardware_concurrency(), 1u);
-}
+unsigned thread_count(unsigned jobs) { return jobs > 0 ? jobs : parallel::default_thread_count(); }
+
+// Reactions computed ahead of the one reported, at most, per thread.
+constexpr std::int64_t reactions_in_flight_per_thread = 4;
 
 ReactionOutcome unread_line(const ReactionLine& line) {
   ReactionOutcome outcome;
@@ -87,7 +76,7 @@ struct LineResult {
 
 int run_batch(const BatchOptions& options, int diagnostic_fd) {
   const std::vector<ReactionLine> lines = read_reaction_list(options.reactions);
-  const std::unique_ptr<const driver::NuclideData> data = load_table(options.table);
+  const capture::NuclideTable table = capture::NuclideTable::from_file(options.table);
   const std::vector<std::string> names = directory_names(lines);
   const std::vector<std::size_t> chosen = lines_of_shard(lines.size(), options.shard);
   const ShardStamp stamp = stamp_of(options, lines.size());
@@ -100,7 +89,8 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
       kept = rows_to_keep(lines, names, chosen, earlier_rows(summary_path, stamp), out,
                           kept_file_names(options.files));
     } catch (const ResumeRefused& refusal) {
-      textio::write_diagnostic(diagnostic_fd, std::string("capture: cannot resume: ") + refusal.what());
+      textio::write_diagnostic(diagnostic_fd,
+                               std::string("capture: cannot resume: ") + refusal.what());
       return batches_do_not_fit;
     }
   }
@@ -118,10 +108,11 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   ProgressLine progress(chosen.size(), kept.size(), diagnostic_fd,
                         ProgressLine::wanted(diagnostic_fd, options.quiet));
   bool every_line_ran = true;
-  run_in_order(
-      chosen.size(), thread_count(options.jobs),
-      [&](std::size_t k) {
-        const std::size_t i = chosen[k];
+  const unsigned threads = thread_count(options.jobs);
+  parallel::run_in_order(
+      static_cast<std::int64_t>(chosen.size()), threads, threads * reactions_in_flight_per_thread,
+      [&](std::int64_t k) {
+        const std::size_t i = chosen[static_cast<std::size_t>(k)];
         LineResult result;
         if (const auto row = kept.find(i); row != kept.end()) {
           result.ran = true;
@@ -132,21 +123,21 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
         if (StopSignals::received() != 0) return result;
         const ReactionLine& line = lines[i];
         const ReactionOutcome outcome =
-            line.reaction ? run_reaction(*line.reaction, *data, options.table, options.files,
-                                           out / names[i])
+            line.reaction ? run_reaction(*line.reaction, table, options.files, out / names[i])
                           : unread_line(line);
         result.ran = true;
         result.row = summary_row(line, names[i], outcome);
         result.messages = outcome.messages;
         result.failed = outcome.ending == Ending::Error;
-        // The row marks the reaction complete once its files are written.
+        // The row marks the reaction complete: its files are written and closed.
         if (!result.failed) journal.add(result.row);
         progress.count_done();
         return result;
       },
-      [&](std::size_t k, const LineResult& result) {
+      [&](std::int64_t k, const LineResult& result) {
         if (!result.ran) return;
-        const std::string prefix = "line " + std::to_string(lines[chosen[k]].number) + ": ";
+        const ReactionLine& line = lines[chosen[static_cast<std::size_t>(k)]];
+        const std::string prefix = "line " + std::to_string(line.number) + ": ";
         for (const std::string& message : result.messages) progress.write_line(prefix + message);
         summary.write_record(result.row);
         every_line_ran = every_line_ran && !result.failed;

@@ -1,6 +1,8 @@
 #include "batch/reaction_job.h"
 
 #include "batch/scratch_file.h"
+#include "records/reaction_records.h"
+#include "records/run_files.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
@@ -15,17 +17,12 @@ constexpr unsigned energy_threads = 1;
 // Where the records of a file the directory does not keep go.
 constexpr std::string_view discarded = "/dev/null";
 
-driver::RunFiles files_in(const std::filesystem::path& directory, const std::string& table) {
-  const driver::RunFiles names;
-  return {table, (directory / names.sigma).string(), (directory / names.potential).string(),
-          (directory / names.transmission).string(), (directory / names.distribution).string()};
-}
-
 std::string kept_or_discarded(bool kept, const std::string& path) {
   return kept ? path : std::string(discarded);
 }
 
-void remove_earlier_files(const std::filesystem::path& directory, const driver::RunFiles& files) {
+void remove_earlier_files(const std::filesystem::path& directory,
+                          const records::ReactionFileNames& files) {
   std::error_code ignored;  // a file that cannot go makes its channel fail to connect
   for (const std::filesystem::path& file :
        {directory / console_file_name, std::filesystem::path(files.sigma),
@@ -43,7 +40,7 @@ std::vector<std::string> lines_of(const ScratchFile& file) {
   return lines;
 }
 
-ReactionOutcome failed(const textio::IoFailure& failure) {
+ReactionOutcome failed(const capture::Error& failure) {
   ReactionOutcome outcome;
   outcome.ending = Ending::Error;
   outcome.diagnostic = failure.number();
@@ -51,22 +48,43 @@ ReactionOutcome failed(const textio::IoFailure& failure) {
   return outcome;
 }
 
-// The run after the prompt is answered; a failed read or write becomes the outcome.
-ReactionOutcome compute(const nuclide::Reaction& reaction, const driver::NuclideData& data,
-                        const driver::RunFiles& files, const std::filesystem::path& console_file,
-                        int diagnostic_fd) {
+// Writes the records and keeps what the summary needs.
+class OutcomeRecords : public records::ReactionRecords {
+ public:
+  using ReactionRecords::ReactionRecords;
+  void potential(const capture::Reaction& reaction, std::span<const capture::PotentialPoint> points,
+                 const capture::Barrier& barrier) override {
+    outcome.barrier = barrier;
+    ReactionRecords::potential(reaction, points, barrier);
+  }
+  void barrier(const capture::Reaction& reaction, const capture::Barrier& barrier,
+               std::span<const capture::DistributionPoint> distribution,
+               std::int64_t energy_count) override {
+    outcome.barrier = barrier;
+    outcome.energy_count = energy_count;
+    ReactionRecords::barrier(reaction, barrier, distribution, energy_count);
+  }
+
+  ReactionOutcome outcome;
+};
+
+// The run after the prompt is answered; a failure becomes the outcome.
+ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
+                        const records::ReactionFileNames& files,
+                        const std::filesystem::path& console_file, int diagnostic_fd) {
   try {
     auto console = textio::OutputChannel::open_file(textio::console_output_unit,
                                                     console_file.string(), diagnostic_fd);
-    driver::RunChannels channels(files, diagnostic_fd);
-    driver::write_prompt(console);
-    ReactionOutcome outcome;
-    outcome.summary = driver::compute_reaction(reaction, data, channels, console, energy_threads);
+    records::ReactionChannels channels(files, diagnostic_fd);
+    records::write_prompt(console);
+    OutcomeRecords records(&console, channels);
+    const capture::End end = capture::compute(reaction, table, records, {energy_threads});
+    channels.close();
     console.close();
-    outcome.ending =
-        outcome.summary.end == driver::RunEnd::Complete ? Ending::Complete : Ending::ShallowPocket;
+    ReactionOutcome outcome = std::move(records.outcome);
+    outcome.ending = end == capture::End::Complete ? Ending::Complete : Ending::ShallowPocket;
     return outcome;
-  } catch (const textio::IoFailure& failure) {
+  } catch (const capture::Error& failure) {
     return failed(failure);
   }
 }
@@ -74,10 +92,11 @@ ReactionOutcome compute(const nuclide::Reaction& reaction, const driver::Nuclide
 }  // namespace
 
 std::vector<std::string> kept_file_names(const FileSelection& files) {
-  const driver::RunFiles names;
+  const records::ReactionFileNames names;
   std::vector<std::string> kept;
   for (const auto& [selected, name] :
-       {std::pair{files.potential, names.potential}, std::pair{files.distribution, names.distribution},
+       {std::pair{files.potential, names.potential},
+        std::pair{files.distribution, names.distribution},
         std::pair{files.transmission, names.transmission}, std::pair{files.sigma, names.sigma},
         std::pair{files.console, std::string(console_file_name)}}) {
     if (selected) kept.push_back(name);
@@ -85,23 +104,23 @@ std::vector<std::string> kept_file_names(const FileSelection& files) {
   return kept;
 }
 
-ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::NuclideData& data,
-                             const std::string& table, const FileSelection& kept,
-                             const std::filesystem::path& directory) {
-  const driver::RunFiles paths = files_in(directory, table);
+ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
+                             const FileSelection& kept, const std::filesystem::path& directory) {
+  const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
   if (kept != no_files) {
     std::error_code ignored;  // a directory that cannot be made fails at the first file
     std::filesystem::create_directory(directory, ignored);
     remove_earlier_files(directory, paths);
   }
-  const driver::RunFiles files = {table, kept_or_discarded(kept.sigma, paths.sigma),
-                                  kept_or_discarded(kept.potential, paths.potential),
-                                  kept_or_discarded(kept.transmission, paths.transmission),
-                                  kept_or_discarded(kept.distribution, paths.distribution)};
+  records::ReactionFileNames files;
+  files.sigma = kept_or_discarded(kept.sigma, paths.sigma);
+  files.potential = kept_or_discarded(kept.potential, paths.potential);
+  files.transmission = kept_or_discarded(kept.transmission, paths.transmission);
+  files.distribution = kept_or_discarded(kept.distribution, paths.distribution);
   try {
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =
-        compute(reaction, data, files,
+        compute(reaction, table, files,
                 kept_or_discarded(kept.console, (directory / console_file_name).string()),
                 diagnostics.descriptor());
     // The diagnostics the run went on after come before the one that ended it.
@@ -109,7 +128,7 @@ ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::Nu
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());
     outcome.messages = std::move(messages);
     return outcome;
-  } catch (const textio::IoFailure& failure) {
+  } catch (const capture::Error& failure) {
     return failed(failure);
   }
 }

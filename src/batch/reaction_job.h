@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "batch/file_selection.h"
-
 #include "batch/reaction_outcome.h"
-#include "driver/run.h"
-#include "nuclide/reaction.h"
+#include "capture/nuclide_table.h"
+#include "capture/reaction.h"
 
 namespace batch {
 
@@ -26,13 +25,12 @@ std::vector<std::string> kept_file_names(const FileSelection& files);
 // Files of those names left by an earlier batch are removed first, so the directory
 // ends as a run in an empty one leaves it. Only the files in `files` are kept: the
 // records of the others go to /dev/null, which their diagnostics name; with none kept
-// the directory is not made. The energies are computed on the calling
-// thread alone: a batch runs its reactions side by side. `data` is the load of the
-// nuclide table; the lookups read the table file `table` on a channel of their own. A
-// failed read or write ends this reaction only, as an Error outcome; the diagnostics it
-// raised on the way are in the outcome rather than on the standard error stream.
-ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::NuclideData& data,
-                             const std::string& table, const FileSelection& files,
+// the directory is not made. The energies are computed on the calling thread alone: a
+// batch runs its reactions side by side. A failure ends this reaction only, as an Error
+// outcome; the diagnostics it raised on the way are in the outcome rather than on the
+// standard error stream.
+ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
+                             const FileSelection& files,
                              const std::filesystem::path& directory);
 
 }  // namespace batch

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-namespace capture {
+#include "constants/physical_constants.h"
+
+namespace cross_section {
 namespace {
 
 constexpr double pi = static_cast<double>(3.1415925f);
-constexpr double hbar_c_squared = 38927.29296875;  // MeV^2 fm^2, 197.3 squared in single precision
 // pi (hbar c)^2 with fm^2 turned into mb.
-constexpr double cross_section_constant = 10 * pi * hbar_c_squared;
+constexpr double cross_section_constant = 10 * pi * constants::hbar_c_squared;
 constexpr double two_pi = static_cast<double>(6.283185f);
 constexpr double transmission_floor = static_cast<double>(1.0e-8f);
 // Barrier heights and energies up to this size leave B - E finite.
@@ -65,7 +66,7 @@ CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barri
 }
 
 double CaptureCalculation::rotational_energy(int L) const {
-  return ((L * hbar_c_squared) * (L + 1)) / moment_;
+  return ((L * constants::hbar_c_squared) * (L + 1)) / moment_;
 }
 
 void CaptureCalculation::prepare_energy(double E, EnergyPoints& points) const {
@@ -143,4 +144,4 @@ void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) c
   }
 }
 
-}  // namespace capture
+}  // namespace cross_section

@@ -9,7 +9,7 @@
 #include "capture/barrier_distribution.h"
 #include "potential/barrier_parameters.h"
 
-namespace capture {
+namespace cross_section {
 
 inline constexpr int max_partial_wave = 150;
 inline constexpr int always_computed_waves = 11;     // L = 0..10 are never cut off
@@ -96,4 +96,4 @@ class CaptureCalculation {
   std::array<double, grid_size + 1> saturated_sum_{};
 };
 
-}  // namespace capture
+}  // namespace cross_section
