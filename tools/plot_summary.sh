@@ -122,7 +122,7 @@ set terminal $terminal
 set encoding utf8
 set output '$work/summary.png'
 set grid
-set key top left box opaque
+set key below horizontal
 set y2range [0:1]
 unset y2tics
 set offsets graph 0.04, graph 0.04, graph 0.08, graph 0.04
