@@ -1,10 +1,6 @@
 #include "batch/batch_journal.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 
 #include "batch/replacing_file.h"
 #include "textio/io_failure.h"
@@ -12,16 +8,14 @@
 namespace batch {
 namespace {
 
-constexpr std::string_view record_end = "\r\n";
-
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+// Writes the start of the journal in full, then opens it for the rows to come.
+int start_journal(const std::filesystem::path& path, const ShardStamp& stamp,
+                  const std::vector<std::string>& known_rows, int unit) {
+  ReplacingFile start(path, unit);
+  start.write_record(stamp_record(stamp));
+  for (const std::string& row : known_rows) start.write_record(row);
+  start.commit();
+  return textio::open_channel_file(textio::full_path(path.string()), O_WRONLY | O_APPEND, unit);
 }
 
 }  // namespace
@@ -34,24 +28,19 @@ std::filesystem::path journal_path(const std::filesystem::path& summary_path) {
 
 BatchJournal::BatchJournal(const std::filesystem::path& summary_path, const ShardStamp& stamp,
                            const std::vector<std::string>& known_rows, int unit)
-    : path_(journal_path(summary_path)), unit_(unit) {
-  {
-    ReplacingFile start(path_, unit);
-    start.write_record(stamp_record(stamp));
-    for (const std::string& row : known_rows) start.write_record(row);
-    start.commit();
-  }
-  file_ = textio::FileDescriptor(
-      textio::open_channel_file(textio::full_path(path_.string()), O_WRONLY | O_APPEND, unit));
-}
+    : path_(journal_path(summary_path)),
+      unit_(unit),
+      file_(start_journal(path_, stamp, known_rows, unit)),
+      // A borrowed descriptor that gets every record at once: a reader finds no row half
+      // written but at the very end, where a batch killed while writing left it.
+      channel_(textio::OutputChannel::console(file_.get(), textio::full_path(path_.string()))) {}
 
 void BatchJournal::add(std::string_view row) {
-  std::string record(row);
-  record += record_end;
   const std::lock_guard lock(mutex_);
-  // One write: a reader never finds half a row but at the very end, where a process
-  // killed while writing left it.
-  if (!write_all(file_.get(), record)) {
+  try {
+    channel_.write_record(row);
+  } catch (const textio::IoFailure&) {
+    // Told on the journal's own channel rather than the console's.
     throw textio::IoFailure(textio::Diagnostic::WriteError, unit_,
                             textio::full_path(path_.string()));
   }

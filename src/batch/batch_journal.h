@@ -10,6 +10,7 @@
 
 #include "batch/shard_stamp.h"
 #include "textio/channel_file.h"
+#include "textio/output_channel.h"
 
 namespace batch {
 
@@ -37,7 +38,8 @@ class BatchJournal {
   std::filesystem::path path_;
   int unit_;
   std::mutex mutex_;
-  textio::FileDescriptor file_;
+  textio::FileDescriptor file_;    // open for appending
+  textio::OutputChannel channel_;  // on file_, every record written at once
 };
 
 }  // namespace batch

@@ -12,12 +12,10 @@ namespace {
 
 constexpr std::string_view erase_line = "\r\033[K";
 
+// One write of a few dozen bytes to a terminal; a failed or short one only spoils a
+// line that is redrawn a moment later, and there is no one to tell.
 void write_text(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written <= 0) return;  // the line is a courtesy: nothing to report to
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
 }
 
 std::string duration_text(double seconds) {
