@@ -50,7 +50,8 @@ clean:
 # `make demo`: a first run. Writes the default nuclide table into $(DEMO_DIR)/, runs
 # 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is
 # installed with apt-get when missing, otherwise the pictures are skipped).
-# `make install`: capture, make_nuclide_table and plot_run.sh into $(PREFIX)/bin.
+# `make install`: capture, make_nuclide_table, plot_run.sh, plot_summary.sh and
+# capture-slurm into $(PREFIX)/bin, capture-array.sbatch into $(PREFIX)/share/capture/slurm.
 DEMO_DIR ?= demo
 DEMO_REACTION ?= 16 8 208 82
 PREFIX ?= /usr/local
@@ -79,3 +80,7 @@ install: all
 	install -D -m 755 $(BUILD_DIR)/capture $(DESTDIR)$(PREFIX)/bin/capture
 	install -D -m 755 $(BUILD_DIR)/make_nuclide_table $(DESTDIR)$(PREFIX)/bin/make_nuclide_table
 	install -D -m 755 tools/plot_run.sh $(DESTDIR)$(PREFIX)/bin/plot_run.sh
+	install -D -m 755 tools/plot_summary.sh $(DESTDIR)$(PREFIX)/bin/plot_summary.sh
+	install -D -m 755 tools/slurm/capture-slurm $(DESTDIR)$(PREFIX)/bin/capture-slurm
+	install -D -m 755 tools/slurm/capture-array.sbatch \
+	  $(DESTDIR)$(PREFIX)/share/capture/slurm/capture-array.sbatch
