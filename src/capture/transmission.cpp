@@ -24,14 +24,6 @@ double add_point(double T, double D, double t, double dB, bool end_point) {
 
 }  // namespace
 
-double hill_wheeler_exponent(double B, double E, double Erot, double hw) {
-  return ((B - E) + Erot) * (two_pi / hw);
-}
-
-double hill_wheeler(double B, double E, double Erot, double hw) {
-  return hill_wheeler_of_exponent(hill_wheeler_exponent(B, E, Erot, hw));
-}
-
 CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
                                        const BarrierDistribution& distribution)
     : exponent_slope_(two_pi / barrier.hw),
@@ -118,12 +110,6 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   for (; j < stop; ++j) T = T + (D_[j] * open_transmission(j)) * dB_;
   if (last_is_end) T = add_point(T, D_[stop], open_transmission(stop), dB_, true);
   return T;
-}
-
-double CaptureCalculation::transmission(double E, double Erot) const {
-  EnergyPoints points;
-  prepare_energy(E, points);
-  return transmission_over_grid(points, Erot);
 }
 
 void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {

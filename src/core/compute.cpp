@@ -46,7 +46,8 @@ std::vector<PotentialPoint> points_of(const potential::RadialScan& scan) {
   return points;
 }
 
-std::vector<DistributionPoint> distribution_of(const cross_section::CaptureCalculation& calculation) {
+std::vector<DistributionPoint> distribution_of(
+    const cross_section::CaptureCalculation& calculation) {
   std::vector<DistributionPoint> points;
   points.reserve(static_cast<std::size_t>(calculation.used_point_count()));
   for (int j = 0; j < calculation.used_point_count(); ++j) {
@@ -125,13 +126,14 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
 
   const cross_section::CaptureCalculation calculation(
       parameters, cross_section::make_barrier_distribution(parameters.Bm, parameters.W1));
-  const cross_section::EnergyGrid grid = cross_section::make_energy_grid(parameters.Bm, parameters.W1);
+  const cross_section::EnergyGrid grid =
+      cross_section::make_energy_grid(parameters.Bm, parameters.W1);
   sink.barrier(reaction, barrier, distribution_of(calculation), grid.count);
   if (grid.count > max_energy_count) {
     throw Error(energy_grid_too_large,
-                textio::diagnostic_line(energy_grid_too_large, true,
-                                        "energy grid too large, " + std::to_string(grid.count) +
-                                            " energies"));
+                textio::diagnostic_line(
+                    energy_grid_too_large, true,
+                    "energy grid too large, " + std::to_string(grid.count) + " energies"));
   }
 
   const unsigned threads = options.threads > 0 ? options.threads : parallel::default_thread_count();
@@ -142,13 +144,14 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
         calculation.capture_cross_section(cross_section::grid_energy(grid, k), result);
         return result;
       },
-      [&](std::int64_t, const cross_section::EnergyResult& result) { sink.energy(energy_point(result)); });
+      [&](std::int64_t, const cross_section::EnergyResult& result) {
+        sink.energy(energy_point(result));
+      });
   sink.finished(barrier);
   return End::Complete;
 }
 
-Result compute(const Reaction& reaction, const NuclideTable& table,
-               const ComputeOptions& options) {
+Result compute(const Reaction& reaction, const NuclideTable& table, const ComputeOptions& options) {
   Result result;
   CollectingSink sink(result);
   compute(reaction, table, sink, options);

@@ -54,7 +54,8 @@ void ReactionRecords::potential(const capture::Reaction&,
 }
 
 void ReactionRecords::shallow_pocket(const capture::Barrier& barrier) {
-  if (console_ != nullptr) textio::write_fixed_fields(*console_, shallow_pocket_message, barrier.Bcap);
+  if (console_ != nullptr)
+    textio::write_fixed_fields(*console_, shallow_pocket_message, barrier.Bcap);
 }
 
 void ReactionRecords::barrier(const capture::Reaction& reaction, const capture::Barrier&,
