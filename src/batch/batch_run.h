@@ -13,12 +13,12 @@ namespace batch {
 struct BatchOptions {
   std::string reactions;                        // the reactions list
   std::string table{records::table_file_name};  // the nuclide table, read in place
-  std::string out = ".";  // where the reaction directories and the summary go
-  unsigned jobs = 0;      // reactions computed at once; 0: one per core
-  Shard shard;            // the part of the list this batch computes
-  bool resume = false;    // keep what an earlier batch into `out` completed
-  FileSelection files;    // the files each reaction directory keeps; none: no directories
-  bool quiet = false;     // no progress line
+  std::string out = ".";                        // where the reaction directories and the summary go
+  unsigned jobs = 0;                            // reactions computed at once; 0: one per core
+  Shard shard;                                  // the part of the list this batch computes
+  bool resume = false;                          // keep what an earlier batch into `out` completed
+  FileSelection files;  // the files each reaction directory keeps; none: no directories
+  bool quiet = false;   // no progress line
 };
 
 // Exit status of a batch in which some line held no reaction or ended with a diagnostic.

@@ -5,7 +5,9 @@
 namespace batch {
 namespace {
 
-bool ran_to_an_end(const std::string& end) { return end == "complete" || end == "shallow pocket"; }
+bool ran_to_an_end(const std::string& end) {
+  return end == "complete" || end == "shallow pocket";
+}
 
 bool holds_every_file(const std::filesystem::path& directory,
                       const std::vector<std::string>& files) {

@@ -88,7 +88,9 @@ void ProgressLine::write_line(std::string_view line) {
   if (!stopping_) draw_locked();
 }
 
-bool ProgressLine::wanted(int fd, bool quiet) { return !quiet && ::isatty(fd) == 1; }
+bool ProgressLine::wanted(int fd, bool quiet) {
+  return !quiet && ::isatty(fd) == 1;
+}
 
 void ProgressLine::draw_locked() {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
@@ -96,6 +98,8 @@ void ProgressLine::draw_locked() {
                       progress_text(done_before_ + computed_, total_, computed_, elapsed.count()));
 }
 
-void ProgressLine::erase_locked() { write_text(fd_, erase_line); }
+void ProgressLine::erase_locked() {
+  write_text(fd_, erase_line);
+}
 
 }  // namespace batch

@@ -30,7 +30,6 @@ std::vector<std::string> kept_file_names(const FileSelection& files);
 // outcome; the diagnostics it raised on the way are in the outcome rather than on the
 // standard error stream.
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
-                             const FileSelection& files,
-                             const std::filesystem::path& directory);
+                             const FileSelection& files, const std::filesystem::path& directory);
 
 }  // namespace batch

@@ -31,7 +31,9 @@ std::filesystem::path partial_path(const std::filesystem::path& path) {
 }
 
 ReplacingFile::ReplacingFile(const std::filesystem::path& path, int unit, int diagnostic_fd)
-    : path_(path), partial_(partial_path(path)), channel_(open_partial(path, unit, diagnostic_fd)) {}
+    : path_(path),
+      partial_(partial_path(path)),
+      channel_(open_partial(path, unit, diagnostic_fd)) {}
 
 template <class Action>
 void ReplacingFile::as_final_file(Action action) {

@@ -11,7 +11,9 @@ static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler"
 
 struct sigaction earlier_interrupt, earlier_terminate;
 
-extern "C" void record_signal(int signal_number) { received_signal.store(signal_number); }
+extern "C" void record_signal(int signal_number) {
+  received_signal.store(signal_number);
+}
 
 }  // namespace
 
@@ -31,8 +33,12 @@ StopSignals::~StopSignals() {
   sigaction(SIGTERM, &earlier_terminate, nullptr);
 }
 
-int StopSignals::received() { return received_signal.load(); }
+int StopSignals::received() {
+  return received_signal.load();
+}
 
-int stopped_status(int signal_number) { return 128 + signal_number; }
+int stopped_status(int signal_number) {
+  return 128 + signal_number;
+}
 
 }  // namespace batch

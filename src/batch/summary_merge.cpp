@@ -59,10 +59,12 @@ ShardFile read_shard_file(const std::filesystem::path& path) {
   file.text = read_whole(path);
   const auto records = summary_records(file.text);
   if (!records) throw MergeFailure(file.name + " ends in the middle of a record (cut short?)");
-  const std::optional<ShardStamp> stamp = records->empty() ? std::nullopt : parse_stamp(records->front());
+  const std::optional<ShardStamp> stamp =
+      records->empty() ? std::nullopt : parse_stamp(records->front());
   if (!stamp || records->size() < 2) {
-    throw MergeFailure(file.name + " is not a shard summary: its first record is not a shard stamp "
-                                   "followed by the header");
+    throw MergeFailure(file.name +
+                       " is not a shard summary: its first record is not a shard stamp "
+                       "followed by the header");
   }
   file.stamp = *stamp;
   file.header = (*records)[1];
@@ -111,11 +113,10 @@ void check_shard(const ShardFile& file, const ShardFile& first) {
   }
   const std::size_t expected = shard_size(file.stamp.shard, file.stamp.line_count);
   if (file.rows.size() != expected) {
-    throw MergeFailure(file.name + " holds " + std::to_string(file.rows.size()) + " of its " +
-                       std::to_string(expected) +
-                       " rows" + (file.rows.size() < expected
-                                      ? " (an interrupted shard: run it again with --resume)"
-                                      : ""));
+    throw MergeFailure(
+        file.name + " holds " + std::to_string(file.rows.size()) + " of its " +
+        std::to_string(expected) + " rows" +
+        (file.rows.size() < expected ? " (an interrupted shard: run it again with --resume)" : ""));
   }
 }
 
@@ -163,8 +164,8 @@ int run_merge(const std::filesystem::path& directory, int diagnostic_fd) {
                 (directory / summary_file_name).c_str());
     return report.every_line_ran ? 0 : some_lines_failed;
   } catch (const MergeFailure& failure) {
-    textio::write_diagnostic(diagnostic_fd, "capture: cannot merge " + directory.string() + ": " +
-                                                failure.what());
+    textio::write_diagnostic(diagnostic_fd,
+                             "capture: cannot merge " + directory.string() + ": " + failure.what());
     return batches_do_not_fit;
   }
 }

@@ -105,8 +105,8 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     if (summary_only) return invalid("--files and --summary-only exclude each other");
     const std::optional<batch::FileSelection> selection = batch::parse_file_selection(*files);
     if (!selection) {
-      return invalid("--files needs a list of potential, bdis, t, sigma and console, or all, "
-                     "not '" + *files + "'");
+      return invalid("--files needs a list of potential, bdis, t, sigma and console, or all, not '" +
+                     *files + "'");
     }
     command.batch.files = *selection;
   }

@@ -14,9 +14,9 @@ inline constexpr std::string_view program_version = "1.0.0";
 struct Command {
   enum class Kind { Interactive, Help, Version, Batch, Merge, Invalid };
   Kind kind = Kind::Interactive;
-  batch::BatchOptions batch;  // Batch
+  batch::BatchOptions batch;    // Batch
   std::string merge_directory;  // Merge
-  std::string error;          // Invalid: what is wrong, for the standard error stream
+  std::string error;            // Invalid: what is wrong, for the standard error stream
 };
 
 // The arguments after the program name. "--help" or "--version" anywhere asks for that

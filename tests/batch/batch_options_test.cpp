@@ -35,8 +35,8 @@ TEST(BatchOptions, TakesShardResumeFilesAndQuiet) {
   ASSERT_EQ(bare.kind, Command::Kind::Batch) << bare.error;
   EXPECT_EQ(bare.batch.files, batch::no_files);
 
-  for (const auto& arguments : std::vector<std::vector<std::string_view>>{
-           {"--merge", "results"}, {"--merge=results"}}) {
+  for (const auto& arguments :
+       std::vector<std::vector<std::string_view>>{{"--merge", "results"}, {"--merge=results"}}) {
     const Command merge = parse(arguments);
     ASSERT_EQ(merge.kind, Command::Kind::Merge) << merge.error;
     EXPECT_EQ(merge.merge_directory, "results");

@@ -52,7 +52,8 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 
 std::size_t record_count(const std::string& text) {
   std::size_t count = 0;
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+       at = text.find("\r\n", at + 2)) {
     ++count;
   }
   return count;
@@ -125,9 +126,13 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
   };
   const Case cases[] = {
       {{}, "summary-2-of-3.csv", nullptr, "shards missing: summary-2-of-3.csv"},
-      {{}, nullptr, "summary-3-of-3.csv",
+      {{},
+       nullptr,
+       "summary-3-of-3.csv",
        "shard 1 of 3 is there twice: summary-1-of-3.csv and summary-3-of-3.csv"},
-      {{"--batch", "other.txt", "--shard", "2/3"}, nullptr, nullptr,
+      {{"--batch", "other.txt", "--shard", "2/3"},
+       nullptr,
+       nullptr,
        "summary-2-of-3.csv belongs to another batch than summary-1-of-3.csv"},
   };
   for (const Case& c : cases) {
@@ -202,7 +207,8 @@ TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
         if (!entry.is_directory()) continue;
         ++directories;
         const std::string name = entry.path().filename().string();
-        for (const char* file : {"Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT", "console.out"}) {
+        for (const char* file :
+             {"Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT", "console.out"}) {
           EXPECT_EQ(read_file(entry.path() / file), whole.at(name + "/" + file)) << name << file;
         }
       }

@@ -1,6 +1,8 @@
 // The pieces sharded and resumable batches rest on: the shard rule and names, shard
 // stamps and their digests, reading summaries back, the --files list, the progress text.
 
+#include "batch/shard.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,7 +12,6 @@
 #include "batch/file_selection.h"
 #include "batch/progress_line.h"
 #include "batch/sha256.h"
-#include "batch/shard.h"
 #include "batch/shard_stamp.h"
 #include "batch/summary_records.h"
 
@@ -40,7 +41,8 @@ TEST(Sha256, GivesTheDigestsOfTheStandard) {
   batch::Sha256 pieces;  // the same digest however the bytes arrive
   pieces.update("abcdbcdecdefdefgefghfghighijhijk");
   pieces.update("ijkljklmklmnlmnomnopnopq");
-  EXPECT_EQ(pieces.hex_digest(), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(pieces.hex_digest(),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
 }
 
 TEST(Shard, ReadsKOfNAndNothingElse) {
@@ -79,9 +81,9 @@ TEST(Shard, NamesItsSummaryAndKnowsTheNameAgain) {
   EXPECT_EQ(batch::shard_summary_name({2, 4}), "summary-2-of-4.csv");
   EXPECT_EQ(batch::shard_summary_name({1, 1}), "summary.csv");
   EXPECT_EQ(batch::shard_of_summary_name("summary-2-of-4.csv"), (Shard{2, 4}));
-  for (const char* other : {"summary.csv", "summary-1-of-1.csv", "summary-5-of-4.csv",
-                            "summary-2-of-4.csv.partial", "summary-2-of-4.csv.journal",
-                            "summary-x-of-4.csv", "summary-2-4.csv"}) {
+  for (const char* other :
+       {"summary.csv", "summary-1-of-1.csv", "summary-5-of-4.csv", "summary-2-of-4.csv.partial",
+        "summary-2-of-4.csv.journal", "summary-x-of-4.csv", "summary-2-4.csv"}) {
     EXPECT_EQ(batch::shard_of_summary_name(other), std::nullopt) << other;
   }
 }

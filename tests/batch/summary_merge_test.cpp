@@ -23,11 +23,13 @@ using test_support::write_file;
 const std::string header = "line,reaction,end,A1,Z1,A2,Z2,B0";
 // Rows as a batch writes them, with gaps in the line numbers (comments), a quoted field
 // holding a comma and an extra column the merge must carry without knowing it.
-const std::vector<std::string> rows = {
-    "2,16O_208Pb,complete,16,8,208,82,76.3",   "3,48Ca_248Cm,complete,48,20,248,96,205.1",
-    "5,\"16, 8, x\",error 59,,,,,",            "6,12C_12C,complete,12,6,12,6,6.1",
-    "9,16O_208Pb_2,complete,16,8,208,82,76.3", "10,80Se_208Pb,shallow pocket,80,34,208,82,285.4",
-    "11,4He_208Pb,complete,4,2,208,82,21.0"};
+const std::vector<std::string> rows = {"2,16O_208Pb,complete,16,8,208,82,76.3",
+                                       "3,48Ca_248Cm,complete,48,20,248,96,205.1",
+                                       "5,\"16, 8, x\",error 59,,,,,",
+                                       "6,12C_12C,complete,12,6,12,6,6.1",
+                                       "9,16O_208Pb_2,complete,16,8,208,82,76.3",
+                                       "10,80Se_208Pb,shallow pocket,80,34,208,82,285.4",
+                                       "11,4He_208Pb,complete,4,2,208,82,21.0"};
 
 std::string records(const std::vector<std::string>& lines) {
   std::string text;
