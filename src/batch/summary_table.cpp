@@ -89,6 +89,11 @@ std::string summary_row(const ReactionLine& line, std::string_view name,
   return row;
 }
 
+bool row_has_warnings(std::string_view row) {
+  // The warnings column comes last, and its codes never need quotes.
+  return !row.empty() && row.back() != ',';
+}
+
 std::string csv_field(std::string_view text) {
   const bool needs_quotes = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                             (!text.empty() && (text.front() == ' ' || text.back() == ' '));

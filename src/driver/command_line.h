@@ -19,18 +19,19 @@ struct ConsoleOptions {
 };
 
 struct Command {
-  enum class Kind { Interactive, Help, Version, Batch, Invalid };
+  enum class Kind { Interactive, Help, Version, Batch, Merge, Invalid };
   Kind kind = Kind::Interactive;
-  ConsoleOptions console;     // Interactive
-  batch::BatchOptions batch;  // Batch
-  std::string error;          // Invalid: what is wrong, for the standard error stream
+  ConsoleOptions console;       // Interactive
+  batch::BatchOptions batch;    // Batch
+  std::string merge_directory;  // Merge
+  std::string error;            // Invalid: what is wrong, for the standard error stream
 };
 
 // The arguments after the program name. "--help" or "--version" anywhere asks for that
-// alone. Otherwise options, each at most once, in any order, a value also given as
-// "--table=FILE": with "--batch REACTIONS", a batch with any of "--table FILE",
-// "--out DIR", "--jobs N" and "--strict"; without it, the console dialogue with any of
-// "--table FILE" and "--strict".
+// alone; "--merge DIR" stands alone. Otherwise options, each at most once, in any order,
+// a value also given as "--table=FILE": with "--batch REACTIONS", a batch with any of the
+// other options; without it, the console dialogue with any of "--table FILE" and
+// "--strict".
 Command parse_command_line(std::span<const std::string_view> arguments);
 
 // Usage and options, for --help and after an invalid command line.

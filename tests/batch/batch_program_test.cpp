@@ -334,6 +334,11 @@ TEST_F(BatchRun, StrictGivesStatus3ForAWarningUnlessALineFailed) {
     EXPECT_EQ(strict.errors, run.errors);
     EXPECT_TRUE(tree(dir / "strict") == tree(dir / "plain"));
   }
+  // A resumed batch keeps the earlier rows, computing nothing again, and their warnings count.
+  ASSERT_EQ(batch({"--batch", "warns.txt", "--out", "resumed"}).status, 0);
+  const auto resumed = batch({"--batch", "warns.txt", "--out", "resumed", "--resume", "--strict"});
+  EXPECT_EQ(resumed.status, 3);
+  EXPECT_EQ(resumed.errors, "");
 }
 
 TEST_F(BatchRun, ReadsNuclideNotationAsTheNumbersItStandsFor) {

@@ -83,6 +83,14 @@ TEST(SummaryRow, WarningsAreTheirCodesEachOnceInTheOrderTheyCame) {
             "1,238U_238U,shallow pocket,238,92,238,92,0,,,,,,0,,,,missing-nuclide;no-pocket");
 }
 
+TEST(SummaryRow, HasWarningsWhenItsLastFieldIsNotEmpty) {
+  EXPECT_TRUE(
+      batch::row_has_warnings("1,238U_238U,shallow pocket,238,92,238,92,0,,,,,,0,,,,no-pocket"));
+  EXPECT_FALSE(
+      batch::row_has_warnings("4,80Se_208Pb,shallow pocket,80,34,208,82,285.5,,,,,,0.5,,,,"));
+  EXPECT_FALSE(batch::row_has_warnings("7,\"16, 8, x\",error 59,,,,,,,,,,,,,,,"));
+}
+
 TEST(SummaryRow, ShallowPocketHasTheScanOnly) {
   batch::ReactionOutcome outcome;
   outcome.ending = batch::Ending::ShallowPocket;
