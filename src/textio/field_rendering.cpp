@@ -16,38 +16,6 @@ namespace {
 
 // ---- Common to both renderings
 
-// The text right-justified in the field, or asterisks when it is wider.
-bool emit_right_justified(char* field, int width, bool negative, std::string_view body) {
-  const auto columns = static_cast<std::size_t>(width);
-  const std::size_t length = (negative ? 1 : 0) + body.size();
-  if (length > columns) {
-    std::fill_n(field, columns, '*');
-    return false;
-  }
-  char* p = std::fill_n(field, columns - length, ' ');
-  if (negative) *p++ = '-';
-  std::copy(body.begin(), body.end(), p);
-  return true;
-}
-
-// NaN, Infinity or, where Infinity does not fit, Inf.
-bool emit_non_finite(char* field, double x, int width) {
-  if (std::isnan(x)) return emit_right_justified(field, width, false, "NaN");
-  const bool negative = x < 0;
-  if ((negative ? 1 : 0) + 8 <= width)
-    return emit_right_justified(field, width, negative, "Infinity");
-  return emit_right_justified(field, width, negative, "Inf");
-}
-
-constexpr std::array<char, 200> digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // The exponent part of Ew.d for every exponent of a double (0.4941-323 to 0.1798+309):
 // E, the sign and two digits up to 99; beyond, the sign and three digits in the same
 // four columns.
@@ -158,6 +126,15 @@ std::optional<Significand> significand_of(double magnitude) {
     if (*scaled < powers_of_ten[digits]) return Significand{*scaled, exponent};
   }
 }
+
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
 // Digits in 32-bit arithmetic where the value allows: its divisions by constants are
 // the cheapest.
@@ -303,6 +280,29 @@ constexpr auto fast_fixed = fixed_fields(std::make_integer_sequence<int, max_fas
 constexpr auto fast_exponent = exponent_fields(std::make_integer_sequence<int, max_fast_digits>());
 
 // ---- The plain rendering
+
+// The text right-justified in the field, or asterisks when it is wider.
+bool emit_right_justified(char* field, int width, bool negative, std::string_view body) {
+  const auto columns = static_cast<std::size_t>(width);
+  const std::size_t length = (negative ? 1 : 0) + body.size();
+  if (length > columns) {
+    std::fill_n(field, columns, '*');
+    return false;
+  }
+  char* p = std::fill_n(field, columns - length, ' ');
+  if (negative) *p++ = '-';
+  std::copy(body.begin(), body.end(), p);
+  return true;
+}
+
+// NaN, Infinity or, where Infinity does not fit, Inf.
+bool emit_non_finite(char* field, double x, int width) {
+  if (std::isnan(x)) return emit_right_justified(field, width, false, "NaN");
+  const bool negative = x < 0;
+  if ((negative ? 1 : 0) + 8 <= width)
+    return emit_right_justified(field, width, negative, "Infinity");
+  return emit_right_justified(field, width, negative, "Inf");
+}
 
 // Room for the widest fixed-point text of a double (309 integer digits) and its decimals.
 using DigitBuffer = std::array<char, 400>;
