@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-namespace capture {
+#include "constants/physical_constants.h"
+
+namespace cross_section {
 namespace {
 
 constexpr double pi = static_cast<double>(3.1415925f);
-constexpr double hbar_c_squared = 38927.29296875;  // MeV^2 fm^2, 197.3 squared in single precision
 // pi (hbar c)^2 with fm^2 turned into mb.
-constexpr double cross_section_constant = 10 * pi * hbar_c_squared;
+constexpr double cross_section_constant = 10 * pi * constants::hbar_c_squared;
 constexpr double two_pi = static_cast<double>(6.283185f);
 constexpr double transmission_floor = static_cast<double>(1.0e-8f);
 // Barrier heights and energies up to this size leave B - E finite.
@@ -22,14 +23,6 @@ double add_point(double T, double D, double t, double dB, bool end_point) {
 }
 
 }  // namespace
-
-double hill_wheeler_exponent(double B, double E, double Erot, double hw) {
-  return ((B - E) + Erot) * (two_pi / hw);
-}
-
-double hill_wheeler(double B, double E, double Erot, double hw) {
-  return hill_wheeler_of_exponent(hill_wheeler_exponent(B, E, Erot, hw));
-}
 
 CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
                                        const BarrierDistribution& distribution)
@@ -65,7 +58,7 @@ CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barri
 }
 
 double CaptureCalculation::rotational_energy(int L) const {
-  return ((L * hbar_c_squared) * (L + 1)) / moment_;
+  return ((L * constants::hbar_c_squared) * (L + 1)) / moment_;
 }
 
 void CaptureCalculation::prepare_energy(double E, EnergyPoints& points) const {
@@ -119,12 +112,6 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   return T;
 }
 
-double CaptureCalculation::transmission(double E, double Erot) const {
-  EnergyPoints points;
-  prepare_energy(E, points);
-  return transmission_over_grid(points, Erot);
-}
-
 void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {
   const double f = cross_factor_ / E;
   EnergyPoints points;
@@ -143,4 +130,4 @@ void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) c
   }
 }
 
-}  // namespace capture
+}  // namespace cross_section

@@ -29,8 +29,21 @@ InputChannel InputChannel::open_file(int unit, std::string_view name) {
   return InputChannel(unit, std::move(path), FileDescriptor(fd), false);
 }
 
+InputChannel InputChannel::open_existing_file(int unit, std::string_view name) {
+  std::string path = full_path(name);
+  const int fd = open_channel_file(path, O_RDONLY, unit);
+  return InputChannel(unit, std::move(path), FileDescriptor(fd), false);
+}
+
 InputChannel InputChannel::console(int fd, std::string device) {
   return InputChannel(console_input_unit, std::move(device), FileDescriptor(fd, false), true);
+}
+
+InputChannel InputChannel::from_text(int unit, std::string name, std::string text, bool console) {
+  InputChannel channel(unit, std::move(name), FileDescriptor(), console);
+  channel.text_ = std::move(text);
+  channel.rewind();
+  return channel;
 }
 
 bool InputChannel::fill_buffer() {
@@ -39,6 +52,7 @@ bool InputChannel::fill_buffer() {
     end_ -= begin_;
     begin_ = 0;
   }
+  if (in_memory()) return false;
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   for (;;) {
     const ssize_t n = ::read(file_.get(), buffer_.data() + end_, buffer_.size() - end_);
@@ -87,10 +101,15 @@ bool InputChannel::at_end_of_file() {
 }
 
 void InputChannel::rewind() {
-  if (::lseek(file_.get(), 0, SEEK_SET) < 0) throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
   begin_ = 0;
   end_ = 0;
   end_of_file_ = false;
+  if (in_memory()) {
+    buffer_.assign(text_.begin(), text_.end());
+    end_ = buffer_.size();
+    return;
+  }
+  if (::lseek(file_.get(), 0, SEEK_SET) < 0) throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
 }
 
 }  // namespace textio

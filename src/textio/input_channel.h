@@ -17,8 +17,13 @@ class InputChannel {
  public:
   // Connects `name` (relative to the working directory), creating a missing file empty.
   static InputChannel open_file(int unit, std::string_view name);
+  // The same for a file that must exist: a missing one fails with diagnostic 30.
+  static InputChannel open_existing_file(int unit, std::string_view name);
   // The console input; the descriptor is borrowed, not closed.
   static InputChannel console(int fd = 0, std::string device = "/dev/stdin");
+  // Text held in memory, read as the file `name` would be; `console` applies the
+  // console's end-of-input line as well.
+  static InputChannel from_text(int unit, std::string name, std::string text, bool console = false);
 
   InputChannel(InputChannel&&) noexcept = default;
   InputChannel& operator=(InputChannel&&) noexcept = default;
@@ -39,6 +44,7 @@ class InputChannel {
 
  private:
   InputChannel(int unit, std::string file_name, FileDescriptor file, bool console);
+  bool in_memory() const { return file_.get() < 0; }
   // Reads more of the file behind the unread bytes; false at the end of the file.
   bool fill_buffer();
 
@@ -47,6 +53,7 @@ class InputChannel {
   FileDescriptor file_;
   bool console_;
   bool end_of_file_ = false;
+  std::string text_;  // the whole input of a channel on text in memory
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // first unread byte in buffer_
   std::size_t end_ = 0;    // one past the last byte read into buffer_
