@@ -154,28 +154,28 @@ class RecordCheck {
 
   void check_fixed(FuzzedDataProvider& data) {
     using namespace textio::layout;
-    static const textio::RecordLayout potential_row{X(1), F(9, 2), F(12, 3)};
-    static const textio::RecordLayout message{X(1), Text("Bcap = "), F(6, 3), Text(" MeV")};
-    static const textio::RecordLayout transmission_row{X(1), F(10, 2), I(6), E(15, 4)};
-    static const textio::RecordLayout summary{X(1), Text("Bm = "), F(3, 9, 3), E(15, 4)};
+    static constexpr textio::RecordLayout potential_row{X(1), F(9, 2), F(12, 3)};
+    static constexpr textio::RecordLayout message{X(1), Text("Bcap = "), F(6, 3), Text(" MeV")};
+    static constexpr textio::RecordLayout transmission_row{X(1), F(10, 2), I(6), E(15, 4)};
+    static constexpr textio::RecordLayout summary{X(1), Text("Bm = "), F<3>(9, 3), E(15, 4)};
     const double a = any_double(data), b = any_double(data), c = any_double(data);
     const auto L = data.ConsumeIntegral<std::int32_t>();
     std::string expected;
     switch (data.ConsumeIntegralInRange(0, 3)) {
       case 0:
-        textio::write_fixed_fields(channel_, potential_row, {a, b});
+        textio::write_fixed_fields(channel_, potential_row, a, b);
         expected = " " + fixed(a, 9, 2) + fixed(b, 12, 3);
         break;
       case 1:
-        textio::write_fixed_fields(channel_, message, {a});
+        textio::write_fixed_fields(channel_, message, a);
         expected = " Bcap = " + fixed(a, 6, 3) + " MeV";
         break;
       case 2:
-        textio::write_fixed_fields(channel_, transmission_row, {a, L, b});
+        textio::write_fixed_fields(channel_, transmission_row, a, L, b);
         expected = " " + fixed(a, 10, 2) + integer(L, 6) + exponent(b, 15, 4);
         break;
       default:
-        textio::write_fixed_fields(channel_, summary, {a, b, c, a});
+        textio::write_fixed_fields(channel_, summary, a, b, c, a);
         expected = " Bm = " + fixed(a, 9, 3) + fixed(b, 9, 3) + fixed(c, 9, 3) + exponent(a, 15, 4);
         break;
     }
