@@ -74,8 +74,8 @@ void CaptureCalculation::find_open_points(const EnergyPoints& points, double Ero
   const std::size_t used = static_cast<std::size_t>(used_count_);
   const auto x = [&](std::size_t j) { return (points.B_less_E[j] + Erot) * exponent_slope_; };
   std::size_t first_open = std::min(open.first_open, used);
-  while (first_open > 0 && !(x(first_open - 1) < -hill_wheeler_limit)) --first_open;
-  while (first_open < used && x(first_open) < -hill_wheeler_limit) ++first_open;
+  while (first_open > 0 && !(x(first_open - 1) < full_transmission_exponent)) --first_open;
+  while (first_open < used && x(first_open) < full_transmission_exponent) ++first_open;
   std::size_t first_closed = std::clamp(open.first_closed, first_open, used);
   while (first_closed > first_open && x(first_closed - 1) > hill_wheeler_limit) --first_closed;
   while (first_closed < used && !(x(first_closed) > hill_wheeler_limit)) ++first_closed;
@@ -98,7 +98,7 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   double T = saturated_sum_[open.first_open];
   std::size_t j = open.first_open;
   std::size_t stop = open.first_closed;
-  // Every open point has |x| <= 100; only the first and the last used point can be a
+  // Every open point has -37 <= x <= 100; only the first and the last used point can be a
   // grid end.
   const auto open_transmission = [&](std::size_t k) { return 1 / (std::exp(x(k)) + 1); };
   if (j < stop && end_point_[j]) {

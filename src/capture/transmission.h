@@ -14,6 +14,9 @@ namespace cross_section {
 inline constexpr int max_partial_wave = 150;
 inline constexpr int always_computed_waves = 11;     // L = 0..10 are never cut off
 inline constexpr double hill_wheeler_limit = 100.0;  // no exponential beyond |x| = 100
+// Below this exponent exp(x) < 2^-53, so exp(x) + 1 rounds to 1 and the transmission
+// 1 / (exp(x) + 1) is exactly 1 without the exponential being taken.
+inline constexpr double full_transmission_exponent = -37.0;
 
 // The transmission for exponent x: 1 / (exp(x) + 1), exactly 0 or 1 beyond |x| = 100.
 inline double hill_wheeler_of_exponent(double x) {
@@ -51,7 +54,7 @@ class CaptureCalculation {
   using GridValues = std::array<double, grid_size>;
 
   // For one energy and partial wave, the used points fall into three runs: those
-  // below `first_open` have x < -100 (transmission exactly 1), those from
+  // below `first_open` have x < -37 (transmission exactly 1), those from
   // `first_closed` on have x > 100 (exactly 0), and only those between need the
   // exponential. The runs of one L are the starting guess for the next.
   struct OpenPoints {

@@ -1,5 +1,7 @@
 #include "capture/compute.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/barrier_distribution.h"
@@ -56,6 +58,12 @@ std::vector<DistributionPoint> distribution_of(
   return points;
 }
 
+// An energy as the computing thread leaves it: the point, and what the sink prepared.
+struct ComputedEnergy {
+  EnergyPoint point;
+  std::string prepared;
+};
+
 EnergyPoint energy_point(const cross_section::EnergyResult& result) {
   EnergyPoint point;
   point.E = result.E;
@@ -107,6 +115,12 @@ class CollectingSink : public ResultSink {
 
 }  // namespace
 
+void ResultSink::prepare_energy(const EnergyPoint&, std::string&) const {}
+
+void ResultSink::prepared_energy(const EnergyPoint& point, const std::string&) {
+  energy(point);
+}
+
 End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
             const ComputeOptions& options) {
   const nuclide::Reaction partners{reaction.A1, reaction.Z1, reaction.A2, reaction.Z2};
@@ -142,10 +156,12 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
       [&](std::int64_t k) {
         cross_section::EnergyResult result;
         calculation.capture_cross_section(cross_section::grid_energy(grid, k), result);
-        return result;
+        ComputedEnergy computed{energy_point(result), {}};
+        std::as_const(sink).prepare_energy(computed.point, computed.prepared);
+        return computed;
       },
-      [&](std::int64_t, const cross_section::EnergyResult& result) {
-        sink.energy(energy_point(result));
+      [&](std::int64_t, const ComputedEnergy& computed) {
+        sink.prepared_energy(computed.point, computed.prepared);
       });
   sink.finished(barrier);
   return End::Complete;

@@ -142,6 +142,8 @@ TEST_F(ReactionRecords, ValuesTooWideForTheirFieldsAreStarredAndReportedPerRecor
   result.barrier = reported_barrier();
   result.barrier.Bcap = 100000;
   result.potential = {{1e-7, 1e12}, {0.1, 5.0}, {0.2, -1e9}};
+  // An energy too wide for F10.2 stars every record of it, each with its diagnostic.
+  result.energies = {energy(1e8, {0.5, 0.25}, 1.0)};
   write(result);
   EXPECT_EQ(file("Potential.DAT")[1], "      0.00************");
   EXPECT_EQ(file("Potential.DAT")[3], "      0.20************");
@@ -149,11 +151,14 @@ TEST_F(ReactionRecords, ValuesTooWideForTheirFieldsAreStarredAndReportedPerRecor
       " Bm, RB, hw, W1, Bcap =    74.182   11.585    1.966    2.631*********";
   EXPECT_EQ(file("sigma_cap.DAT").back(), starred);
   EXPECT_EQ(file("console")[2], starred);
+  EXPECT_EQ(file("T.dat")[2], " **********     0     0.5000E+00");
+  EXPECT_EQ(file("sigma_cap.DAT")[3], " **********     0.1000E+01");
   const std::string potential = files.conversion_diagnostic(potential_unit, "Potential.DAT");
+  const std::string transmission = files.conversion_diagnostic(transmission_unit, "T.dat");
+  const std::string sigma = files.conversion_diagnostic(sigma_unit, "sigma_cap.DAT");
   EXPECT_EQ(files.diagnostics(),
-            potential + potential +
-                files.conversion_diagnostic(textio::console_output_unit, "console") +
-                files.conversion_diagnostic(sigma_unit, "sigma_cap.DAT"));
+            potential + potential + transmission + transmission + sigma +
+                files.conversion_diagnostic(textio::console_output_unit, "console") + sigma);
 }
 
 TEST_F(ReactionRecords, EnergyGridTooLargeEndsWithDiagnostic65AfterTheHeaders) {
