@@ -101,7 +101,9 @@ inline std::optional<std::uint64_t> scaled_to_integer(double magnitude, int scal
 }
 
 // floor(n log10 2), exact for |n| <= 2620.
-constexpr int floor_log10_pow2(int n) { return (n * 315653) >> 20; }
+constexpr int floor_log10_pow2(int n) {
+  return (n * 315653) >> 20;
+}
 
 // The `digits` significant digits of |x| and the exponent e of 0.ddd x 10^e; none where
 // the scale leaves 0 to max_scale: subnormals, infinities and NaN among them.

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,9 +110,15 @@ Rendered plain(const Field& f, double x) {
 Rendered exact(const Field& f, double x) {
   std::string text;
   switch (f.kind) {
-    case 'F': text = fuzzing::reference_fixed(x, f.width, f.digits); break;
-    case 'E': text = fuzzing::reference_exponent(x, f.width, f.digits); break;
-    default: text = fuzzing::reference_integer(static_cast<std::int64_t>(x), f.width); break;
+    case 'F':
+      text = fuzzing::reference_fixed(x, f.width, f.digits);
+      break;
+    case 'E':
+      text = fuzzing::reference_exponent(x, f.width, f.digits);
+      break;
+    default:
+      text = fuzzing::reference_integer(static_cast<std::int64_t>(x), f.width);
+      break;
   }
   return {text, text.find_first_not_of('*') != std::string::npos};
 }
@@ -134,10 +140,14 @@ class ValueSource {
 
   double next() {
     switch (generator_() % 4) {
-      case 0: return std::bit_cast<double>(generator_());
-      case 1: return uniform(-range(), range());
-      case 2: return sign() * std::pow(10.0, uniform(-15.0, 12.0));
-      default: return near_boundary();
+      case 0:
+        return std::bit_cast<double>(generator_());
+      case 1:
+        return uniform(-range(), range());
+      case 2:
+        return sign() * std::pow(10.0, uniform(-15.0, 12.0));
+      default:
+        return near_boundary();
     }
   }
 
@@ -168,7 +178,8 @@ class ValueSource {
     }
     double x = sign() * boundary;
     const auto steps = static_cast<int>(generator_() % 7) - 3;
-    for (int i = 0; i < std::abs(steps); ++i) x = std::nextafter(x, steps < 0 ? -HUGE_VAL : HUGE_VAL);
+    for (int i = 0; i < std::abs(steps); ++i)
+      x = std::nextafter(x, steps < 0 ? -HUGE_VAL : HUGE_VAL);
     return x;
   }
 
@@ -182,9 +193,12 @@ class IntegerSource {
  public:
   std::int64_t next() {
     switch (generator_() % 3) {
-      case 0: return static_cast<std::int32_t>(generator_());
-      case 1: return static_cast<std::int64_t>(generator_());
-      default: return static_cast<std::int64_t>(generator_() % 20'000'001) - 10'000'000;
+      case 0:
+        return static_cast<std::int32_t>(generator_());
+      case 1:
+        return static_cast<std::int64_t>(generator_());
+      default:
+        return static_cast<std::int64_t>(generator_() % 20'000'001) - 10'000'000;
     }
   }
 
