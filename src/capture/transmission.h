@@ -87,6 +87,10 @@ class CaptureCalculation {
   // saturated_sum_[j]: T over the first j used points with transmission 1, summed in
   // the order of the full sum, so that it stands in for that sum exactly.
   std::array<double, grid_size + 1> saturated_sum_{};
+  // A sum T with |T| above this is left unchanged by any term of a point whose
+  // transmission is below e^-37: each is less than 2^-54 |T|, half a unit in T's last
+  // place.
+  double unchanging_sum_ = 0.0;
 };
 
 }  // namespace cross_section
