@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     }
   } catch (const textio::IoFailure& failure) {
     textio::write_diagnostic(2, failure.what());
+    if (failure.location()) textio::write_diagnostic(2, textio::location_line(failure));
     return failure.number();
   }
   return 0;
