@@ -1,6 +1,7 @@
 #include "batch/reaction_list.h"
 
 #include <array>
+#include <cstdint>
 
 #include "batch/existing_file.h"
 #include "batch/scratch_file.h"
@@ -14,6 +15,21 @@ namespace {
 
 constexpr std::string_view blanks = " \t";
 constexpr std::string_view scratch_name = "(reaction line)";
+
+// The failure of reading `text`, a part of a list line, placed in the list: line
+// `number`, columns counted from the start of the line.
+std::string location_in_list(const textio::IoFailure& failure, std::string_view record,
+                             std::string_view text, int number, const std::string& list) {
+  if (!failure.location()) return {};
+  textio::InputLocation location = *failure.location();
+  const auto offset = static_cast<std::uint64_t>(text.data() - record.data());
+  // Read as the whole console input, the text ends where the line's reaction ends.
+  location.column = offset + (failure.number() == static_cast<int>(textio::Diagnostic::EndOfFile)
+                                  ? text.size() + 1
+                                  : location.column);
+  location.line = static_cast<std::uint64_t>(number);
+  return textio::location_line(static_cast<textio::Diagnostic>(failure.number()), location, list);
+}
 
 std::string_view without_comment(std::string_view line) {
   line = line.substr(0, line.find('#'));
@@ -53,6 +69,7 @@ std::vector<ReactionLine> read_reaction_list(const std::string& path) {
       line.diagnostic = failure.number();
       line.message = textio::diagnostic_line(static_cast<textio::Diagnostic>(failure.number()),
                                              true, reactions_unit, list.file_name());
+      line.location = location_in_list(failure, *record, text, number, list.file_name());
     }
     lines.push_back(std::move(line));
   }

@@ -20,6 +20,7 @@ struct ReactionLine {
   std::optional<nuclide::Reaction> reaction;  // empty when the line holds no reaction
   int diagnostic = 0;                         // when empty: why, and the diagnostic line to report
   std::string message;
+  std::string location;  // and the line after it: where in the list the read failed
 };
 
 // The reaction on one line, read by the console's own channel and reader as if the

@@ -106,8 +106,8 @@ std::optional<std::string_view> InputChannel::next_record() {
   std::size_t searched = begin_;
   const char* line_feed = nullptr;
   for (;;) {
-    line_feed = static_cast<const char*>(
-        std::memchr(buffer_.data() + searched, '\n', end_ - searched));
+    line_feed =
+        static_cast<const char*>(std::memchr(buffer_.data() + searched, '\n', end_ - searched));
     if (line_feed != nullptr) break;
     // Beyond the longest record and the carriage return that may end it.
     if (end_ - begin_ > max_record_length + 1) fail_record_too_long();
@@ -145,7 +145,8 @@ bool InputChannel::at_end_of_file() {
 }
 
 void InputChannel::rewind() {
-  if (::lseek(file_.get(), 0, SEEK_SET) < 0) throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
+  if (::lseek(file_.get(), 0, SEEK_SET) < 0)
+    throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
   begin_ = 0;
   end_ = 0;
   buffer_[0] = '\0';

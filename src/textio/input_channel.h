@@ -114,10 +114,10 @@ class InputChannel {
   bool console_;
   std::size_t read_size_;
   bool end_of_file_ = false;
-  bool inside_record_ = false;  // the read position is within a record, not at its start
-  std::vector<char> buffer_;  // the bytes read ahead, then the NUL and the slack
-  std::size_t begin_ = 0;  // the read position: first unread byte in buffer_
-  std::size_t end_ = 0;    // one past the last byte read into buffer_
+  bool inside_record_ = false;    // the read position is within a record, not at its start
+  std::vector<char> buffer_;      // the bytes read ahead, then the NUL and the slack
+  std::size_t begin_ = 0;         // the read position: first unread byte in buffer_
+  std::size_t end_ = 0;           // one past the last byte read into buffer_
   std::uint64_t consumed_ = 0;    // bytes of the input before buffer_[0]
   std::uint64_t line_ = 1;        // line of the current record, from 1
   std::uint64_t line_start_ = 0;  // input offset of its first byte

@@ -14,8 +14,8 @@ namespace textio::number_scan {
 
 // What each byte can be in a record.
 enum CharacterClass : unsigned char {
-  blank = 1,             // blank or tab
-  ends_item = 2,         // blank, tab, comma, slash or line feed
+  blank = 1,      // blank or tab
+  ends_item = 2,  // blank, tab, comma, slash or line feed
   digit = 4,
   number_character = 8,  // may stand in a value item: digits, signs, point, '*', exponent letters
   exponent_letter = 16,  // E, D or Q in either case
@@ -25,8 +25,12 @@ inline constexpr std::array<unsigned char, 256> character_classes = [] {
   std::array<unsigned char, 256> classes{};
   for (const char c : {' ', '\t'}) classes[static_cast<unsigned char>(c)] = blank | ends_item;
   for (const char c : {',', '/', '\n'}) classes[static_cast<unsigned char>(c)] = ends_item;
-  for (char c = '0'; c <= '9'; ++c) classes[static_cast<unsigned char>(c)] = digit | number_character;
-  for (const char c : {'+', '-', '.', '*'}) classes[static_cast<unsigned char>(c)] = number_character;
+  for (char c = '0'; c <= '9'; ++c) {
+    classes[static_cast<unsigned char>(c)] = digit | number_character;
+  }
+  for (const char c : {'+', '-', '.', '*'}) {
+    classes[static_cast<unsigned char>(c)] = number_character;
+  }
   for (const char c : {'e', 'E', 'd', 'D', 'q', 'Q'}) {
     classes[static_cast<unsigned char>(c)] = number_character | exponent_letter;
   }
@@ -49,8 +53,10 @@ inline const char* skip_blanks(const char* p) {
       p += sizeof word;
       continue;
     }
-    p += (std::endian::native == std::endian::little ? std::countr_zero(other_bytes)
-                                                     : std::countl_zero(other_bytes)) / 8;
+    const int first_other_bit = std::endian::native == std::endian::little
+                                    ? std::countr_zero(other_bytes)
+                                    : std::countl_zero(other_bytes);
+    p += first_other_bit / 8;
     if (*p != '\t') return p;
     ++p;
   }

@@ -103,8 +103,8 @@ ConvertedValue convert_real(std::string_view text) {
   const number_scan::Mantissa& mantissa = number.mantissa;
   std::optional<double> magnitude;
   if (mantissa.digit_count <= number_scan::max_held_digits) {
-    magnitude = number_scan::exactly_rounded(mantissa.digits,
-                                             number.exponent - mantissa.fraction_digits);
+    magnitude =
+        number_scan::exactly_rounded(mantissa.digits, number.exponent - mantissa.fraction_digits);
   }
   if (!magnitude) magnitude = converted_magnitude(number);
   if (!magnitude) return conversion_error();

@@ -275,7 +275,9 @@ TEST_F(BatchRun, ReportsATableFailureOfOneReactionAndRunsTheOthers) {
   // The diagnostic names the same table file: alone's differs only in its directory.
   const std::string table_diagnostic =
       "capture: severe (24): end-of-file during read, unit 1, file ";
-  EXPECT_EQ(console_run.errors, table_diagnostic + (alone / "WS4_Beta4.txt").string() + "\n");
+  EXPECT_EQ(console_run.errors, table_diagnostic + (alone / "WS4_Beta4.txt").string() +
+                                    "\ncapture: at line 10414, column 1 of " +
+                                    (alone / "WS4_Beta4.txt").string() + ": the input ends\n");
   EXPECT_EQ(run.errors, "line 1: " + table_diagnostic + (dir / "WS4_Beta4.txt").string() + "\n");
   const fs::path failed = dir / "out" / "A16Z8.5_208Pb";
   EXPECT_EQ(read_file(failed / "console.out"), console_run.output);
@@ -311,7 +313,8 @@ TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {
   const auto run = batch({"--batch", "reactions.txt", "--table", "short.txt", "--out", "out"});
   EXPECT_EQ(run.status, 24);
   EXPECT_EQ(run.errors, "capture: severe (24): end-of-file during read, unit 1, file " +
-                            (dir / "short.txt").string() + "\n");
+                            (dir / "short.txt").string() + "\ncapture: at line 10000, column 1 of " +
+                            (dir / "short.txt").string() + ": the input ends\n");
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
