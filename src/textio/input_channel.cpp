@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "textio/io_failure.h"
+
 namespace textio {
 namespace {
 
@@ -145,8 +147,9 @@ bool InputChannel::at_end_of_file() {
 }
 
 void InputChannel::rewind() {
-  if (::lseek(file_.get(), 0, SEEK_SET) < 0)
+  if (::lseek(file_.get(), 0, SEEK_SET) < 0) {
     throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
+  }
   begin_ = 0;
   end_ = 0;
   buffer_[0] = '\0';

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "textio/channel_file.h"
-#include "textio/io_failure.h"
 
 namespace textio {
 
@@ -98,7 +97,6 @@ class InputChannel {
   std::uint64_t column_of(const char* byte) const {
     return consumed_ + static_cast<std::uint64_t>(byte - buffer_.data()) - line_start_ + 1;
   }
-  bool is_console() const { return console_; }
 
  private:
   InputChannel(int unit, std::string file_name, FileDescriptor file, bool console,
