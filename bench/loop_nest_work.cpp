@@ -2,31 +2,32 @@
 
 #include "capture/energy_grid.h"
 #include "capture/transmission.h"
+#include "capture/hill_wheeler_formula.h"
 
 namespace bench {
 
 LoopNestWork count_loop_nest_work(const potential::BarrierParameters& barrier) {
-  const capture::EnergyGrid grid = capture::make_energy_grid(barrier.Bm, barrier.W1);
-  const capture::CaptureCalculation calculation(
-      barrier, capture::make_barrier_distribution(barrier.Bm, barrier.W1));
+  const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
+  const cross_section::CaptureCalculation calculation(
+      barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
   const int points = calculation.used_point_count();
   LoopNestWork work;
   work.energies = grid.count;
   work.exponentials = points;
-  capture::EnergyResult result;
+  cross_section::EnergyResult result;
   for (std::int64_t k = 0; k < grid.count; ++k) {
-    const double E = capture::grid_energy(grid, k);
+    const double E = cross_section::grid_energy(grid, k);
     calculation.capture_cross_section(E, result);
     // The partial-wave loop also forms the transmission that stops it.
-    const int waves = result.wave_count + (result.wave_count <= capture::max_partial_wave ? 1 : 0);
+    const int waves = result.wave_count + (result.wave_count <= cross_section::max_partial_wave ? 1 : 0);
     work.partial_waves += waves;
     for (int L = 0; L < waves; ++L) {
       const double Erot = calculation.rotational_energy(L);
       for (int j = 0; j < points; ++j) {
         const double x =
-            capture::hill_wheeler_exponent(calculation.used_point(j), E, Erot, barrier.hw);
+            cross_section_test::hill_wheeler_exponent(calculation.used_point(j), E, Erot, barrier.hw);
         ++work.hill_wheeler_terms;
-        if (!(x > capture::hill_wheeler_limit) && !(x < -capture::hill_wheeler_limit)) {
+        if (!(x > cross_section::hill_wheeler_limit) && !(x < -cross_section::hill_wheeler_limit)) {
           ++work.exponentials;
         }
       }

@@ -20,7 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmark_names.h"
-#include "capture/excitation_function.h"
+#include "core/table_data.h"
+#include "parallel/in_order.h"
+#include "textio/input_channel.h"
 #include "nuclide/partner_lookup.h"
 #include "process_run.h"
 #include "summary.h"
@@ -118,11 +120,12 @@ void register_table_pass(const Workspace& workspace) {
   benchmark::RegisterBenchmark(
       names::table_pass.c_str(),
       [&workspace](benchmark::State& state) {
-        auto table = textio::InputChannel::open_file(1, workspace.table().string());
-        nuclide::NuclideRecord holder;
-        // A key no record holds: the scan reads every record, then rewinds.
-        for (auto _ : state)
-          benchmark::DoNotOptimize(nuclide::find_nuclide(table, holder, -1.0, -1.0));
+        // Every record read once, the first 10000 loaded into the grid.
+        for (auto _ : state) {
+          const capture::detail::TableData table(
+              textio::InputChannel::open_file(1, workspace.table().string()));
+          benchmark::DoNotOptimize(&table);
+        }
         state.SetBytesProcessed(state.iterations() *
                                 static_cast<std::int64_t>(workspace.table_bytes()));
       })
@@ -152,8 +155,7 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
             sum.connect += times.connect;
             sum.table_load += times.table_load;
             sum.radial_scan += times.radial_scan;
-            sum.three_scans += times.three_scans;
-            sum.barrier += times.barrier;
+            sum.lookups_and_barrier += times.lookups_and_barrier;
             sum.excitation += times.excitation;
             sum.report_and_close += times.report_and_close;
           }
@@ -163,8 +165,7 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
           state.counters["connect"] = per_run(sum.connect);
           state.counters["table_load"] = per_run(sum.table_load);
           state.counters["radial_scan"] = per_run(sum.radial_scan);
-          state.counters["three_scans"] = per_run(sum.three_scans);
-          state.counters["barrier"] = per_run(sum.barrier);
+          state.counters["lookups_and_barrier"] = per_run(sum.lookups_and_barrier);
           state.counters["excitation"] = per_run(sum.excitation);
           state.counters["report_and_close"] = per_run(sum.report_and_close);
           state.counters["total"] = per_run(sum.total());
@@ -181,7 +182,7 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
       names::loop_nest(named.name).c_str(),
       [barrier, exponentials](benchmark::State& state) {
         const std::vector<double> arguments = exponential_arguments();
-        std::vector<capture::EnergyResult> results;
+        std::vector<cross_section::EnergyResult> results;
         loop_nest(barrier, results);
         double nest = 0.0, floor = 0.0;
         for (auto _ : state) {
@@ -203,9 +204,10 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
 
   benchmark::RegisterBenchmark(names::records(named.name).c_str(),
                                [&workspace, barrier](benchmark::State& state) {
-                                 std::vector<capture::EnergyResult> results;
+                                 std::vector<cross_section::EnergyResult> results;
                                  loop_nest(barrier, results);
-                                 for (auto _ : state) write_records(workspace, results);
+                                 const auto points = energy_points(results);
+                                 for (auto _ : state) write_records(workspace, points);
                                })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
@@ -243,7 +245,7 @@ int main(int argc, char** argv) {
 
   try {
     const Workspace workspace(options.table, MAKE_NUCLIDE_TABLE, REFERENCE_TABLE);
-    const unsigned default_threads = capture::default_thread_count();
+    const unsigned default_threads = parallel::default_thread_count();
     const std::vector<NamedReaction> reactions{{"16O+208Pb", {16, 8, 208, 82}},
                                                {"48Ca+248Cm", {48, 20, 248, 96}},
                                                {"238U+238U", {238, 92, 238, 92}}};

@@ -8,12 +8,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "capture/compute.h"
 #include "capture/energy_grid.h"
-#include "capture/excitation_function.h"
-#include "capture/result_report.h"
-#include "driver/run.h"
-#include "nuclide/partner_lookup.h"
-#include "potential/radial_scan.h"
+#include "core/table_data.h"
+#include "records/console_run.h"
+#include "records/reaction_records.h"
 
 namespace bench {
 namespace {
@@ -41,21 +40,50 @@ class Stopwatch {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// The records of a run with a lap of the stopwatch as each stage of the computation
+// arrives.
+class TimedRecords : public records::ReactionRecords {
+ public:
+  TimedRecords(textio::OutputChannel& console, records::ReactionChannels& channels,
+               Stopwatch& clock, PhaseTimes& times, potential::BarrierParameters& found)
+      : ReactionRecords(&console, channels), clock_(clock), times_(times), found_(found) {}
+  void potential(const capture::Reaction& reaction, std::span<const capture::PotentialPoint> points,
+                 const capture::Barrier& barrier) override {
+    ReactionRecords::potential(reaction, points, barrier);
+    times_.radial_scan = clock_.lap();
+  }
+  void barrier(const capture::Reaction& reaction, const capture::Barrier& barrier,
+               std::span<const capture::DistributionPoint> distribution,
+               std::int64_t energy_count) override {
+    times_.lookups_and_barrier = clock_.lap();
+    found_ = {.B0 = barrier.B0, .Bcap = barrier.Bcap, .RB = barrier.RB, .Bm = barrier.Bm,
+              .Qvalue = barrier.Qvalue, .mu = barrier.mu, .hw = barrier.hw, .hw0 = barrier.hw0,
+              .W1 = barrier.W1};
+    ReactionRecords::barrier(reaction, barrier, distribution, energy_count);
+  }
+  void finished(const capture::Barrier& barrier) override {
+    times_.excitation = clock_.lap();
+    ReactionRecords::finished(barrier);
+  }
+
+ private:
+  Stopwatch& clock_;
+  PhaseTimes& times_;
+  potential::BarrierParameters& found_;
+};
+
+// The run's files, in the workspace.
+records::ConsoleRunFiles workspace_files(const Workspace& workspace) {
+  records::ConsoleRunFiles files;
+  files.table = workspace.table().string();
+  files.reaction = records::ReactionFileNames::in(workspace.directory().string());
+  return files;
+}
+
 }  // namespace
 
 double PhaseTimes::total() const {
-  return connect + table_load + radial_scan + three_scans + barrier + excitation + report_and_close;
-}
-
-// The run's files, in the workspace.
-driver::RunFiles workspace_files(const Workspace& workspace) {
-  driver::RunFiles files;
-  files.table = workspace.table().string();
-  files.sigma = in_workspace(workspace, "sigma_cap.DAT");
-  files.potential = in_workspace(workspace, "Potential.DAT");
-  files.transmission = in_workspace(workspace, "T.dat");
-  files.distribution = in_workspace(workspace, "Bdis.dat");
-  return files;
+  return connect + table_load + radial_scan + lookups_and_barrier + excitation + report_and_close;
 }
 
 void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction) {
@@ -70,7 +98,7 @@ void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction) {
   if (answer_fd < 0) throw std::runtime_error("cannot open " + answer.string());
   auto console_input = textio::InputChannel::console(answer_fd, answer.string());
   auto console_output = null_console();
-  driver::run_capture(workspace_files(workspace), console_input, console_output);
+  records::run_console(workspace_files(workspace), console_input, console_output);
   console_output.close();
   ::close(answer_fd);
 }
@@ -79,60 +107,56 @@ PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& react
                       unsigned thread_count, potential::BarrierParameters& barrier) {
   PhaseTimes times;
   Stopwatch clock;
-  driver::RunChannels files(workspace_files(workspace), 2);
+  const records::ConsoleRunFiles files = workspace_files(workspace);
+  auto table_channel = textio::InputChannel::open_file(records::table_unit, files.table);
+  records::ReactionChannels channels(files.reaction, 2);
   auto console = null_console();
   times.connect = clock.lap();
 
-  const std::unique_ptr<driver::NuclideData> data = driver::prepare_nuclide_data(files.table);
+  const capture::NuclideTable table(
+      std::make_shared<const capture::detail::TableData>(std::move(table_channel)));
   times.table_load = clock.lap();
 
-  const potential::ScanResult scan = potential::radial_scan(reaction, files.potential);
-  if (potential::pocket_too_shallow(scan))
+  TimedRecords timed(console, channels, clock, times, barrier);
+  if (capture::compute({reaction.A1, reaction.Z1, reaction.A2, reaction.Z2}, table, timed,
+                       {thread_count}) != capture::End::Complete) {
     throw std::runtime_error("a shallow pocket ends the run");
-  times.radial_scan = clock.lap();
-
-  const nuclide::PartnerData partners =
-      nuclide::look_up_partners(files.table, data->holder, reaction);
-  times.three_scans = clock.lap();
-
-  barrier = potential::barrier_parameters(reaction, scan, potential::effective_barrier_radius(scan),
-                                          partners, data->differences);
-  times.barrier = clock.lap();
-
-  capture::compute_excitation_function(
-      reaction, barrier, {console, files.sigma, files.transmission, files.distribution},
-      thread_count);
-  times.excitation = clock.lap();
-
-  capture::write_result_report(console, files.sigma, barrier);
-  files.close();
+  }
+  channels.close();
   console.close();
   times.report_and_close = clock.lap();
   return times;
 }
 
 void loop_nest(const potential::BarrierParameters& barrier,
-               std::vector<capture::EnergyResult>& results) {
-  const capture::EnergyGrid grid = capture::make_energy_grid(barrier.Bm, barrier.W1);
-  const capture::CaptureCalculation calculation(
-      barrier, capture::make_barrier_distribution(barrier.Bm, barrier.W1));
+               std::vector<cross_section::EnergyResult>& results) {
+  const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
+  const cross_section::CaptureCalculation calculation(
+      barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
   results.resize(static_cast<std::size_t>(grid.count));
   for (std::int64_t k = 0; k < grid.count; ++k) {
-    calculation.capture_cross_section(capture::grid_energy(grid, k),
+    calculation.capture_cross_section(cross_section::grid_energy(grid, k),
                                       results[static_cast<std::size_t>(k)]);
   }
 }
 
-void write_records(const Workspace& workspace, const std::vector<capture::EnergyResult>& results) {
-  auto sigma = textio::OutputChannel::open_file(3, in_workspace(workspace, "sigma_cap.DAT"));
-  auto transmission = textio::OutputChannel::open_file(11, in_workspace(workspace, "T.dat"));
-  auto unused = null_console();
-  const capture::CaptureChannels channels{unused, sigma, transmission, unused};
-  for (const capture::EnergyResult& result : results) {
-    capture::write_energy_records(channels, result);
+std::vector<capture::EnergyPoint> energy_points(const std::vector<cross_section::EnergyResult>& results) {
+  std::vector<capture::EnergyPoint> points;
+  for (const cross_section::EnergyResult& result : results) {
+    capture::EnergyPoint& point = points.emplace_back();
+    point.E = result.E;
+    point.sigma = result.sigma_cap;
+    point.wave_count = result.wave_count;
+    point.T = result.T;
   }
-  sigma.close();
-  transmission.close();
+  return points;
+}
+
+void write_records(const Workspace& workspace, const std::vector<capture::EnergyPoint>& points) {
+  records::ReactionChannels channels(records::ReactionFileNames::in(workspace.directory().string()), 2);
+  records::ReactionRecords writer(nullptr, channels);
+  for (const capture::EnergyPoint& point : points) writer.energy(point);
+  channels.close();
 }
 
 }  // namespace bench

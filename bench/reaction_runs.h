@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/result.h"
 #include "capture/transmission.h"
 #include "nuclide/reaction.h"
 #include "potential/barrier_parameters.h"
@@ -19,17 +20,16 @@ struct NamedReaction {
   nuclide::Reaction reaction;
 };
 
-// The whole run through driver::run_capture, the answer typed on its console input.
+// The whole run as the program does it, the answer typed on its console input.
 void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction);
 
 // Seconds spent in each phase of one run, in run order.
 struct PhaseTimes {
-  double connect = 0.0;           // opening the five files
-  double table_load = 0.0;        // first 10000 records and the neighbour differences
-  double radial_scan = 0.0;       // with the "Potential.DAT" records
-  double three_scans = 0.0;       // the partner and compound lookups
-  double barrier = 0.0;           // barrier parameters
-  double excitation = 0.0;        // loop nest with its records
+  double connect = 0.0;              // opening the five files
+  double table_load = 0.0;           // the table read, its first 10000 records loaded
+  double radial_scan = 0.0;          // with the "Potential.DAT" records
+  double lookups_and_barrier = 0.0;  // partner and compound lookups, barrier parameters
+  double excitation = 0.0;           // loop nest with its records
   double report_and_close = 0.0;  // closing records, every file flushed and closed
   double total() const;
 };
@@ -42,10 +42,13 @@ PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& react
 // The loop nest alone on the calling thread: every energy's transmissions and cross
 // section, into `results` (sized once, so that a repeated call allocates nothing).
 void loop_nest(const potential::BarrierParameters& barrier,
-               std::vector<capture::EnergyResult>& results);
+               std::vector<cross_section::EnergyResult>& results);
+
+// The computed energies as the library hands them over.
+std::vector<capture::EnergyPoint> energy_points(const std::vector<cross_section::EnergyResult>& results);
 
 // The "T.dat" and "sigma_cap.DAT" records of computed energies, written into the
 // workspace's files and closed.
-void write_records(const Workspace& workspace, const std::vector<capture::EnergyResult>& results);
+void write_records(const Workspace& workspace, const std::vector<capture::EnergyPoint>& points);
 
 }  // namespace bench

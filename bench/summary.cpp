@@ -90,8 +90,7 @@ void print_summary(std::ostream& out, const SummaryReporter& medians, const Summ
   } phases[] = {{"connect", "connect"},
                 {"table load", "table_load"},
                 {"radial scan", "radial_scan"},
-                {"three scans", "three_scans"},
-                {"barrier parameters", "barrier"},
+                {"partner lookups and barrier parameters", "lookups_and_barrier"},
                 {"loop nest and its records", "excitation"},
                 {"report and closing the files", "report_and_close"}};
   for (const unsigned threads : {1u, context.default_threads}) {

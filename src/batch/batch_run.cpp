@@ -1,29 +1,19 @@
 #include "batch/batch_run.h"
 
 #include <filesystem>
-#include <memory>
-#include <thread>
 #include <vector>
 
-#include "batch/existing_file.h"
-#include "batch/in_order.h"
 #include "batch/reaction_job.h"
 #include "batch/reaction_list.h"
 #include "batch/reaction_name.h"
 #include "batch/summary_table.h"
-#include "driver/run.h"
-#include "textio/input_channel.h"
+#include "capture/nuclide_table.h"
+#include "parallel/in_order.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
 
 namespace batch {
 namespace {
-
-std::unique_ptr<driver::NuclideData> load_table(const std::string& path) {
-  require_existing_file(path, driver::table_unit);
-  auto table = textio::InputChannel::open_file(driver::table_unit, path);
-  return driver::prepare_nuclide_data(table);
-}
 
 // The directory name of each reaction line; empty for a line without a reaction.
 std::vector<std::string> directory_names(const std::vector<ReactionLine>& lines) {
@@ -40,10 +30,10 @@ std::vector<std::string> directory_names(const std::vector<ReactionLine>& lines)
   return by_line;
 }
 
-unsigned thread_count(unsigned jobs) {
-  if (jobs > 0) return jobs;
-  return std::max(std::thread::hardware_concurrency(), 1u);
-}
+unsigned thread_count(unsigned jobs) { return jobs > 0 ? jobs : parallel::default_thread_count(); }
+
+// Reactions computed ahead of the one reported, at most, per thread.
+constexpr std::int64_t reactions_in_flight_per_thread = 4;
 
 ReactionOutcome unread_line(const ReactionLine& line) {
   ReactionOutcome outcome;
@@ -57,7 +47,7 @@ ReactionOutcome unread_line(const ReactionLine& line) {
 
 int run_batch(const BatchOptions& options, int diagnostic_fd) {
   const std::vector<ReactionLine> lines = read_reaction_list(options.reactions);
-  const std::unique_ptr<const driver::NuclideData> data = load_table(options.table);
+  const capture::NuclideTable table = capture::NuclideTable::from_file(options.table);
   const std::vector<std::string> names = directory_names(lines);
 
   const std::filesystem::path out(options.out);
@@ -68,14 +58,16 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   summary.write_record(summary_header());
 
   bool every_line_ran = true;
-  run_in_order(
-      lines.size(), thread_count(options.jobs),
-      [&](std::size_t i) {
-        const ReactionLine& line = lines[i];
+  const unsigned threads = thread_count(options.jobs);
+  parallel::run_in_order(
+      static_cast<std::int64_t>(lines.size()), threads, threads * reactions_in_flight_per_thread,
+      [&](std::int64_t i) {
+        const ReactionLine& line = lines[static_cast<std::size_t>(i)];
         if (!line.reaction) return unread_line(line);
-        return run_reaction(*line.reaction, *data, options.table, out / names[i]);
+        return run_reaction(*line.reaction, table, out / names[static_cast<std::size_t>(i)]);
       },
-      [&](std::size_t i, const ReactionOutcome& outcome) {
+      [&](std::int64_t k, const ReactionOutcome& outcome) {
+        const auto i = static_cast<std::size_t>(k);
         const std::string prefix = "line " + std::to_string(lines[i].number) + ": ";
         for (const std::string& message : outcome.messages) {
           textio::write_diagnostic(diagnostic_fd, prefix + message);

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "records/run_files.h"
+
 namespace batch {
 
 struct BatchOptions {
-  std::string reactions;                // the reactions list
-  std::string table = "WS4_Beta4.txt";  // the nuclide table, read in place
+  std::string reactions;                              // the reactions list
+  std::string table{records::table_file_name};        // the nuclide table, read in place
   std::string out = ".";                // where the reaction directories and the summary go
   unsigned jobs = 0;                    // reactions computed at once; 0: one per core
 };
@@ -20,7 +22,7 @@ inline constexpr int some_lines_failed = 1;
 // (reaction_job.h), writing OUT/summary.csv (summary_table.h). The diagnostics of a line
 // go to `diagnostic_fd` prefixed "line N: ", in line order. Returns 0 when every line
 // ran to a complete or shallow-pocket end, else some_lines_failed. A failure that ends
-// the whole batch throws textio::IoFailure: a missing or unreadable list or table or a
+// the whole batch throws capture::Error: a missing or unreadable list or table or a
 // failed load end it before any reaction runs, a failed write of the summary at once.
 int run_batch(const BatchOptions& options, int diagnostic_fd = 2);
 

@@ -1,6 +1,8 @@
 #include "batch/reaction_job.h"
 
 #include "batch/scratch_file.h"
+#include "records/reaction_records.h"
+#include "records/run_files.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
@@ -12,13 +14,8 @@ namespace {
 constexpr int diagnostics_unit = 0;
 constexpr unsigned energy_threads = 1;
 
-driver::RunFiles files_in(const std::filesystem::path& directory, const std::string& table) {
-  const driver::RunFiles names;
-  return {table, (directory / names.sigma).string(), (directory / names.potential).string(),
-          (directory / names.transmission).string(), (directory / names.distribution).string()};
-}
-
-void remove_earlier_files(const std::filesystem::path& directory, const driver::RunFiles& files) {
+void remove_earlier_files(const std::filesystem::path& directory,
+                          const records::ReactionFileNames& files) {
   std::error_code ignored;  // a file that cannot go makes its channel fail to connect
   for (const std::filesystem::path& file :
        {directory / console_file_name, std::filesystem::path(files.sigma),
@@ -36,7 +33,7 @@ std::vector<std::string> lines_of(const ScratchFile& file) {
   return lines;
 }
 
-ReactionOutcome failed(const textio::IoFailure& failure) {
+ReactionOutcome failed(const capture::Error& failure) {
   ReactionOutcome outcome;
   outcome.ending = Ending::Error;
   outcome.diagnostic = failure.number();
@@ -44,44 +41,65 @@ ReactionOutcome failed(const textio::IoFailure& failure) {
   return outcome;
 }
 
-// The run after the prompt is answered; a failed read or write becomes the outcome.
-ReactionOutcome compute(const nuclide::Reaction& reaction, const driver::NuclideData& data,
-                        const driver::RunFiles& files, const std::filesystem::path& console_file,
-                        int diagnostic_fd) {
+// Writes the records and keeps what the summary needs.
+class OutcomeRecords : public records::ReactionRecords {
+ public:
+  using ReactionRecords::ReactionRecords;
+  void potential(const capture::Reaction& reaction, std::span<const capture::PotentialPoint> points,
+                 const capture::Barrier& barrier) override {
+    outcome.barrier = barrier;
+    ReactionRecords::potential(reaction, points, barrier);
+  }
+  void barrier(const capture::Reaction& reaction, const capture::Barrier& barrier,
+               std::span<const capture::DistributionPoint> distribution,
+               std::int64_t energy_count) override {
+    outcome.barrier = barrier;
+    outcome.energy_count = energy_count;
+    ReactionRecords::barrier(reaction, barrier, distribution, energy_count);
+  }
+
+  ReactionOutcome outcome;
+};
+
+// The run after the prompt is answered; a failure becomes the outcome.
+ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
+                        const records::ReactionFileNames& files,
+                        const std::filesystem::path& console_file, int diagnostic_fd) {
   try {
     auto console = textio::OutputChannel::open_file(textio::console_output_unit,
                                                     console_file.string(), diagnostic_fd);
-    driver::RunChannels channels(files, diagnostic_fd);
-    driver::write_prompt(console);
-    ReactionOutcome outcome;
-    outcome.summary = driver::compute_reaction(reaction, data, channels, console, energy_threads);
+    records::ReactionChannels channels(files, diagnostic_fd);
+    records::write_prompt(console);
+    OutcomeRecords records(&console, channels);
+    const capture::End end = capture::compute(reaction, table, records, {energy_threads});
+    channels.close();
     console.close();
-    outcome.ending =
-        outcome.summary.end == driver::RunEnd::Complete ? Ending::Complete : Ending::ShallowPocket;
+    ReactionOutcome outcome = std::move(records.outcome);
+    outcome.ending = end == capture::End::Complete ? Ending::Complete : Ending::ShallowPocket;
     return outcome;
-  } catch (const textio::IoFailure& failure) {
+  } catch (const capture::Error& failure) {
     return failed(failure);
   }
 }
 
 }  // namespace
 
-ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::NuclideData& data,
-                             const std::string& table, const std::filesystem::path& directory) {
-  const driver::RunFiles files = files_in(directory, table);
+ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
+                             const std::filesystem::path& directory) {
+  const records::ReactionFileNames files = records::ReactionFileNames::in(directory.string());
   std::error_code ignored;  // a directory that cannot be made fails at the first file
   std::filesystem::create_directory(directory, ignored);
   remove_earlier_files(directory, files);
   try {
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =
-        compute(reaction, data, files, directory / console_file_name, diagnostics.descriptor());
+        compute(reaction, table, files, directory / console_file_name, diagnostics.descriptor());
     // The diagnostics the run went on after come before the one that ended it.
     std::vector<std::string> messages = lines_of(diagnostics);
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());
     outcome.messages = std::move(messages);
     return outcome;
-  } catch (const textio::IoFailure& failure) {
+  } catch (const capture::Error& failure) {
     return failed(failure);
   }
 }

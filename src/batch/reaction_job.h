@@ -2,12 +2,11 @@
 // One reaction of a batch, computed in a directory of its own.
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "batch/reaction_outcome.h"
-#include "driver/run.h"
-#include "nuclide/reaction.h"
+#include "capture/nuclide_table.h"
+#include "capture/reaction.h"
 
 namespace batch {
 
@@ -19,11 +18,10 @@ inline constexpr std::string_view console_file_name = "console.out";
 // "T.dat", "sigma_cap.DAT", and "console.out" holding the console output, byte for byte.
 // Files of those names left by an earlier batch are removed first, so the directory
 // ends as a run in an empty one leaves it. The energies are computed on the calling
-// thread alone: a batch runs its reactions side by side. `data` is the load of the
-// nuclide table; the lookups read the table file `table` on a channel of their own. A
-// failed read or write ends this reaction only, as an Error outcome; the diagnostics it
-// raised on the way are in the outcome rather than on the standard error stream.
-ReactionOutcome run_reaction(const nuclide::Reaction& reaction, const driver::NuclideData& data,
-                             const std::string& table, const std::filesystem::path& directory);
+// thread alone: a batch runs its reactions side by side. A failure ends this reaction
+// only, as an Error outcome; the diagnostics it raised on the way are in the outcome
+// rather than on the standard error stream.
+ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
+                             const std::filesystem::path& directory);
 
 }  // namespace batch

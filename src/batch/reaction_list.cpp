@@ -3,25 +3,22 @@
 #include <array>
 #include <cstdint>
 
-#include "batch/existing_file.h"
-#include "batch/scratch_file.h"
 #include "textio/free_form_reader.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
-#include "textio/output_channel.h"
 
 namespace batch {
 namespace {
 
 constexpr std::string_view blanks = " \t";
-constexpr std::string_view scratch_name = "(reaction line)";
+constexpr std::string_view line_name = "(reaction line)";
 
 // The failure of reading `text`, a part of a list line, placed in the list: line
 // `number`, columns counted from the start of the line.
-std::string location_in_list(const textio::IoFailure& failure, std::string_view record,
+std::string location_in_list(const capture::Error& failure, std::string_view record,
                              std::string_view text, int number, const std::string& list) {
-  if (!failure.location()) return {};
-  textio::InputLocation location = *failure.location();
+  if (!textio::location_of(failure)) return {};
+  textio::InputLocation location = *textio::location_of(failure);
   const auto offset = static_cast<std::uint64_t>(text.data() - record.data());
   // Read as the whole console input, the text ends where the line's reaction ends.
   location.column = offset + (failure.number() == static_cast<int>(textio::Diagnostic::EndOfFile)
@@ -40,20 +37,18 @@ std::string_view without_comment(std::string_view line) {
 
 }  // namespace
 
-nuclide::Reaction read_reaction(std::string_view line) {
-  const ScratchFile scratch(textio::console_input_unit);
-  textio::OutputChannel::console(scratch.descriptor(), std::string(scratch_name))
-      .write_record(line);
-  auto console = textio::InputChannel::console(scratch.descriptor(), std::string(scratch_name));
-  console.rewind();
+capture::Reaction read_reaction(std::string_view line) {
+  // The line as the console would hold it: one record and its line end.
+  auto console = textio::InputChannel::from_text(textio::console_input_unit,
+                                                 std::string(line_name),
+                                                 std::string(line) + "\r\n", true);
   std::array<double, 4> answer{};
   textio::read_free_form(console, answer);
   return {answer[0], answer[1], answer[2], answer[3]};
 }
 
 std::vector<ReactionLine> read_reaction_list(const std::string& path) {
-  require_existing_file(path, reactions_unit);
-  auto list = textio::InputChannel::open_file(reactions_unit, path);
+  auto list = textio::InputChannel::open_existing_file(reactions_unit, path);
   std::vector<ReactionLine> lines;
   int number = 0;
   while (const auto record = list.next_record()) {
@@ -65,7 +60,7 @@ std::vector<ReactionLine> read_reaction_list(const std::string& path) {
     line.text = text;
     try {
       line.reaction = read_reaction(text);
-    } catch (const textio::IoFailure& failure) {
+    } catch (const capture::Error& failure) {
       line.diagnostic = failure.number();
       line.message = textio::diagnostic_line(static_cast<textio::Diagnostic>(failure.number()),
                                              true, reactions_unit, list.file_name());

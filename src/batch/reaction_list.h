@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nuclide/reaction.h"
+#include "capture/reaction.h"
 
 namespace batch {
 
@@ -17,20 +17,20 @@ inline constexpr int reactions_unit = 2;
 struct ReactionLine {
   int number = 0;                             // line number in the file, from 1
   std::string text;                           // the line without its comment and surrounding blanks
-  std::optional<nuclide::Reaction> reaction;  // empty when the line holds no reaction
+  std::optional<capture::Reaction> reaction;  // empty when the line holds no reaction
   int diagnostic = 0;                         // when empty: why, and the diagnostic line to report
   std::string message;
   std::string location;  // and the line after it: where in the list the read failed
 };
 
-// The reaction on one line, read by the console's own channel and reader as if the
-// line were all of the console input: the same separators, null values, repeat counts
-// and slash, and the rest of the line skipped. A line that ends before the fourth
-// number fails with diagnostic 24, like a console that closes.
-nuclide::Reaction read_reaction(std::string_view line);
+// The reaction on one line, read by the console's own reader as if the line were all of
+// the console input: the same separators, null values, repeat counts and slash, and the
+// rest of the line skipped. A line that ends before the fourth number fails with
+// diagnostic 24, like a console that closes.
+capture::Reaction read_reaction(std::string_view line);
 
 // Every line that is not blank once a '#' and what follows it are removed, in file
-// order. A missing or unreadable list ends the batch with textio::IoFailure.
+// order. A missing or unreadable list ends the batch with capture::Error.
 std::vector<ReactionLine> read_reaction_list(const std::string& path);
 
 }  // namespace batch

@@ -21,7 +21,7 @@ std::string partner_name(double A, double Z) {
   return "A" + shortest_number(A) + "Z" + shortest_number(Z);
 }
 
-std::string reaction_name(const nuclide::Reaction& reaction) {
+std::string reaction_name(const capture::Reaction& reaction) {
   return partner_name(reaction.A1, reaction.Z1) + "_" + partner_name(reaction.A2, reaction.Z2);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "nuclide/reaction.h"
+#include "capture/reaction.h"
 
 namespace batch {
 
@@ -16,7 +16,7 @@ namespace batch {
 std::string partner_name(double A, double Z);
 
 // "<first partner>_<second partner>".
-std::string reaction_name(const nuclide::Reaction& reaction);
+std::string reaction_name(const capture::Reaction& reaction);
 
 // The names made distinct in order: the second "16O_208Pb" becomes "16O_208Pb_2", the
 // third "16O_208Pb_3". A suffixed name cannot equal a plain one, which holds one '_'.

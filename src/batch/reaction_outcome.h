@@ -1,10 +1,11 @@
 #pragma once
 // How one line of a batch ended and what its run found.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "capture/result.h"
 
 namespace batch {
 
@@ -14,7 +15,8 @@ struct ReactionOutcome {
   Ending ending = Ending::Complete;
   int diagnostic = 0;                 // Error: the number of the diagnostic that ended the line
   std::vector<std::string> messages;  // its diagnostic lines, in the order they arose
-  driver::RunSummary summary;         // Complete and ShallowPocket
+  capture::Barrier barrier;           // Complete; ShallowPocket: what the scan found
+  std::int64_t energy_count = 0;      // Complete
 };
 
 }  // namespace batch

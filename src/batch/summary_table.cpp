@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "batch/shortest_number.h"
-#include "capture/result_report.h"
 
 namespace batch {
 namespace {
@@ -54,19 +53,16 @@ std::string summary_row(const ReactionLine& line, std::string_view name,
   } else {
     append_empty_fields(row, 4);
   }
-  const driver::RunSummary& found = outcome.summary;
+  const capture::Barrier& b = outcome.barrier;
   switch (outcome.ending) {
-    case Ending::Complete: {
-      const potential::BarrierParameters& b = found.barrier;
-      append_numbers(row, {b.B0, b.RB, b.Bm, b.hw, b.hw0, b.W1, b.Bcap, b.Qvalue,
-                           capture::excitation_energy(b)});
-      append_fields(row, {std::to_string(found.energy_count)});
+    case Ending::Complete:
+      append_numbers(row, {b.B0, b.RB, b.Bm, b.hw, b.hw0, b.W1, b.Bcap, b.Qvalue, b.Estar});
+      append_fields(row, {std::to_string(outcome.energy_count)});
       break;
-    }
     case Ending::ShallowPocket:
-      append_numbers(row, {found.scan.B0});
+      append_numbers(row, {b.B0});
       append_empty_fields(row, 5);  // RB to W1
-      append_numbers(row, {found.scan.Bcap});
+      append_numbers(row, {b.Bcap});
       append_empty_fields(row, 3);  // Qvalue, E*, energies
       break;
     case Ending::Error:

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-namespace capture {
+namespace cross_section {
 namespace {
 
-constexpr double lower_width_factor = 1.5;       // lower width per unit of W1
 constexpr double tail_widths = 5.0;              // grid reach on each side, in widths
 constexpr double sqrt_pi = 1.7724538083103871;   // square root of pi in single precision
 
@@ -14,7 +13,7 @@ constexpr double sqrt_pi = 1.7724538083103871;   // square root of pi in single 
 BarrierDistribution make_barrier_distribution(double Bm, double W1) {
   BarrierDistribution d;
   d.Bm = Bm;
-  d.w = W1 * lower_width_factor;
+  d.w = W1 * lower_width_per_W1;
   d.u = d.w + d.w;
   d.N = 2 / ((d.u + d.w) * sqrt_pi);
   d.Bmin = Bm - d.w * tail_widths;
@@ -37,4 +36,4 @@ bool barrier_point_in_range(const BarrierDistribution& d, double B) {
   return !(B < d.Bmin) && !(B > d.Bmax);
 }
 
-}  // namespace capture
+}  // namespace cross_section

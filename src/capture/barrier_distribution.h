@@ -2,9 +2,11 @@
 // The asymmetric Gaussian distribution of barrier heights around the mean barrier,
 // narrow below it and twice as wide above it, and its 201-point grid.
 
-namespace capture {
+namespace cross_section {
 
 inline constexpr int barrier_grid_intervals = 200;
+// The lower width of the distribution per unit of the width W1; the upper one is twice it.
+inline constexpr double lower_width_per_W1 = 1.5;
 
 struct BarrierDistribution {
   double Bm = 0.0;    // MeV, centre
@@ -27,4 +29,4 @@ double barrier_grid_point(const BarrierDistribution& distribution, int i);
 // Only grid points within [Bmin, Bmax] take part; rounding may put the last one beyond.
 bool barrier_point_in_range(const BarrierDistribution& distribution, double B);
 
-}  // namespace capture
+}  // namespace cross_section

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-namespace capture {
+#include "capture/barrier_distribution.h"
+
+namespace cross_section {
 namespace {
 
-constexpr double lower_width_factor = 1.5;  // lower width per unit of W1
 constexpr double widths_below = 3.0;        // start, in lower widths below Bm
 constexpr double top_factor = static_cast<double>(1.15f);
 constexpr double top_offset = 20.0;  // MeV
@@ -16,7 +17,7 @@ constexpr double max_energy_count = 1.0e15;
 
 EnergyGrid make_energy_grid(double Bm, double W1) {
   EnergyGrid grid;
-  const double w = W1 * lower_width_factor;
+  const double w = W1 * lower_width_per_W1;
   grid.E0 = std::trunc(Bm - widths_below * w);
   grid.Emax = top_factor * Bm + top_offset;
   const double count = std::trunc(((energy_step - grid.E0) + grid.Emax) * 2);
@@ -24,4 +25,4 @@ EnergyGrid make_energy_grid(double Bm, double W1) {
   return grid;
 }
 
-}  // namespace capture
+}  // namespace cross_section

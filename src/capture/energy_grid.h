@@ -4,15 +4,9 @@
 
 #include <cstdint>
 
-namespace capture {
+namespace cross_section {
 
 inline constexpr double energy_step = 0.5;  // MeV
-
-// The most energies a run computes: a span of 25 GeV. Real reactions need a few
-// thousand at most (238U + 238U: 2894), the heaviest pairs of the nuclide grid about
-// 18000. Only absurd input (a huge proton number, a non-finite width) asks for more, a
-// run of hours and gigabytes: it ends instead with a diagnostic before its first energy.
-inline constexpr std::int64_t energy_count_limit = 50000;
 
 struct EnergyGrid {
   double E0 = 0.0;          // MeV, first energy, a whole number
@@ -27,4 +21,4 @@ inline double grid_energy(const EnergyGrid& grid, std::int64_t k) {
   return grid.E0 + energy_step * static_cast<double>(k);
 }
 
-}  // namespace capture
+}  // namespace cross_section

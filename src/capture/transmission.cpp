@@ -2,15 +2,21 @@
 
 #include <algorithm>
 
-namespace capture {
+#include "constants/physical_constants.h"
+
+namespace cross_section {
 namespace {
 
 constexpr double pi = static_cast<double>(3.1415925f);
-constexpr double hbar_c_squared = 38927.29296875;  // MeV^2 fm^2, 197.3 squared in single precision
 // pi (hbar c)^2 with fm^2 turned into mb.
-constexpr double cross_section_constant = 10 * pi * hbar_c_squared;
+constexpr double cross_section_constant = 10 * pi * constants::hbar_c_squared;
 constexpr double two_pi = static_cast<double>(6.283185f);
 constexpr double transmission_floor = static_cast<double>(1.0e-8f);
+// From this exponent on, 1 / (exp(x) + 1) is below e^-37 = 8.53e-17 (to a few units in
+// the last place); the bound rounds that up.
+constexpr double negligible_exponent = 37.0;
+constexpr double largest_negligible_transmission = 8.6e-17;
+constexpr double two_to_54 = 18014398509481984.0;
 // Barrier heights and energies up to this size leave B - E finite.
 constexpr double finite_difference_bound = 1.0e300;
 
@@ -22,14 +28,6 @@ double add_point(double T, double D, double t, double dB, bool end_point) {
 }
 
 }  // namespace
-
-double hill_wheeler_exponent(double B, double E, double Erot, double hw) {
-  return ((B - E) + Erot) * (two_pi / hw);
-}
-
-double hill_wheeler(double B, double E, double Erot, double hw) {
-  return hill_wheeler_of_exponent(hill_wheeler_exponent(B, E, Erot, hw));
-}
 
 CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
                                        const BarrierDistribution& distribution)
@@ -60,12 +58,16 @@ CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barri
   for (std::size_t j = 0; j < used; ++j) {
     saturated_sum_[j + 1] = add_point(saturated_sum_[j], D_[j], 1.0, dB_, end_point_[j]);
   }
+  double largest_density = 0.0;
+  for (std::size_t j = 0; j < used; ++j)
+    largest_density = std::fmax(largest_density, std::abs(D_[j]));
+  unchanging_sum_ = largest_density * std::abs(dB_) * largest_negligible_transmission * two_to_54;
   for (int L = 0; L <= max_partial_wave; ++L)
     Erot_[static_cast<std::size_t>(L)] = rotational_energy(L);
 }
 
 double CaptureCalculation::rotational_energy(int L) const {
-  return ((L * hbar_c_squared) * (L + 1)) / moment_;
+  return ((L * constants::hbar_c_squared) * (L + 1)) / moment_;
 }
 
 void CaptureCalculation::prepare_energy(double E, EnergyPoints& points) const {
@@ -81,8 +83,8 @@ void CaptureCalculation::find_open_points(const EnergyPoints& points, double Ero
   const std::size_t used = static_cast<std::size_t>(used_count_);
   const auto x = [&](std::size_t j) { return (points.B_less_E[j] + Erot) * exponent_slope_; };
   std::size_t first_open = std::min(open.first_open, used);
-  while (first_open > 0 && !(x(first_open - 1) < -hill_wheeler_limit)) --first_open;
-  while (first_open < used && x(first_open) < -hill_wheeler_limit) ++first_open;
+  while (first_open > 0 && !(x(first_open - 1) < full_transmission_exponent)) --first_open;
+  while (first_open < used && x(first_open) < full_transmission_exponent) ++first_open;
   std::size_t first_closed = std::clamp(open.first_closed, first_open, used);
   while (first_closed > first_open && x(first_closed - 1) > hill_wheeler_limit) --first_closed;
   while (first_closed < used && !(x(first_closed) > hill_wheeler_limit)) ++first_closed;
@@ -105,7 +107,7 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   double T = saturated_sum_[open.first_open];
   std::size_t j = open.first_open;
   std::size_t stop = open.first_closed;
-  // Every open point has |x| <= 100; only the first and the last used point can be a
+  // Every open point has -37 <= x <= 100; only the first and the last used point can be a
   // grid end.
   const auto open_transmission = [&](std::size_t k) { return 1 / (std::exp(x(k)) + 1); };
   if (j < stop && end_point_[j]) {
@@ -114,15 +116,19 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   }
   const bool last_is_end = j < stop && end_point_[stop - 1];
   if (last_is_end) --stop;
-  for (; j < stop; ++j) T = T + (D_[j] * open_transmission(j)) * dB_;
-  if (last_is_end) T = add_point(T, D_[stop], open_transmission(stop), dB_, true);
+  // From the first point with x >= 37 on, every term is below 2^-54 |T| once |T| exceeds
+  // unchanging_sum_: adding it rounds back to T, so the rest of the sum is T itself.
+  const auto rest_leaves_T = [&](std::size_t k) {
+    return x(k) >= negligible_exponent && std::abs(T) > unchanging_sum_;
+  };
+  for (; j < stop; ++j) {
+    if (rest_leaves_T(j)) return T;
+    T = T + (D_[j] * open_transmission(j)) * dB_;
+  }
+  if (last_is_end && !rest_leaves_T(stop)) {
+    T = add_point(T, D_[stop], open_transmission(stop), dB_, true);
+  }
   return T;
-}
-
-double CaptureCalculation::transmission(double E, double Erot) const {
-  EnergyPoints points;
-  prepare_energy(E, points);
-  return transmission_over_grid(points, Erot);
 }
 
 void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {
@@ -143,4 +149,4 @@ void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) c
   }
 }
 
-}  // namespace capture
+}  // namespace cross_section

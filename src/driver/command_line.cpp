@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include "records/run_files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -78,14 +80,14 @@ std::string usage_text() {
          "       capture --help | --version\n"
          "\n"
          "Without arguments capture asks at the console for one reaction, A1 Z1 A2 Z2,\n"
-         "reads the nuclide table WS4_Beta4.txt and writes Potential.DAT, Bdis.dat, T.dat\n"
+         "reads the nuclide table " + std::string(records::table_file_name) + " and writes Potential.DAT, Bdis.dat, T.dat\n"
          "and sigma_cap.DAT into the working directory.\n"
          "\n"
          "  --batch REACTIONS  compute every reaction of the file REACTIONS, one\n"
          "                     \"A1 Z1 A2 Z2\" per line ('#' starts a comment), each in the\n"
          "                     directory DIR/<reaction> (for example DIR/16O_208Pb) with\n"
          "                     its four files and console.out, and write DIR/summary.csv\n"
-         "  --table FILE       the nuclide table (default: WS4_Beta4.txt)\n"
+         "  --table FILE       the nuclide table (default: " + std::string(records::table_file_name) + ")\n"
          "  --out DIR          where the reaction directories go (default: .)\n"
          "  --jobs N           reactions computed at once (default: one per core)\n"
          "  --help             show this text\n"

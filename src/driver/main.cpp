@@ -3,14 +3,18 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "capture/error.h"
 #include "driver/command_line.h"
-#include "driver/run.h"
+#include "records/console_run.h"
+#include "textio/input_channel.h"
 #include "textio/io_failure.h"
+#include "textio/output_channel.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ constexpr int invalid_command_line = 2;
 int run_interactive() {
   auto console_input = textio::InputChannel::console();
   auto console_output = textio::OutputChannel::console();
-  driver::run_capture(driver::RunFiles{}, console_input, console_output);
+  records::run_console({}, console_input, console_output);
   console_output.close();
   return 0;
 }
@@ -47,10 +51,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", command.error.c_str(), driver::usage_text().c_str());
         return invalid_command_line;
     }
-  } catch (const textio::IoFailure& failure) {
+  } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
-    if (failure.location()) textio::write_diagnostic(2, textio::location_line(failure));
+    if (textio::location_of(failure)) textio::write_diagnostic(2, textio::location_line(failure));
     return failure.number();
+  } catch (const std::bad_alloc&) {
+    // Every channel has put its records into its file on the way out.
+    textio::write_diagnostic(2, textio::diagnostic_line(textio::Diagnostic::OutOfMemory, true));
+    return static_cast<int>(textio::Diagnostic::OutOfMemory);
   }
   return 0;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "textio/input_channel.h"
-
 namespace nuclide {
 
 // One record of the nuclide table: mass number, proton number, mass excess (MeV)
@@ -13,10 +11,5 @@ struct NuclideRecord {
   double BetaA = 0.0;
   double BetaB = 0.0;
 };
-
-// Reads the next record into `holder` with one free-form read. An item that the read
-// leaves unassigned (a null value) keeps the holder's previous value, so the load and
-// the lookups share one holder for the whole run.
-void read_nuclide_record(textio::InputChannel& table, NuclideRecord& holder);
 
 }  // namespace nuclide

@@ -1,13 +1,13 @@
 #include "nuclide/nuclide_table.h"
 
+#include "constants/physical_constants.h"
+
 namespace nuclide {
 namespace {
 
 // Neutron mass excess, and the neutron's less the hydrogen atom's, in atomic mass units.
 constexpr double neutron_mass_excess_u = static_cast<double>(0.008665f);
 constexpr double neutron_less_hydrogen_u = static_cast<double>(0.00084f);
-// Energy of one atomic mass unit, MeV.
-constexpr double atomic_mass_unit_MeV = static_cast<double>(931.4943f);
 
 // Only nuclides at least this far inside the grid have all four neighbours in it.
 constexpr int first_difference_index = 8;
@@ -17,22 +17,18 @@ constexpr int first_difference_index = 8;
 double negative_binding_energy(const NuclideRecord& record) {
   const double p = neutron_mass_excess_u * record.A;
   const double q = neutron_less_hydrogen_u * record.Z;
-  const double x = atomic_mass_unit_MeV * (p - q);
+  const double x = constants::mass_unit_in_binding_energy * (p - q);
   return record.MassExcess - x;
 }
 
-void load_nuclide_table(textio::InputChannel& table, NuclideRecord& holder, NuclideGrid& grid) {
-  for (int count = 0; count < loaded_record_count; ++count) {
-    read_nuclide_record(table, holder);
-    const double value = negative_binding_energy(holder);
-    const double Z = holder.Z;
-    const double N = holder.A - holder.Z;
-    if (Z < 1.0 || N < 1.0) continue;
-    // Beyond the grid (or not a number): nothing to store.
-    if (!(Z < max_proton_number + 1.0) || !(N < max_neutron_number + 1.0)) continue;
-    grid.at(static_cast<int>(Z), static_cast<int>(N)) = value;
-  }
-  table.rewind();
+void add_to_grid(const NuclideRecord& record, NuclideGrid& grid) {
+  const double value = negative_binding_energy(record);
+  const double Z = record.Z;
+  const double N = record.A - record.Z;
+  if (Z < 1.0 || N < 1.0) return;
+  // Beyond the grid (or not a number): nothing to store.
+  if (!(Z < max_proton_number + 1.0) || !(N < max_neutron_number + 1.0)) return;
+  grid.at(static_cast<int>(Z), static_cast<int>(N)) = value;
 }
 
 void build_neighbour_differences(const NuclideGrid& grid, NeighbourDifferenceGrid& differences) {

@@ -1,18 +1,17 @@
 #pragma once
-// Looking up the reaction partners and the compound nucleus by rescanning the table.
+// What the barrier parameters take from the table records of the reaction partners and
+// the compound nucleus.
 
 #include <optional>
 
 #include "nuclide/nuclide_record.h"
-#include "nuclide/reaction.h"
-#include "textio/input_channel.h"
 
 namespace nuclide {
 
-// The first record of the table, in file order, whose A and Z equal the keys exactly;
-// reads the whole file when none does. The table is rewound in every case.
-std::optional<NuclideRecord> find_nuclide(textio::InputChannel& table, NuclideRecord& holder,
-                                          double key_A, double key_Z);
+// Whether a table record is the nuclide looked for: A and Z equal the keys exactly.
+inline bool is_nuclide(const NuclideRecord& record, double key_A, double key_Z) {
+  return record.A == key_A && record.Z == key_Z;
+}
 
 // BetaA when both parameters are non-negative, else half the root of their squares.
 double effective_deformation(double BetaA, double BetaB);
@@ -26,8 +25,10 @@ struct PartnerData {
   double MassExcessCN = 0.0;
 };
 
-// Three scans: first partner, second partner, compound nucleus.
-PartnerData look_up_partners(textio::InputChannel& table, NuclideRecord& holder,
-                             const Reaction& reaction);
+// The data of the records found for the first partner, the second partner and the
+// compound nucleus; none found leaves zeros.
+PartnerData partner_data(const std::optional<NuclideRecord>& first,
+                         const std::optional<NuclideRecord>& second,
+                         const std::optional<NuclideRecord>& compound);
 
 }  // namespace nuclide

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "constants/physical_constants.h"
 #include "potential/nucleus_potential.h"
 
 namespace potential {
 namespace {
 
-constexpr double atomic_mass_unit = 931.5;  // MeV
 constexpr double mean_barrier_correction = static_cast<double>(0.1f);
 constexpr double charge_exponent = static_cast<double>(0.33333f);     // of Z1 + Z2 in Bm
 constexpr double mass_exponent = static_cast<double>(0.333333f);      // of A1, A2 in W1
@@ -17,8 +17,6 @@ constexpr double q_value_scale = 33.0;                      // MeV
 constexpr double base_width = static_cast<double>(0.63f);   // MeV
 constexpr double width_slope = static_cast<double>(0.015f);
 constexpr double light_partner_mass = 16.0;
-constexpr double hbar_c = static_cast<double>(197.3f);   // MeV fm
-constexpr double hbar_c_squared = 38927.29296875;        // MeV^2 fm^2, 197.3 squared in single precision
 constexpr double override_wavelength = static_cast<double>(0.18f);
 constexpr double half_step = 0.5;  // fm, of the second difference
 
@@ -50,7 +48,7 @@ BarrierParameters barrier_parameters(const nuclide::Reaction& reaction, const Sc
   p.Bcap = scan.Bcap;
   p.RB = RB;
   p.Qvalue = (partners.MassExcess1 + partners.MassExcess2) - partners.MassExcessCN;
-  p.mu = ((A1 * A2) / (A1 + A2)) * atomic_mass_unit;
+  p.mu = ((A1 * A2) / (A1 + A2)) * constants::mass_unit_in_reduced_mass;
 
   const double Sgrid = grid_term(A1, Z1, differences) + grid_term(A2, Z2, differences);
 
@@ -70,7 +68,7 @@ BarrierParameters barrier_parameters(const nuclide::Reaction& reaction, const Sc
          Wd * (width_slope * p.Bm);
 
   // Light partners with a long wavelength at the barrier get the plain width.
-  const double wavelength = hbar_c / std::sqrt((2 * p.mu) * p.Bm);
+  const double wavelength = constants::hbar_c / std::sqrt((2 * p.mu) * p.Bm);
   if ((A1 <= light_partner_mass || A2 <= light_partner_mass) && wavelength >= override_wavelength) {
     p.W1 = base_width + width_slope * p.Bm;
   }
@@ -79,7 +77,7 @@ BarrierParameters barrier_parameters(const nuclide::Reaction& reaction, const Sc
   const double Vp = nucleus_potential(A1, Z1, A2, Z2, half_step + scan.RB0);
   const double V0 = nucleus_potential(A1, Z1, A2, Z2, scan.RB0);
   const double D2 = ((Vm + Vp) - V0) - V0;
-  p.hw0 = std::sqrt((((hbar_c_squared / p.mu) * std::fabs(D2)) / half_step) / half_step);
+  p.hw0 = std::sqrt((((constants::hbar_c_squared / p.mu) * std::fabs(D2)) / half_step) / half_step);
   p.hw = std::sqrt(((std::fabs(D2) / half_step) / half_step) * 0.5);
   return p;
 }

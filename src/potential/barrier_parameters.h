@@ -20,6 +20,11 @@ struct BarrierParameters {
   double W1 = 0.0;      // MeV, width of the barrier distribution
 };
 
+// Excitation energy of the compound nucleus at the barrier, B0 + Qvalue (MeV).
+inline double excitation_energy(const BarrierParameters& barrier) {
+  return barrier.B0 + barrier.Qvalue;
+}
+
 // RB0 scaled down for a shallow pocket: RB0 (erf(sqrt(Bcap/2) - 1) + 1) / 2.
 double effective_barrier_radius(const ScanResult& scan);
 

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "constants/physical_constants.h"
+
 namespace potential {
 namespace {
 
 // Model constants, single-precision literals widened to double.
-constexpr double radius_exponent = static_cast<double>(0.3333f);  // of the mass number
 constexpr double radius_coefficient = static_cast<double>(1.233f);  // fm
 constexpr double radius_correction = static_cast<double>(0.98f);    // fm
 constexpr double half_value_offset = static_cast<double>(0.29f);    // fm
@@ -18,7 +19,7 @@ constexpr double repulsion_coefficient = static_cast<double>(1.34f);  // MeV/fm^
 constexpr double e_squared = static_cast<double>(1.44f);              // MeV fm
 
 double nuclear_radius(double A) {
-  const double t = std::pow(A, radius_exponent);
+  const double t = std::pow(A, constants::radius_exponent);
   return radius_coefficient * t - radius_correction / t;
 }
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "constants/physical_constants.h"
 #include "potential/nucleus_potential.h"
 
 namespace potential {
 namespace {
 
 constexpr double touch_coefficient = static_cast<double>(1.2f);  // fm
-constexpr double radius_exponent = static_cast<double>(0.3333f);
 constexpr double grid_step = static_cast<double>(0.1f);  // fm
 constexpr double start_inside_touch = 2.5;               // fm
 constexpr double grid_end = 16.0;                        // fm, last point within a step below
@@ -16,13 +16,6 @@ constexpr double pocket_start = 500.0;                   // MeV
 constexpr double shallowest_pocket = 1.0;                // MeV
 // Grids can hold no more points than this for any touching radius of zero or more.
 constexpr double max_grid_points = 1000.0;
-
-const textio::RecordLayout potential_row{textio::layout::X(1), textio::layout::F(9, 2),
-                                         textio::layout::F(12, 3)};
-const textio::RecordLayout shallow_pocket_message{
-    textio::layout::X(1),
-    textio::layout::Text("Capture pocket is too shallow for fusion! Bcap = "),
-    textio::layout::F(6, 3), textio::layout::Text(" MeV")};
 
 // Points of the counted walk from Rtouch - 2.5 up to 16 fm; none when not finite.
 int grid_point_count(double Rtouch) {
@@ -35,15 +28,16 @@ int grid_point_count(double Rtouch) {
 
 double touching_radius(const nuclide::Reaction& reaction) {
   return touch_coefficient *
-         (std::pow(reaction.A1, radius_exponent) + std::pow(reaction.A2, radius_exponent));
+         (std::pow(reaction.A1, constants::radius_exponent) +
+          std::pow(reaction.A2, constants::radius_exponent));
 }
 
-ScanResult radial_scan(const nuclide::Reaction& reaction, textio::OutputChannel& potential_file) {
+RadialScan radial_scan(const nuclide::Reaction& reaction) {
   const double Rtouch = touching_radius(reaction);
-  textio::write_free_form(potential_file, {"     R(fm)     V(MeV) "});
-
   const int n = grid_point_count(Rtouch);
-  ScanResult result;
+  RadialScan scan;
+  scan.points.reserve(static_cast<std::size_t>(n));
+  ScanResult& result = scan.result;
   result.Vpocket = pocket_start;
   double r = Rtouch - start_inside_touch;
   for (int point = 0; point < n; ++point) {
@@ -53,17 +47,13 @@ ScanResult radial_scan(const nuclide::Reaction& reaction, textio::OutputChannel&
       result.RB0 = r;
     }
     if (V < result.Vpocket && r <= Rtouch) result.Vpocket = V;
-    textio::write_fixed_fields(potential_file, potential_row, {r, V});
+    scan.points.push_back({r, V});
     r += grid_step;
   }
   result.Bcap = result.B0 - result.Vpocket;
-  return result;
+  return scan;
 }
 
 bool pocket_too_shallow(const ScanResult& scan) { return scan.Bcap < shallowest_pocket; }
-
-void write_shallow_pocket_message(textio::OutputChannel& console, double Bcap) {
-  textio::write_fixed_fields(console, shallow_pocket_message, {Bcap});
-}
 
 }  // namespace potential

@@ -1,8 +1,9 @@
 #pragma once
-// Tabulating the potential over the radial grid: barrier, pocket and "Potential.DAT".
+// Tabulating the potential over the radial grid: its points, the barrier and the pocket.
+
+#include <vector>
 
 #include "nuclide/reaction.h"
-#include "textio/output_channel.h"
 
 namespace potential {
 
@@ -15,16 +16,26 @@ struct ScanResult {
   double Bcap = 0.0;
 };
 
+// One point of the radial grid: centre distance (fm) and potential (MeV).
+struct PotentialPoint {
+  double r = 0.0;
+  double V = 0.0;
+};
+
+struct RadialScan {
+  std::vector<PotentialPoint> points;
+  ScanResult result;
+};
+
 // Radius sum (fm) that divides the pocket side from the barrier side.
 double touching_radius(const nuclide::Reaction& reaction);
 
-// Writes the header and one record per grid point to `potential_file`, searching the
-// barrier beyond the touching radius and the pocket at or inside it.
-ScanResult radial_scan(const nuclide::Reaction& reaction, textio::OutputChannel& potential_file);
+// The potential on the grid from 2.5 fm inside the touching radius up to 16 fm in steps
+// of 0.1 fm, the barrier searched beyond the touching radius and the pocket at or
+// inside it.
+RadialScan radial_scan(const nuclide::Reaction& reaction);
 
 // A pocket shallower than 1 MeV ends the run.
 bool pocket_too_shallow(const ScanResult& scan);
-
-void write_shallow_pocket_message(textio::OutputChannel& console, double Bcap);
 
 }  // namespace potential

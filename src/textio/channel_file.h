@@ -10,8 +10,8 @@ namespace textio {
 // directory when it is relative.
 std::string full_path(std::string_view name);
 
-// Opens `path` with `flags` (O_CREAT among them), creating a missing file empty.
-// A failure ends the run with diagnostic 9 (access denied) or 30 (any other).
+// Opens `path` with `flags`, with O_CREAT creating a missing file empty. A failure ends
+// the run with diagnostic 9 (access denied) or 30 (any other).
 int open_channel_file(const std::string& path, int flags, int unit);
 
 // A descriptor that closes itself when it owns it (a file), or borrows it (the

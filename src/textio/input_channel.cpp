@@ -31,12 +31,28 @@ InputChannel InputChannel::open_file(int unit, std::string_view name, std::size_
   return InputChannel(unit, std::move(path), FileDescriptor(fd), false, read_size);
 }
 
+InputChannel InputChannel::open_existing_file(int unit, std::string_view name,
+                                              std::size_t read_size) {
+  std::string path = full_path(name);
+  const int fd = open_channel_file(path, O_RDONLY, unit);
+  return InputChannel(unit, std::move(path), FileDescriptor(fd), false, read_size);
+}
+
 InputChannel InputChannel::console(int fd, std::string device, std::size_t read_size) {
   return InputChannel(console_input_unit, std::move(device), FileDescriptor(fd, false), true,
                       read_size);
 }
 
+InputChannel InputChannel::from_text(int unit, std::string name, std::string_view text,
+                                     bool console) {
+  InputChannel channel(unit, std::move(name), FileDescriptor(), console, text.size());
+  std::copy(text.begin(), text.end(), channel.buffer_.begin());
+  channel.end_ = text.size();
+  return channel;
+}
+
 bool InputChannel::read_more() {
+  if (in_memory()) return false;
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     consumed_ += begin_;
@@ -147,17 +163,18 @@ bool InputChannel::at_end_of_file() {
 }
 
 void InputChannel::rewind() {
-  if (::lseek(file_.get(), 0, SEEK_SET) < 0) {
-    throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
-  }
   begin_ = 0;
-  end_ = 0;
-  buffer_[0] = '\0';
   consumed_ = 0;
   line_ = 1;
   line_start_ = 0;
   inside_record_ = false;
   end_of_file_ = false;
+  if (in_memory()) return;  // all of the text is still in the buffer
+  if (::lseek(file_.get(), 0, SEEK_SET) < 0) {
+    throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
+  }
+  end_ = 0;
+  buffer_[0] = '\0';
 }
 
 }  // namespace textio

@@ -32,9 +32,16 @@ class InputChannel {
   // Connects `name` (relative to the working directory), creating a missing file empty.
   static InputChannel open_file(int unit, std::string_view name,
                                 std::size_t read_size = default_read_size);
+  // The same for a file that must exist: a missing one fails with diagnostic 30.
+  static InputChannel open_existing_file(int unit, std::string_view name,
+                                         std::size_t read_size = default_read_size);
   // The console input; the descriptor is borrowed, not closed.
   static InputChannel console(int fd = 0, std::string device = "/dev/stdin",
                               std::size_t read_size = default_read_size);
+  // Text held in memory, read as the file `name` would be; `console` applies the
+  // console's end-of-input line as well.
+  static InputChannel from_text(int unit, std::string name, std::string_view text,
+                                bool console = false);
 
   InputChannel(InputChannel&&) noexcept = default;
   InputChannel& operator=(InputChannel&&) noexcept = default;
@@ -101,6 +108,8 @@ class InputChannel {
  private:
   InputChannel(int unit, std::string file_name, FileDescriptor file, bool console,
                std::size_t read_size);
+  // A channel on text in memory holds all of it in its buffer, from the first byte on.
+  bool in_memory() const { return file_.get() < 0; }
   bool start_record_with_checks();
   // Whether the console line starting at the read position holds nothing but Ctrl-Z.
   bool at_console_end_of_input();

@@ -13,6 +13,7 @@ constexpr std::string_view program_prefix = "capture";
 std::string_view diagnostic_text(Diagnostic number) {
   switch (number) {
     case Diagnostic::PermissionDenied: return "permission to access file denied";
+    case Diagnostic::OutOfMemory: return "insufficient virtual memory";
     case Diagnostic::EndOfFile: return "end-of-file during read";
     case Diagnostic::OpenFailure: return "open failure";
     case Diagnostic::WriteError: return "error during write";
@@ -20,7 +21,6 @@ std::string_view diagnostic_text(Diagnostic number) {
     case Diagnostic::SyntaxError: return "list-directed I/O syntax error";
     case Diagnostic::OutputConversion: return "output conversion error";
     case Diagnostic::InputConversion: return "input conversion error";
-    case Diagnostic::EnergyGridTooLarge: return "energy grid too large";
     case Diagnostic::RecordTooLong: return "input record too long";
   }
   return "input/output error";
@@ -48,22 +48,30 @@ std::string quoted(const InputLocation& location) {
 
 }  // namespace
 
-std::string diagnostic_line(Diagnostic number, bool severe, int unit, std::string_view file) {
+std::string diagnostic_line(int number, bool severe, std::string_view text) {
   std::string line(program_prefix);
   line += severe ? ": severe (" : ": error (";
-  line += std::to_string(static_cast<int>(number));
+  line += std::to_string(number);
   line += "): ";
-  line += diagnostic_text(number);
-  line += ", unit ";
-  line += std::to_string(unit);
-  line += ", file ";
-  line += file;
+  line += text;
   return line;
 }
 
+std::string diagnostic_line(Diagnostic number, bool severe) {
+  return diagnostic_line(static_cast<int>(number), severe, diagnostic_text(number));
+}
+
+std::string diagnostic_line(Diagnostic number, bool severe, int unit, std::string_view file) {
+  std::string text(diagnostic_text(number));
+  text += ", unit ";
+  text += std::to_string(unit);
+  text += ", file ";
+  text += file;
+  return diagnostic_line(static_cast<int>(number), severe, text);
+}
+
 IoFailure::IoFailure(Diagnostic number, int unit, std::string file)
-    : std::runtime_error(diagnostic_line(number, true, unit, file)),
-      number_(number),
+    : capture::Error(static_cast<int>(number), diagnostic_line(number, true, unit, file)),
       unit_(unit),
       file_(std::move(file)) {}
 
@@ -72,10 +80,16 @@ IoFailure::IoFailure(Diagnostic number, int unit, std::string file, InputLocatio
   location_ = std::move(location);
 }
 
-std::string location_line(const IoFailure& failure) {
-  if (!failure.location()) return {};
-  return location_line(static_cast<Diagnostic>(failure.number()), *failure.location(),
-                       failure.file());
+const InputLocation* location_of(const capture::Error& failure) {
+  const auto* read = dynamic_cast<const IoFailure*>(&failure);
+  return read != nullptr && read->location() ? &*read->location() : nullptr;
+}
+
+std::string location_line(const capture::Error& failure) {
+  const InputLocation* location = location_of(failure);
+  if (location == nullptr) return {};
+  return location_line(static_cast<Diagnostic>(failure.number()), *location,
+                       static_cast<const IoFailure&>(failure).file());
 }
 
 std::string location_line(Diagnostic number, const InputLocation& location, std::string_view file) {

@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "capture/error.h"
 
 namespace textio {
 
 // Diagnostic numbers and their texts; "%d" and "%s" become unit and file.
 enum class Diagnostic {
   PermissionDenied = 9,
+  OutOfMemory = 41,
   EndOfFile = 24,
   OpenFailure = 30,
   WriteError = 38,
@@ -20,12 +22,16 @@ enum class Diagnostic {
   SyntaxError = 59,
   OutputConversion = 63,
   InputConversion = 64,
-  EnergyGridTooLarge = 65,
   RecordTooLong = 66,
 };
 
-// The line written to the standard error stream for a diagnostic, without its line end.
+// The line written to the standard error stream for a diagnostic, without its line end:
+// "capture: severe (24): end-of-file during read, unit 1, file /path".
 std::string diagnostic_line(Diagnostic number, bool severe, int unit, std::string_view file);
+// The same form for any numbered diagnostic and its text.
+std::string diagnostic_line(int number, bool severe, std::string_view text);
+// A diagnostic that names no channel: "capture: severe (41): insufficient virtual memory".
+std::string diagnostic_line(Diagnostic number, bool severe);
 
 // Where a read failed: the line and the column (both from 1, the column counted in
 // bytes) of the offending item and the item's first bytes, or of the place where the
@@ -40,30 +46,32 @@ struct InputLocation {
 // At most this many bytes of an offending item are kept for its location.
 inline constexpr std::size_t located_text_length = 40;
 
-// A failed read or write. It ends the run: caught once at the top, which reports it,
-// closes every channel and exits with `number()` as status.
-class IoFailure : public std::runtime_error {
+// A failed read or write on a channel. Like every capture::Error it ends the run: caught
+// once at the top, which reports it, closes every channel and exits with `number()` as
+// status.
+class IoFailure : public capture::Error {
  public:
   IoFailure(Diagnostic number, int unit, std::string file);
   // A failed read, with the place in the file where it failed.
   IoFailure(Diagnostic number, int unit, std::string file, InputLocation location);
-  int number() const { return static_cast<int>(number_); }
   int unit() const { return unit_; }
   const std::string& file() const { return file_; }
   const std::optional<InputLocation>& location() const { return location_; }
 
  private:
-  Diagnostic number_;
   int unit_;
   std::string file_;
   std::optional<InputLocation> location_;
 };
 
+// Where in its file a failed read failed; null for any other failure.
+const InputLocation* location_of(const capture::Error& failure);
+
 // The line that follows the diagnostic of a failed read on the standard error stream,
 // without its line end, for example
 //   capture: at line 5000, column 7 of /work/WS4_Beta4.txt: 'Ca'
-// Bytes other than printable ASCII show as \xNN. Empty for a failure without location.
-std::string location_line(const IoFailure& failure);
+// Bytes other than printable ASCII show as \xNN. Empty for any other failure.
+std::string location_line(const capture::Error& failure);
 // The same for a location that the caller places in `file` itself.
 std::string location_line(Diagnostic number, const InputLocation& location, std::string_view file);
 

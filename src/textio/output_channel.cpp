@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <cmath>
 
@@ -168,57 +167,6 @@ void write_free_form(OutputChannel& channel, std::initializer_list<FreeFormItem>
     std::visit([&record](const auto& value) { record.add(value); }, item);
   }
   record.finish();
-}
-
-namespace {
-
-std::size_t record_width(const RecordLayout& layout) {
-  std::size_t width = 0;
-  for (const LayoutElement& element : layout.elements()) {
-    width += static_cast<std::size_t>(element.kind == LayoutElement::Kind::Text
-                                          ? static_cast<int>(element.text.size())
-                                          : element.width * element.repeat);
-  }
-  return width;
-}
-
-}  // namespace
-
-void write_fixed_fields(OutputChannel& channel, const RecordLayout& layout,
-                        std::initializer_list<FieldValue> values) {
-  // The record is laid out at once, each element rendered over its own columns.
-  std::string& record = channel.scratch();
-  record.resize(record_width(layout));
-  char* column = record.data();
-  bool all_fit = true;
-  auto value = values.begin();
-  for (const LayoutElement& element : layout.elements()) {
-    using Kind = LayoutElement::Kind;
-    switch (element.kind) {
-      case Kind::Blank:
-        column = std::fill_n(column, element.width, ' ');
-        continue;
-      case Kind::Text:
-        column = std::copy(element.text.begin(), element.text.end(), column);
-        continue;
-      default:
-        break;
-    }
-    for (int field = 0; field < element.repeat; ++field, ++value, column += element.width) {
-      assert(value != values.end());
-      if (element.kind == Kind::Integer) {
-        all_fit &= render_integer(column, std::get<std::int32_t>(*value), element.width);
-      } else if (element.kind == Kind::Fixed) {
-        all_fit &= render_fixed(column, std::get<double>(*value), element.width, element.digits);
-      } else {
-        all_fit &=
-            render_exponent(column, std::get<double>(*value), element.width, element.digits);
-      }
-    }
-  }
-  assert(value == values.end());
-  channel.write_record(record);
-  if (!all_fit) channel.report_conversion_error();
 }
 
 }  // namespace textio

@@ -1,14 +1,18 @@
 #pragma once
 // Sequential text output channels and the two ways of writing a record to them.
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <variant>
 
 #include "textio/channel_file.h"
+#include "textio/field_rendering.h"
 #include "textio/record_layout.h"
 
 namespace textio {
@@ -25,7 +29,8 @@ class OutputChannel {
                                int diagnostic_fd = 2);
 
   OutputChannel(OutputChannel&&) noexcept = default;
-  OutputChannel& operator=(OutputChannel&&) noexcept = default;
+  // No assignment: it would drop the records still pending in the assigned channel.
+  OutputChannel& operator=(OutputChannel&&) = delete;
   // Flushes what is left, ignoring failures: used when a run ends by a failure.
   ~OutputChannel();
 
@@ -43,8 +48,8 @@ class OutputChannel {
   std::string& scratch() { return scratch_; }
 
  private:
-  OutputChannel(int unit, std::string file_name, FileDescriptor file,
-                bool flush_each_record, int diagnostic_fd);
+  OutputChannel(int unit, std::string file_name, FileDescriptor file, bool flush_each_record,
+                int diagnostic_fd);
   void flush();
   [[noreturn]] void fail_write() const;
 
@@ -68,13 +73,98 @@ using FreeFormItem = std::variant<Int16Item, std::string_view>;
 // One free-form record. An empty list writes a record holding one blank.
 void write_free_form(OutputChannel& channel, std::initializer_list<FreeFormItem> items);
 
-// A value for a fixed field: a real for Fw.d and Ew.d, an integer for Iw.
-using FieldValue = std::variant<double, std::int32_t>;
+namespace detail {
 
-// One fixed-field record; a value too wide for its field becomes asterisks and a
-// diagnostic 63 follows the record.
-void write_fixed_fields(OutputChannel& channel, const RecordLayout& layout,
-                        std::initializer_list<FieldValue> values);
+// Each element is rendered over its own columns, starting at `column`, taking its values
+// from `values` at `next`; false when a field did not fit.
+inline bool render_element(char*& column, const layout::BlankColumns& blank, const double*,
+                           std::size_t&) {
+  column = std::fill_n(column, blank.width, ' ');
+  return true;
+}
+inline bool render_element(char*& column, const layout::QuotedText& text, const double*,
+                           std::size_t&) {
+  column = std::copy(text.text.begin(), text.text.end(), column);
+  return true;
+}
+template <int N>
+bool render_element(char*& column, const layout::FixedFields<N>& fixed, const double* values,
+                    std::size_t& next) {
+  bool fits = true;
+  for (int field = 0; field < N; ++field, column += fixed.width) {
+    fits &= render_fixed(column, values[next++], fixed.width, fixed.digits);
+  }
+  return fits;
+}
+inline bool render_element(char*& column, const layout::ExponentField& exponent,
+                           const double* values, std::size_t& next) {
+  const bool fits = render_exponent(column, values[next++], exponent.width, exponent.digits);
+  column += exponent.width;
+  return fits;
+}
+inline bool render_element(char*& column, const layout::IntegerField& integer, const double* values,
+                           std::size_t& next) {
+  // Every 32-bit integer is exact as a double.
+  const bool fits =
+      render_integer(column, static_cast<std::int32_t>(values[next++]), integer.width);
+  column += integer.width;
+  return fits;
+}
+
+inline std::size_t element_width(const layout::BlankColumns& blank) {
+  return static_cast<std::size_t>(blank.width);
+}
+inline std::size_t element_width(const layout::QuotedText& text) {
+  return text.text.size();
+}
+template <int N>
+std::size_t element_width(const layout::FixedFields<N>& fixed) {
+  return static_cast<std::size_t>(N * fixed.width);
+}
+inline std::size_t element_width(const layout::ExponentField& exponent) {
+  return static_cast<std::size_t>(exponent.width);
+}
+inline std::size_t element_width(const layout::IntegerField& integer) {
+  return static_cast<std::size_t>(integer.width);
+}
+
+}  // namespace detail
+
+// The columns of a record of `layout`.
+template <class... Elements>
+std::size_t record_width(const RecordLayout<Elements...>& layout) {
+  return std::apply(
+      [](const auto&... element) {
+        return (std::size_t{0} + ... + detail::element_width(element));
+      },
+      layout.elements());
+}
+
+// One fixed-field record of `layout` and its values, which must match the layout's
+// fields in number and type (double for Fw.d and Ew.d, std::int32_t for Iw). A value
+// too wide for its field becomes asterisks and a diagnostic 63 follows the record.
+// `target` is an OutputChannel, or anything with its scratch(), write_record() and
+// report_conversion_error(), such as a RecordText.
+template <class Target, class... Elements, class... Values>
+void write_fixed_fields(Target& target, const RecordLayout<Elements...>& layout,
+                        const Values&... values) {
+  static_assert(
+      std::is_same_v<std::tuple<Values...>, typename RecordLayout<Elements...>::ValueTypes>,
+      "the values must match the fields of the layout in number and type");
+  const double numbers[] = {static_cast<double>(values)..., 0.0};
+  std::string& record = target.scratch();
+  record.resize(record_width(layout));
+  char* column = record.data();
+  std::size_t next = 0;
+  bool all_fit = true;
+  std::apply(
+      [&](const auto&... element) {
+        ((all_fit &= detail::render_element(column, element, numbers, next)), ...);
+      },
+      layout.elements());
+  target.write_record(record);
+  if (!all_fit) target.report_conversion_error();
+}
 
 // Truncation toward zero into 16 bits; empty when out of range or not a number.
 std::optional<std::int16_t> truncate_to_int16(double x);

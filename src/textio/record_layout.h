@@ -1,45 +1,97 @@
 #pragma once
 // The notation of fixed-field records: a layout is a value, declared once beside the
-// code that writes it, e.g. RecordLayout{X(1), F(9, 2), F(12, 3)}.
+// code that writes it, e.g. RecordLayout{X(1), F(9, 2), F(12, 3)}. Its elements are
+// types, so the number and kinds of the values written with it are checked when the
+// program is compiled.
 
-#include <initializer_list>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <vector>
+#include <tuple>
+#include <utility>
 
 namespace textio {
+namespace layout {
 
-struct LayoutElement {
-  enum class Kind { Blank, Text, Fixed, Exponent, Integer };
-  Kind kind;
-  int width = 0;   // columns of one field (Blank: number of blank columns)
-  int digits = 0;  // Fixed: decimals; Exponent: significant digits
-  int repeat = 1;  // consecutive fields of this kind (nFw.d)
-  std::string_view text = {};  // Text: copied unchanged
+// nX: n blank columns.
+struct BlankColumns {
+  int width;
+};
+// A quoted text, copied unchanged; it must outlive the layout (layouts hold literals).
+struct QuotedText {
+  std::string_view text;
+};
+// nFw.d: n consecutive fixed-point fields with d decimals, one real each.
+template <int N>
+struct FixedFields {
+  int width;
+  int digits;
+};
+// Ew.d: one real with d significant digits.
+struct ExponentField {
+  int width;
+  int digits;
+};
+// Iw: one 32-bit integer.
+struct IntegerField {
+  int width;
 };
 
+constexpr BlankColumns X(int n) {
+  return {n};
+}
+constexpr QuotedText Text(std::string_view text) {
+  return {text};
+}
+constexpr FixedFields<1> F(int w, int d) {
+  return {w, d};
+}
+template <int N>
+constexpr FixedFields<N> F(int w, int d) {
+  return {w, d};
+}
+constexpr ExponentField E(int w, int d) {
+  return {w, d};
+}
+constexpr IntegerField I(int w) {
+  return {w};
+}
+
+// The values an element takes, as a tuple of their types.
+template <class Element>
+struct ValuesOf {
+  using type = std::tuple<>;
+};
+template <int N>
+struct ValuesOf<FixedFields<N>> {
+  template <std::size_t... I>
+  static auto doubles(std::index_sequence<I...>) -> std::tuple<decltype(I, 0.0)...>;
+  using type = decltype(doubles(std::make_index_sequence<N>{}));
+};
+template <>
+struct ValuesOf<ExponentField> {
+  using type = std::tuple<double>;
+};
+template <>
+struct ValuesOf<IntegerField> {
+  using type = std::tuple<std::int32_t>;
+};
+
+}  // namespace layout
+
+template <class... Elements>
 class RecordLayout {
  public:
-  RecordLayout(std::initializer_list<LayoutElement> elements) : elements_(elements) {}
-  const std::vector<LayoutElement>& elements() const { return elements_; }
+  constexpr explicit RecordLayout(Elements... elements) : elements_(elements...) {}
+
+  // The types of the values of one record, in order.
+  using ValueTypes =
+      decltype(std::tuple_cat(std::declval<typename layout::ValuesOf<Elements>::type>()...));
+
+  const std::tuple<Elements...>& elements() const { return elements_; }
 
  private:
-  std::vector<LayoutElement> elements_;
+  std::tuple<Elements...> elements_;
 };
-
-namespace layout {
-// nX: n blank columns.
-constexpr LayoutElement X(int n) { return {LayoutElement::Kind::Blank, n}; }
-// A quoted text; it must outlive the layout (layouts hold string literals).
-constexpr LayoutElement Text(std::string_view text) {
-  return {LayoutElement::Kind::Text, static_cast<int>(text.size()), 0, 1, text};
-}
-// Fw.d, and nFw.d with a repeat count.
-constexpr LayoutElement F(int w, int d) { return {LayoutElement::Kind::Fixed, w, d}; }
-constexpr LayoutElement F(int n, int w, int d) { return {LayoutElement::Kind::Fixed, w, d, n}; }
-// Ew.d
-constexpr LayoutElement E(int w, int d) { return {LayoutElement::Kind::Exponent, w, d}; }
-// Iw
-constexpr LayoutElement I(int w) { return {LayoutElement::Kind::Integer, w}; }
-}  // namespace layout
 
 }  // namespace textio

@@ -14,7 +14,7 @@ namespace {
 
 using batch::read_reaction;
 using batch::read_reaction_list;
-using nuclide::Reaction;
+using capture::Reaction;
 
 struct LineCase {
   const char* line;

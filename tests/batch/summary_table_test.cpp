@@ -48,7 +48,7 @@ TEST(CsvField, QuotesOnlyWhatAReaderWouldSplit) {
   }
 }
 
-batch::ReactionLine reaction_line(int number, nuclide::Reaction reaction) {
+batch::ReactionLine reaction_line(int number, capture::Reaction reaction) {
   batch::ReactionLine line;
   line.number = number;
   line.reaction = reaction;
@@ -57,16 +57,17 @@ batch::ReactionLine reaction_line(int number, nuclide::Reaction reaction) {
 
 TEST(SummaryRow, CompleteRunHasEveryValue) {
   batch::ReactionOutcome outcome;
-  outcome.summary.barrier = {.B0 = 76.5,
-                             .Bcap = 16.25,
-                             .RB = 11.5,
-                             .Bm = 0.1 + 0.2,
-                             .Qvalue = -30.75,
-                             .mu = 1.0,
-                             .hw = 1.5,
-                             .hw0 = 4.5,
-                             .W1 = 2.5};
-  outcome.summary.energy_count = 87;
+  outcome.barrier = {.B0 = 76.5,
+                     .Bcap = 16.25,
+                     .RB = 11.5,
+                     .Bm = 0.1 + 0.2,
+                     .hw = 1.5,
+                     .hw0 = 4.5,
+                     .W1 = 2.5,
+                     .Qvalue = -30.75,
+                     .Estar = 76.5 + -30.75,
+                     .mu = 1.0};
+  outcome.energy_count = 87;
   EXPECT_EQ(batch::summary_row(reaction_line(2, {16, 8, 208, 82}), "16O_208Pb", outcome),
             "2,16O_208Pb,complete,16,8,208,82,76.5,11.5,0.30000000000000004,1.5,4.5,2.5,16.25,"
             "-30.75,45.75,87");
@@ -75,8 +76,7 @@ TEST(SummaryRow, CompleteRunHasEveryValue) {
 TEST(SummaryRow, ShallowPocketHasTheScanOnly) {
   batch::ReactionOutcome outcome;
   outcome.ending = batch::Ending::ShallowPocket;
-  outcome.summary.end = driver::RunEnd::ShallowPocket;
-  outcome.summary.scan = {.B0 = 285.5, .RB0 = 12.0, .Vpocket = 285.0, .Bcap = 0.5};
+  outcome.barrier = {.B0 = 285.5, .RB0 = 12.0, .Vpocket = 285.0, .Bcap = 0.5};
   EXPECT_EQ(batch::summary_row(reaction_line(4, {80, 34, 208, 82}), "80Se_208Pb", outcome),
             "4,80Se_208Pb,shallow pocket,80,34,208,82,285.5,,,,,,0.5,,,");
 }

@@ -10,16 +10,16 @@
 
 namespace {
 
-using capture::barrier_density;
-using capture::barrier_grid_point;
-using capture::make_barrier_distribution;
+using cross_section::barrier_density;
+using cross_section::barrier_grid_point;
+using cross_section::make_barrier_distribution;
 
 // The grid points that take part in the transmission integral.
 int used_points(double Bm, double W1) {
   potential::BarrierParameters barrier;
   barrier.Bm = Bm;
   barrier.W1 = W1;
-  return capture::CaptureCalculation(barrier, make_barrier_distribution(Bm, W1)).used_point_count();
+  return cross_section::CaptureCalculation(barrier, make_barrier_distribution(Bm, W1)).used_point_count();
 }
 
 TEST(BarrierDistribution, WorkedExampleOfAWidthOfTwo) {
@@ -54,7 +54,7 @@ TEST(BarrierDistribution, DensityIsNarrowBelowTheMeanAndTwiceAsWideAbove) {
 TEST(BarrierDistribution, LastPointRoundedBeyondTheTopIsLeftOut) {
   const auto d = make_barrier_distribution(74.18, 2.67);
   ASSERT_GT(barrier_grid_point(d, 200), d.Bmax);
-  EXPECT_FALSE(capture::barrier_point_in_range(d, barrier_grid_point(d, 200)));
+  EXPECT_FALSE(cross_section::barrier_point_in_range(d, barrier_grid_point(d, 200)));
   EXPECT_EQ(used_points(74.18, 2.67), 200);
 }
 

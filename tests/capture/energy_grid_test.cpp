@@ -9,7 +9,7 @@
 
 namespace {
 
-using capture::make_energy_grid;
+using cross_section::make_energy_grid;
 
 TEST(EnergyGrid, RunsInHalfMeVStepsFromAFewWidthsBelowTheMeanBarrier) {
   const auto grid = make_energy_grid(100, 2);
@@ -17,7 +17,7 @@ TEST(EnergyGrid, RunsInHalfMeVStepsFromAFewWidthsBelowTheMeanBarrier) {
   // 1.15 (s) lies just below 1.15, so 135 is not among the energies.
   EXPECT_EQ(grid.Emax, 1.149999976158142 * 100 + 20);
   EXPECT_EQ(grid.count, 88);
-  EXPECT_EQ(capture::grid_energy(grid, 87), 134.5);
+  EXPECT_EQ(cross_section::grid_energy(grid, 87), 134.5);
 }
 
 TEST(EnergyGrid, StartIsTruncatedTowardZero) {

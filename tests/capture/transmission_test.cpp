@@ -8,11 +8,13 @@
 #include <cmath>
 #include <vector>
 
+#include "hill_wheeler_formula.h"
+
 namespace {
 
-using capture::CaptureCalculation;
-using capture::EnergyResult;
-using capture::hill_wheeler;
+using cross_section::CaptureCalculation;
+using cross_section::EnergyResult;
+using cross_section_test::hill_wheeler;
 
 constexpr double two_pi = 6.283185005187988;                  // 6.283185 (s)
 constexpr double hbar_c_squared = 38927.29296875;             // MeV^2 fm^2
@@ -31,7 +33,7 @@ potential::BarrierParameters worked_example() {
 }
 
 CaptureCalculation calculation_of(const potential::BarrierParameters& barrier) {
-  return CaptureCalculation(barrier, capture::make_barrier_distribution(barrier.Bm, barrier.W1));
+  return CaptureCalculation(barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
 }
 
 // T(E, L) from its definition: the transmission at each of the 201 barrier heights,
@@ -135,7 +137,7 @@ TEST(CaptureCalculation, NoPartialWaveStopsWhenTheTransmissionIsNotANumber) {
   barrier.W1 = 0;  // every density is not a number
   EnergyResult result;
   calculation_of(barrier).capture_cross_section(100, result);
-  EXPECT_EQ(result.wave_count, capture::max_partial_wave + 1);
+  EXPECT_EQ(result.wave_count, cross_section::max_partial_wave + 1);
   EXPECT_TRUE(std::isnan(result.T[150]));
   EXPECT_TRUE(std::isnan(result.sigma_cap));
 }

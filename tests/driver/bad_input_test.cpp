@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "driver/reference_table_edit.h"
-#include "driver/run.h"
+#include "records/console_run.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 #include "textio/channel_file.h"
@@ -318,11 +318,12 @@ TEST(BadConsoleOutput, FullDeviceEndsTheRunAtThePrompt) {
   const fs::path dir = fs::canonical(temporary.path());
   const std::string table = test_support::reference_table();
   write_file(dir / "WS4_Beta4.txt", table);
-  driver::RunFiles files;
-  for (std::string* name :
-       {&files.table, &files.sigma, &files.potential, &files.transmission, &files.distribution}) {
-    *name = (dir / *name).string();
-    if (name != &files.table) write_file(*name, "earlier content\n");
+  records::ConsoleRunFiles files;
+  files.table = (dir / files.table).string();
+  files.reaction = records::ReactionFileNames::in(dir.string());
+  const records::ReactionFileNames& out = files.reaction;
+  for (const std::string* name : {&out.sigma, &out.potential, &out.transmission, &out.distribution}) {
+    write_file(*name, "earlier content\n");
   }
   write_file(dir / "answer", o16_pb208);
   const textio::FileDescriptor answer(::open((dir / "answer").c_str(), O_RDONLY));
@@ -334,7 +335,7 @@ TEST(BadConsoleOutput, FullDeviceEndsTheRunAtThePrompt) {
       textio::OutputChannel::console(full_device.get(), "/dev/stdout", diagnostics.get());
 
   try {
-    driver::run_capture(files, console_input, console_output, diagnostics.get());
+    records::run_console(files, console_input, console_output, 0, diagnostics.get());
     ADD_FAILURE() << "the run did not fail";
   } catch (const textio::IoFailure& failure) {
     EXPECT_EQ(failure.number(), 38);
@@ -342,8 +343,7 @@ TEST(BadConsoleOutput, FullDeviceEndsTheRunAtThePrompt) {
                  "capture: severe (38): error during write, unit -1, file /dev/stdout");
   }
   EXPECT_EQ(read_file(files.table), table);
-  for (const std::string* name :
-       {&files.sigma, &files.potential, &files.transmission, &files.distribution}) {
+  for (const std::string* name : {&out.sigma, &out.potential, &out.transmission, &out.distribution}) {
     EXPECT_EQ(read_file(*name), "earlier content\n") << *name;
   }
   EXPECT_EQ(read_file(dir / "diagnostics"), "");

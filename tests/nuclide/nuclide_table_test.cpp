@@ -1,4 +1,4 @@
-// Loading the nuclide table into the grid and deriving the neighbour differences.
+// Filling the nuclide grid from table records and deriving the neighbour differences.
 
 #include "nuclide/nuclide_table.h"
 
@@ -8,20 +8,14 @@
 #include <iomanip>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <utility>
 #include <vector>
-
-#include "nuclide/table_file.h"
-#include "textio/io_failure.h"
 
 namespace {
 
 using nuclide::NeighbourDifferenceGrid;
 using nuclide::NuclideGrid;
 using nuclide::NuclideRecord;
-using nuclide_test::neutron_records;
-using nuclide_test::TableFile;
 
 // Minus the binding energy as the load must store it: the neutron mass excess
 // 0.008665 u, the neutron's less the hydrogen atom's 0.00084 u and 931.4943 MeV per u,
@@ -69,38 +63,7 @@ bool untouched(const std::array<double, 1024>& band) {
   return true;
 }
 
-TEST(NuclideTableLoad, ReadsOnlyTheFirst10000RecordsAndRewinds) {
-  const std::string first = "48 20 -44.2 0 0";
-  const TableFile file(first + "\n" + neutron_records(9998) + "208 82 -21.749 0 0\n" +
-                       "40 20 -34.846 0 0\n");
-  textio::InputChannel table = file.open();
-  NuclideRecord holder;
-  const auto grid = std::make_unique<NuclideGrid>();
-
-  nuclide::load_nuclide_table(table, holder, *grid);
-
-  const std::vector<Entry> expected{{20, 28, stored_value(48, 20, -44.2)},
-                                    {82, 126, stored_value(208, 82, -21.749)}};
-  EXPECT_EQ(filled_entries(*grid), expected);
-  EXPECT_EQ(holder.A, 208.0);  // the 10000th record is the last one read
-  EXPECT_EQ(table.next_record(), first);
-}
-
-TEST(NuclideTableLoad, TableShorterThan10000RecordsEndsWithEndOfFile) {
-  const TableFile file(neutron_records(9999));
-  textio::InputChannel table = file.open();
-  NuclideRecord holder;
-  const auto grid = std::make_unique<NuclideGrid>();
-  try {
-    nuclide::load_nuclide_table(table, holder, *grid);
-    FAIL() << "a short table must end the run";
-  } catch (const textio::IoFailure& failure) {
-    EXPECT_EQ(failure.number(), 24);
-    EXPECT_EQ(failure.unit(), 1);
-  }
-}
-
-TEST(NuclideTableLoad, StoresAcceptedRecordsAtTheTruncatedProtonAndNeutronNumbers) {
+TEST(NuclideGrid, StoresAcceptedRecordsAtTheTruncatedProtonAndNeutronNumbers) {
   struct Case {
     double A, Z, MassExcess;
     std::optional<std::pair<int, int>> stored_at;  // (z, n); none when skipped
@@ -121,15 +84,10 @@ TEST(NuclideTableLoad, StoresAcceptedRecordsAtTheTruncatedProtonAndNeutronNumber
       {1e300, 1e200, 0, {}},                // huge Z and N
   };
   for (const Case& c : cases) {
-    std::ostringstream record;
-    record << std::setprecision(17) << c.A << ' ' << c.Z << ' ' << c.MassExcess << " 0 0\n";
-    SCOPED_TRACE(record.str());
-    const TableFile file(record.str() + neutron_records(9999));
-    textio::InputChannel table = file.open();
-    NuclideRecord holder;
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.A << ' ' << c.Z);
     const auto guarded = std::make_unique<GuardedGrid>();
 
-    nuclide::load_nuclide_table(table, holder, guarded->grid);
+    nuclide::add_to_grid({c.A, c.Z, c.MassExcess, 0, 0}, guarded->grid);
 
     std::vector<Entry> expected;
     if (c.stored_at) {
@@ -142,17 +100,7 @@ TEST(NuclideTableLoad, StoresAcceptedRecordsAtTheTruncatedProtonAndNeutronNumber
   }
 }
 
-TEST(NuclideTableLoad, NullItemsKeepThePreviousRecordsValues) {
-  // The second record leaves Z and the deformations unassigned: it is 50Ca.
-  const TableFile file("48 20 -44.2 0.1 -0.2\n50,,-39.6,,,\n" + neutron_records(9998));
-  textio::InputChannel table = file.open();
-  NuclideRecord holder;
-  const auto grid = std::make_unique<NuclideGrid>();
-  nuclide::load_nuclide_table(table, holder, *grid);
-  EXPECT_EQ(grid->at(20, 30), stored_value(50, 20, -39.6));
-}
-
-TEST(NuclideTableLoad, StoredValueIsMinusTheBindingEnergy) {
+TEST(NuclideGrid, StoredValueIsMinusTheBindingEnergy) {
   const std::vector<NuclideRecord> records{{208, 82, -21.749, 0, 0},
                                            {16, 8, -4.737, 0, 0},
                                            {48, 20.7, -44.2, 0, 0},

@@ -12,8 +12,7 @@
 #include "nuclide/nuclide_table.h"
 #include "nuclide/partner_lookup.h"
 #include "potential/nucleus_potential.h"
-#include "support/output_files.h"
-#include "support/program_run.h"
+#include "potential/radial_scan.h"
 
 namespace {
 
@@ -31,13 +30,7 @@ void expect_formula_value(double actual, double expected) {
   EXPECT_NEAR(actual, expected, 1e-9 * std::fmax(1.0, std::fabs(expected)));
 }
 
-ScanResult scan(const Reaction& reaction) {
-  test_support::OutputFiles files;
-  textio::OutputChannel channel = files.open(10, "Potential.DAT");
-  const ScanResult result = potential::radial_scan(reaction, channel);
-  channel.close();
-  return result;
-}
+ScanResult scan(const Reaction& reaction) { return potential::radial_scan(reaction).result; }
 
 BarrierParameters parameters(const Reaction& reaction, const ScanResult& scan,
                              const PartnerData& partners,
@@ -109,34 +102,6 @@ TEST_F(BarrierParametersTest, OxygenOnLeadFollowsTheFormulas) {
   expect_formula_value(p.hw, std::sqrt(2 * std::fabs(D2)));
   expect_formula_value(p.hw0, std::sqrt((((38927.29296875 / p.mu) * std::fabs(D2)) / 0.5) / 0.5));
   EXPECT_NEAR(p.hw, 1.966, 5e-4);
-  EXPECT_NEAR(p.hw0, 4.664, 5e-4);
-}
-
-TEST(BarrierParametersOfTheReferenceRun,
-     OxygenOnLeadWithTheReferenceTableGivesTheReferenceRunsValues) {
-  const test_support::TemporaryDirectory directory;
-  test_support::write_file(directory / "WS4_Beta4.txt", test_support::reference_table());
-  textio::InputChannel table =
-      textio::InputChannel::open_file(1, (directory / "WS4_Beta4.txt").string());
-  nuclide::NuclideRecord holder;
-  const auto grid = std::make_unique<nuclide::NuclideGrid>();
-  const auto differences = std::make_unique<NeighbourDifferenceGrid>();
-  nuclide::load_nuclide_table(table, holder, *grid);
-  nuclide::build_neighbour_differences(*grid, *differences);
-  const Reaction reaction{16, 8, 208, 82};
-  const ScanResult s = scan(reaction);
-  const PartnerData partners = nuclide::look_up_partners(table, holder, reaction);
-
-  const BarrierParameters p = parameters(reaction, s, partners, *differences);
-
-  // As the reference run prints them, to three decimals.
-  EXPECT_NEAR(p.Bm, 74.182, 5e-4);
-  EXPECT_NEAR(p.RB, 11.585, 5e-4);
-  EXPECT_NEAR(p.hw, 1.966, 5e-4);
-  EXPECT_NEAR(p.W1, 2.631, 5e-4);
-  EXPECT_NEAR(p.Bcap, 16.486, 5e-4);
-  EXPECT_NEAR(p.B0, 76.352, 5e-4);
-  EXPECT_NEAR(p.Qvalue, -30.804, 5e-4);
   EXPECT_NEAR(p.hw0, 4.664, 5e-4);
 }
 

@@ -1,4 +1,4 @@
-// The radial scan: "Potential.DAT", barrier, pocket and the shallow-pocket stop.
+// The radial scan: the grid points, barrier, pocket and the shallow-pocket stop.
 
 #include "potential/radial_scan.h"
 
@@ -10,14 +10,10 @@
 #include <vector>
 
 #include "potential/nucleus_potential.h"
-#include "support/output_files.h"
 
 namespace {
 
 using potential::ScanResult;
-using test_support::OutputFiles;
-
-constexpr int potential_unit = 10;
 
 struct ExpectedScan {
   int points = 0;
@@ -50,25 +46,6 @@ ExpectedScan scan_by_definition(const nuclide::Reaction& reaction) {
   return expected;
 }
 
-struct ScanRun {
-  ScanResult result;
-  std::vector<std::string> rows;  // the records of "Potential.DAT"
-  std::string diagnostics;
-  std::string conversion_diagnostic;
-};
-
-ScanRun run_scan(const nuclide::Reaction& reaction) {
-  OutputFiles files;
-  textio::OutputChannel channel = files.open(potential_unit, "Potential.DAT");
-  ScanRun run;
-  run.result = potential::radial_scan(reaction, channel);
-  channel.close();
-  run.rows = files.records("Potential.DAT");
-  run.diagnostics = files.diagnostics();
-  run.conversion_diagnostic = files.conversion_diagnostic(potential_unit, "Potential.DAT");
-  return run;
-}
-
 TEST(RadialScan, FindsBarrierAndPocketOnTheGridOfEachReaction) {
   struct Case {
     const char* name;
@@ -93,13 +70,11 @@ TEST(RadialScan, FindsBarrierAndPocketOnTheGridOfEachReaction) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScanRun run = run_scan(c.reaction);
+    const potential::RadialScan run = potential::radial_scan(c.reaction);
     const ExpectedScan expected = scan_by_definition(c.reaction);
 
     EXPECT_EQ(expected.points, c.points);
-    ASSERT_EQ(run.rows.size(), 1u + c.points);
-    EXPECT_EQ(run.rows[0], "      R(fm)     V(MeV) ");
-    for (std::size_t k = 1; k < run.rows.size(); ++k) EXPECT_EQ(run.rows[k].size(), 22u);
+    ASSERT_EQ(run.points.size(), static_cast<std::size_t>(c.points));
 
     EXPECT_EQ(run.result.B0, expected.result.B0);
     EXPECT_EQ(run.result.RB0, expected.result.RB0);
@@ -117,15 +92,15 @@ TEST(RadialScan, BarrierOfOxygenOnLeadLiesOneAndAHalfFermiBeyondTouching) {
   const nuclide::Reaction reaction{16, 8, 208, 82};
   const double Rtouch = potential::touching_radius(reaction);
   EXPECT_NEAR(Rtouch, 10.13, 0.01);
-  const ScanRun run = run_scan(reaction);
+  const potential::RadialScan run = potential::radial_scan(reaction);
   EXPECT_NEAR(run.result.RB0, Rtouch + 1.5, 1e-6);
-  EXPECT_EQ(run.rows[1].substr(0, 10), "      7.63");
-  EXPECT_EQ(run.rows.back().substr(0, 10), "     15.93");
+  EXPECT_NEAR(run.points.front().r, 7.63, 0.005);
+  EXPECT_NEAR(run.points.back().r, 15.93, 0.005);
   EXPECT_NEAR(run.result.Vpocket, 59.9, 0.05);
 }
 
 TEST(RadialScan, UraniumPairKeepsThePocketStartValue) {
-  const ScanRun run = run_scan({238, 92, 238, 92});
+  const potential::RadialScan run = potential::radial_scan({238, 92, 238, 92});
   EXPECT_EQ(run.result.Vpocket, 500.0);
   // The barrier is the first point beyond Rtouch, where the potential is highest.
   const double Rtouch = potential::touching_radius({238, 92, 238, 92});
@@ -134,22 +109,10 @@ TEST(RadialScan, UraniumPairKeepsThePocketStartValue) {
 }
 
 TEST(RadialScan, UnchargedProjectileHasNoBarrier) {
-  const ScanRun run = run_scan({1, 0, 208, 82});
+  const potential::RadialScan run = potential::radial_scan({1, 0, 208, 82});
   EXPECT_EQ(run.result.B0, 0.0);
   EXPECT_EQ(run.result.RB0, 0.0);
   EXPECT_LT(run.result.Vpocket, 0.0);
-}
-
-TEST(RadialScan, OverflowingPotentialFieldIsStarredAndReported) {
-  // The second point of 1H + 1H lies within 1e-6 fm of 0, where V is huge.
-  const ScanRun run = run_scan({1, 1, 1, 1});
-  ASSERT_GT(run.rows.size(), 3u);
-  EXPECT_EQ(run.rows[2].substr(10), "************");
-  int starred = 0;
-  for (const std::string& row : run.rows) starred += row.find('*') != std::string::npos;
-  std::string expected_diagnostics;
-  for (int i = 0; i < starred; ++i) expected_diagnostics += run.conversion_diagnostic;
-  EXPECT_EQ(run.diagnostics, expected_diagnostics);
 }
 
 TEST(ShallowPocket, OnlyADepthBelowOneMeVStopsTheRun) {
@@ -162,28 +125,6 @@ TEST(ShallowPocket, OnlyADepthBelowOneMeVStopsTheRun) {
     ScanResult scan;
     scan.Bcap = c.Bcap;
     EXPECT_EQ(potential::pocket_too_shallow(scan), c.too_shallow) << c.Bcap;
-  }
-}
-
-TEST(ShallowPocket, MessageShowsTheDepthInSixColumns) {
-  struct Case {
-    double Bcap;
-    const char* field;
-    bool fits;
-  };
-  for (const Case& c : {Case{0.549, " 0.549", true}, Case{-0.0601, "-0.060", true},
-                        Case{-9.9994, "-9.999", true}, Case{-500, "******", false}}) {
-    SCOPED_TRACE(c.Bcap);
-    OutputFiles files;
-    textio::OutputChannel console = files.open(textio::console_output_unit, "console");
-    potential::write_shallow_pocket_message(console, c.Bcap);
-    console.close();
-    const std::string record =
-        std::string(" Capture pocket is too shallow for fusion! Bcap = ") + c.field + " MeV";
-    EXPECT_EQ(record.size(), 60u);
-    EXPECT_EQ(files.records("console"), std::vector<std::string>{record});
-    EXPECT_EQ(files.diagnostics(),
-              c.fits ? "" : files.conversion_diagnostic(textio::console_output_unit, "console"));
   }
 }
 

@@ -26,6 +26,9 @@ class OutputFiles {
   }
 
   std::filesystem::path path(std::string_view name) const { return directory_ / name; }
+  const std::filesystem::path& directory() const { return directory_.path(); }
+  // Where the channels opened here write their diagnostics.
+  int diagnostic_fd() const { return diagnostics_.get(); }
 
   // The records of a file whose channel is closed, without their CR LF ends; a piece
   // after the last CR LF is kept as it is, so that a test sees it.

@@ -135,20 +135,20 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"PotentialRow",
                    [](OutputChannel& c) {
                      static const RecordLayout row{X(1), F(9, 2), F(12, 3)};
-                     write_fixed_fields(c, row, {7.6, -12.3456});
+                     write_fixed_fields(c, row, 7.6, -12.3456);
                    },
                    "      7.60     -12.346\r\n"},
         RecordCase{"TextIntegerRepeatAndExponent",
                    [](OutputChannel& c) {
-                     static const RecordLayout row{X(1), Text("L ="), I(4), F(2, 8, 3), E(15, 4),
+                     static const RecordLayout row{X(1), Text("L ="), I(4), F<2>(8, 3), E(15, 4),
                                                    Text(" end ")};
-                     write_fixed_fields(c, row, {150, 0.5, -1.25, 12345.678});
+                     write_fixed_fields(c, row, 150, 0.5, -1.25, 12345.678);
                    },
                    " L = 150   0.500  -1.250     0.1235E+05 end \r\n"},
         RecordCase{"HeaderWithoutValues",
                    [](OutputChannel& c) {
                      static const RecordLayout header{X(1), Text("   E(MeV)   sigma(mb)")};
-                     write_fixed_fields(c, header, {});
+                     write_fixed_fields(c, header);
                    },
                    "    E(MeV)   sigma(mb)\r\n"}),
     [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
@@ -171,7 +171,7 @@ TEST_F(OutputFiles, TenRecordsReplaceAThousandLines) {
   write_file(path(), lines(1000, "an earlier line ", "\n"));
   OutputChannel channel = open_output(path());
   static const RecordLayout row{X(1), I(6)};
-  for (int i = 0; i < 10; ++i) write_fixed_fields(channel, row, {i});
+  for (int i = 0; i < 10; ++i) write_fixed_fields(channel, row, i);
   channel.close();
   EXPECT_EQ(read_file(path()), lines(10, "      ", "\r\n"));
 }
@@ -200,7 +200,7 @@ TEST_F(OutputFiles, ManyRecordsReachTheFileWithoutClose) {
   {
     OutputChannel channel = open_output(path());
     for (int i = 0; i < 20000; ++i) {
-      write_fixed_fields(channel, row, {i});
+      write_fixed_fields(channel, row, i);
       const std::string number = std::to_string(i);
       expected += std::string(7 - number.size(), ' ') + number + " record\r\n";
     }
@@ -214,8 +214,8 @@ TEST_F(OutputFiles, ManyRecordsReachTheFileWithoutClose) {
 TEST_F(OutputFiles, ValueTooWideGivesAsterisksAndADiagnostic) {
   OutputChannel channel = open_output(path());
   static const RecordLayout row{X(1), F(6, 3), F(9, 2), I(3)};
-  write_fixed_fields(channel, row, {-500.0, 3.14159, 1000});
-  write_fixed_fields(channel, row, {1.0, 2.0, 3});
+  write_fixed_fields(channel, row, -500.0, 3.14159, 1000);
+  write_fixed_fields(channel, row, 1.0, 2.0, 3);
   channel.close();
   EXPECT_EQ(read_file(path()), " ******     3.14***\r\n  1.000     2.00  3\r\n");
   // One diagnostic for the record, however many of its fields overflow.
@@ -258,7 +258,7 @@ TEST_F(OutputFiles, ConsoleRecordArrivesBeforeItsDiagnostic) {
   // Console records and diagnostics into one file show the order in which they arrive.
   OutputChannel console = OutputChannel::console(console_fd.get(), "/dev/stdout", console_fd.get());
   static const RecordLayout row{X(1), F(3, 1)};
-  write_fixed_fields(console, row, {-12.5});
+  write_fixed_fields(console, row, -12.5);
   write_free_form(console, {"after"});
   EXPECT_EQ(read_file(console_file),
             " ***\r\n" + conversion_diagnostic(-1, "/dev/stdout") + " after\r\n");

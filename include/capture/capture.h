@@ -1,0 +1,14 @@
+#pragma once
+// The capture library: heavy-ion capture cross sections from a nuclide table.
+//
+//   const auto table = capture::NuclideTable::from_file("WS4_Beta4.txt");
+//   const capture::Result result = capture::compute({16, 8, 208, 82}, table);
+//   for (const capture::EnergyPoint& point : result.energies) use(point.E, point.sigma);
+//   capture::write_files(result, "run");
+
+#include "capture/compute.h"
+#include "capture/error.h"
+#include "capture/files.h"
+#include "capture/nuclide_table.h"
+#include "capture/reaction.h"
+#include "capture/result.h"

@@ -1,0 +1,65 @@
+#pragma once
+// Computing one reaction: the radial scan, the barrier parameters and the excitation
+// function, with the numbers of the console program to the last bit.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "capture/nuclide_table.h"
+#include "capture/reaction.h"
+#include "capture/result.h"
+
+namespace capture {
+
+struct ComputeOptions {
+  // Threads computing the energies of the excitation function; 0 means one per core.
+  // The results do not depend on it.
+  unsigned threads = 0;
+};
+
+// Receives a computation as it goes, in this order: `potential` once; then either
+// `shallow_pocket`, or `barrier`, `energy` for each energy in increasing order and
+// `finished`. Every call comes on the thread that called compute. An exception thrown
+// by a call ends the computation and leaves compute.
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  // The radial scan: its points, and `barrier` with B0, RB0, Vpocket and Bcap.
+  virtual void potential(const Reaction& reaction, std::span<const PotentialPoint> points,
+                         const Barrier& barrier) = 0;
+  virtual void shallow_pocket(const Barrier& barrier) = 0;
+  // Every barrier parameter, the barrier distribution, and the number of energies to come.
+  virtual void barrier(const Reaction& reaction, const Barrier& barrier,
+                       std::span<const DistributionPoint> distribution,
+                       std::int64_t energy_count) = 0;
+  virtual void energy(const EnergyPoint& point) = 0;
+  virtual void finished(const Barrier& barrier) = 0;
+
+  // For a sink with much to do per energy, such as rendering its records: called for
+  // each energy on the thread that computed it, for several energies at once, before the
+  // energy is handed over in order to prepared_energy with what this left in `prepared`.
+  // By default nothing is prepared, and prepared_energy hands the energy to energy.
+  virtual void prepare_energy(const EnergyPoint& point, std::string& prepared) const;
+  virtual void prepared_energy(const EnergyPoint& point, const std::string& prepared);
+};
+
+// The most energies a computation takes on: a span of 25 GeV. Real reactions need a few
+// thousand at most (238U + 238U: 2894), the heaviest pairs of the nuclide grid about
+// 18000. Only absurd input (a huge proton number, a non-finite width) asks for more, a
+// run of hours and gigabytes: the computation fails with diagnostic 65 instead, before
+// its first energy.
+inline constexpr std::int64_t max_energy_count = 50000;
+
+// Computes `reaction` with the nuclide data of `table`, handing each stage to `sink`.
+// Returns how it ended. Fails with capture::Error: a table record the partner lookup
+// reaches that cannot be read (the diagnostic a console run gives), or an energy grid of
+// more than max_energy_count energies (65).
+End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
+            const ComputeOptions& options = {});
+
+// The same, collected into a Result.
+Result compute(const Reaction& reaction, const NuclideTable& table,
+               const ComputeOptions& options = {});
+
+}  // namespace capture

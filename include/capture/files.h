@@ -1,0 +1,18 @@
+#pragma once
+// The four files of a run.
+
+#include <string>
+
+#include "capture/result.h"
+
+namespace capture {
+
+// Writes "Potential.DAT", "Bdis.dat", "T.dat" and "sigma_cap.DAT" of `result` into
+// `directory` (which must exist), byte for byte as the console program writes them for
+// the same reaction: each file replaced by its first record, a file that receives no
+// record (a shallow-pocket result writes only "Potential.DAT") left as it was. A value
+// too wide for its field is written as asterisks with a diagnostic 63 on the standard
+// error stream. A file that cannot be written fails with capture::Error.
+void write_files(const Result& result, const std::string& directory);
+
+}  // namespace capture

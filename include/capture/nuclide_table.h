@@ -1,0 +1,43 @@
+#pragma once
+// The nuclide table: one record per nuclide, "A Z MassExcess BetaA BetaB", read by the
+// free-form rules of the console program.
+
+#include <memory>
+#include <string>
+
+namespace capture {
+
+namespace detail {
+class TableData;
+}
+
+// A table read once and shared: copies are cheap and share the data, and any number
+// of threads may compute reactions with one table at the same time.
+//
+// Loading reads the table's first 10000 records into the nuclide grid, as the console
+// program does before its prompt; a table shorter than that, or a malformed record
+// among them, fails at once with the diagnostic a console run gives. A malformed
+// record further on fails only a computation whose partner lookup reaches it, again
+// exactly as a console run would.
+class NuclideTable {
+ public:
+  // The table file at `path` (relative to the working directory, or absolute). A file
+  // that cannot be read fails with diagnostic 9 or 30, unlike the console program,
+  // which would create it empty.
+  static NuclideTable from_file(const std::string& path);
+
+  // A table held in memory; `name` stands for its file in diagnostics.
+  static NuclideTable from_text(std::string text, std::string name = "(nuclide table)");
+
+  // The name diagnostics give the table: the file's full path, or the name given.
+  const std::string& name() const;
+
+  // The library's own view of the table.
+  explicit NuclideTable(std::shared_ptr<const detail::TableData> data);
+  const detail::TableData& data() const { return *data_; }
+
+ private:
+  std::shared_ptr<const detail::TableData> data_;
+};
+
+}  // namespace capture

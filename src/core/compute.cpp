@@ -1,0 +1,177 @@
+#include "capture/compute.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "capture/barrier_distribution.h"
+#include "capture/energy_grid.h"
+#include "capture/transmission.h"
+#include "core/table_data.h"
+#include "nuclide/partner_lookup.h"
+#include "parallel/in_order.h"
+#include "potential/barrier_parameters.h"
+#include "potential/radial_scan.h"
+#include "textio/io_failure.h"
+
+namespace capture {
+namespace {
+
+constexpr int energy_grid_too_large = 65;
+// Energies computed ahead of the one handed over, at most.
+constexpr std::int64_t energies_in_flight = 64;
+
+Barrier barrier_of_scan(const potential::ScanResult& scan) {
+  Barrier barrier;
+  barrier.B0 = scan.B0;
+  barrier.RB0 = scan.RB0;
+  barrier.Vpocket = scan.Vpocket;
+  barrier.Bcap = scan.Bcap;
+  return barrier;
+}
+
+void add_parameters(const potential::BarrierParameters& parameters, Barrier& barrier) {
+  barrier.RB = parameters.RB;
+  barrier.Bm = parameters.Bm;
+  barrier.hw = parameters.hw;
+  barrier.hw0 = parameters.hw0;
+  barrier.W1 = parameters.W1;
+  barrier.Qvalue = parameters.Qvalue;
+  barrier.Estar = potential::excitation_energy(parameters);
+  barrier.mu = parameters.mu;
+}
+
+std::vector<PotentialPoint> points_of(const potential::RadialScan& scan) {
+  std::vector<PotentialPoint> points;
+  points.reserve(scan.points.size());
+  for (const potential::PotentialPoint& point : scan.points) points.push_back({point.r, point.V});
+  return points;
+}
+
+std::vector<DistributionPoint> distribution_of(
+    const cross_section::CaptureCalculation& calculation) {
+  std::vector<DistributionPoint> points;
+  points.reserve(static_cast<std::size_t>(calculation.used_point_count()));
+  for (int j = 0; j < calculation.used_point_count(); ++j) {
+    points.push_back({calculation.used_point(j), calculation.used_density(j)});
+  }
+  return points;
+}
+
+// An energy as the computing thread leaves it: the point, and what the sink prepared.
+struct ComputedEnergy {
+  EnergyPoint point;
+  std::string prepared;
+};
+
+EnergyPoint energy_point(const cross_section::EnergyResult& result) {
+  EnergyPoint point;
+  point.E = result.E;
+  point.sigma = result.sigma_cap;
+  point.wave_count = result.wave_count;
+  point.T = result.T;
+  return point;
+}
+
+// The partner lookups of a reaction, in the order of a console run: first partner,
+// second partner, compound nucleus, each from the record the one before left behind.
+nuclide::PartnerData look_up_partners(const detail::TableData& table,
+                                      const nuclide::Reaction& reaction) {
+  nuclide::NuclideRecord holder = table.loaded_holder();
+  const auto first = table.find(reaction.A1, reaction.Z1, holder);
+  const auto second = table.find(reaction.A2, reaction.Z2, holder);
+  const auto compound = table.find(reaction.A1 + reaction.A2, reaction.Z1 + reaction.Z2, holder);
+  return nuclide::partner_data(first, second, compound);
+}
+
+class CollectingSink : public ResultSink {
+ public:
+  explicit CollectingSink(Result& result) : result_(result) {}
+  void potential(const Reaction& reaction, std::span<const PotentialPoint> points,
+                 const Barrier& barrier) override {
+    result_.reaction = reaction;
+    result_.potential.assign(points.begin(), points.end());
+    result_.barrier = barrier;
+  }
+  void shallow_pocket(const Barrier& barrier) override {
+    result_.end = End::ShallowPocket;
+    result_.barrier = barrier;
+  }
+  void barrier(const Reaction&, const Barrier& barrier,
+               std::span<const DistributionPoint> distribution,
+               std::int64_t energy_count) override {
+    result_.barrier = barrier;
+    result_.distribution.assign(distribution.begin(), distribution.end());
+    if (energy_count <= max_energy_count) {
+      result_.energies.reserve(static_cast<std::size_t>(energy_count));
+    }
+  }
+  void energy(const EnergyPoint& point) override { result_.energies.push_back(point); }
+  void finished(const Barrier&) override { result_.end = End::Complete; }
+
+ private:
+  Result& result_;
+};
+
+}  // namespace
+
+void ResultSink::prepare_energy(const EnergyPoint&, std::string&) const {}
+
+void ResultSink::prepared_energy(const EnergyPoint& point, const std::string&) {
+  energy(point);
+}
+
+End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
+            const ComputeOptions& options) {
+  const nuclide::Reaction partners{reaction.A1, reaction.Z1, reaction.A2, reaction.Z2};
+  const potential::RadialScan scan = potential::radial_scan(partners);
+  Barrier barrier = barrier_of_scan(scan.result);
+  sink.potential(reaction, points_of(scan), barrier);
+  if (potential::pocket_too_shallow(scan.result)) {
+    sink.shallow_pocket(barrier);
+    return End::ShallowPocket;
+  }
+
+  const double RB = potential::effective_barrier_radius(scan.result);
+  const detail::TableData& data = table.data();
+  const potential::BarrierParameters parameters = potential::barrier_parameters(
+      partners, scan.result, RB, look_up_partners(data, partners), data.differences());
+  add_parameters(parameters, barrier);
+
+  const cross_section::CaptureCalculation calculation(
+      parameters, cross_section::make_barrier_distribution(parameters.Bm, parameters.W1));
+  const cross_section::EnergyGrid grid =
+      cross_section::make_energy_grid(parameters.Bm, parameters.W1);
+  sink.barrier(reaction, barrier, distribution_of(calculation), grid.count);
+  if (grid.count > max_energy_count) {
+    throw Error(energy_grid_too_large,
+                textio::diagnostic_line(
+                    energy_grid_too_large, true,
+                    "energy grid too large, " + std::to_string(grid.count) + " energies"));
+  }
+
+  const unsigned threads = options.threads > 0 ? options.threads : parallel::default_thread_count();
+  parallel::run_in_order(
+      grid.count, threads, energies_in_flight,
+      [&](std::int64_t k) {
+        cross_section::EnergyResult result;
+        calculation.capture_cross_section(cross_section::grid_energy(grid, k), result);
+        ComputedEnergy computed{energy_point(result), {}};
+        std::as_const(sink).prepare_energy(computed.point, computed.prepared);
+        return computed;
+      },
+      [&](std::int64_t, const ComputedEnergy& computed) {
+        sink.prepared_energy(computed.point, computed.prepared);
+      });
+  sink.finished(barrier);
+  return End::Complete;
+}
+
+Result compute(const Reaction& reaction, const NuclideTable& table, const ComputeOptions& options) {
+  Result result;
+  CollectingSink sink(result);
+  compute(reaction, table, sink, options);
+  return result;
+}
+
+}  // namespace capture

@@ -1,0 +1,25 @@
+#include "capture/nuclide_table.h"
+
+#include "core/table_data.h"
+#include "core/table_unit.h"
+
+namespace capture {
+
+NuclideTable::NuclideTable(std::shared_ptr<const detail::TableData> data)
+    : data_(std::move(data)) {}
+
+NuclideTable NuclideTable::from_file(const std::string& path) {
+  return NuclideTable(std::make_shared<const detail::TableData>(
+      textio::InputChannel::open_existing_file(detail::table_unit, path)));
+}
+
+NuclideTable NuclideTable::from_text(std::string text, std::string name) {
+  return NuclideTable(std::make_shared<const detail::TableData>(
+      textio::InputChannel::from_text(detail::table_unit, std::move(name), std::move(text))));
+}
+
+const std::string& NuclideTable::name() const {
+  return data_->name();
+}
+
+}  // namespace capture

@@ -1,0 +1,75 @@
+#include "core/table_data.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "capture/error.h"
+#include "nuclide/nuclide_table.h"
+#include "nuclide/partner_lookup.h"
+#include "textio/free_form_reader.h"
+
+namespace capture::detail {
+namespace {
+
+// The reader never yields a not-a-number, so this one marks a field the read left alone.
+const double unassigned = std::numeric_limits<double>::signaling_NaN();
+
+bool is_unassigned(double value) {
+  return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(unassigned);
+}
+
+TableRead read_record(textio::InputChannel& table) {
+  TableRead read;
+  read.values.fill(unassigned);
+  textio::read_free_form(table, read.values);
+  for (std::size_t i = 0; i < read.values.size(); ++i) {
+    if (!is_unassigned(read.values[i])) read.assigned |= static_cast<std::uint8_t>(1u << i);
+  }
+  return read;
+}
+
+void apply(const TableRead& read, nuclide::NuclideRecord& holder) {
+  double* const fields[] = {&holder.A, &holder.Z, &holder.MassExcess, &holder.BetaA, &holder.BetaB};
+  for (std::size_t i = 0; i < read.values.size(); ++i) {
+    if (read.assigned & (1u << i)) *fields[i] = read.values[i];
+  }
+}
+
+}  // namespace
+
+TableData::TableData(textio::InputChannel table)
+    : name_(table.file_name()), differences_(std::make_unique<nuclide::NeighbourDifferenceGrid>()) {
+  for (;;) {
+    bool at_end = false;
+    try {
+      at_end = table.at_end_of_file();
+      reads_.push_back(read_record(table));
+    } catch (const capture::Error&) {
+      at_end_of_file_ = at_end;
+      failure_ = std::current_exception();
+      break;
+    }
+  }
+  const auto grid = std::make_unique<nuclide::NuclideGrid>();
+  for (std::size_t i = 0; i < nuclide::loaded_record_count; ++i) {
+    if (i == reads_.size()) std::rethrow_exception(failure_);
+    apply(reads_[i], loaded_holder_);
+    nuclide::add_to_grid(loaded_holder_, *grid);
+  }
+  table.rewind();
+  nuclide::build_neighbour_differences(*grid, *differences_);
+}
+
+std::optional<nuclide::NuclideRecord> TableData::find(double A, double Z,
+                                                      nuclide::NuclideRecord& holder) const {
+  for (const TableRead& read : reads_) {
+    apply(read, holder);
+    if (nuclide::is_nuclide(holder, A, Z)) return holder;
+  }
+  if (!at_end_of_file_) std::rethrow_exception(failure_);
+  return std::nullopt;
+}
+
+}  // namespace capture::detail

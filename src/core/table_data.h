@@ -1,0 +1,56 @@
+#pragma once
+// The nuclide table as a computation sees it: read once, then served to the load of the
+// nuclide grid and to every partner lookup as if the file were read record by record.
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nuclide/nuclide_grid.h"
+#include "nuclide/nuclide_record.h"
+#include "textio/input_channel.h"
+
+namespace capture::detail {
+
+// One free-form read of a table record: the values it assigned. A null item assigns
+// nothing, and its field keeps the value of the record read before.
+struct TableRead {
+  std::array<double, 5> values{};
+  std::uint8_t assigned = 0;  // bit i: values[i] was read
+};
+
+class TableData {
+ public:
+  // Reads every record of `table` and loads the first 10000 into the nuclide grid, then
+  // rewinds the table, as the console program does before its prompt. A failed read
+  // among the first 10000 fails here with its diagnostic; one further on is kept for
+  // the lookup that reaches it.
+  explicit TableData(textio::InputChannel table);
+
+  const std::string& name() const { return name_; }
+  const nuclide::NeighbourDifferenceGrid& differences() const { return *differences_; }
+
+  // The record the load left behind: the lookups of a reaction start from a copy of it.
+  const nuclide::NuclideRecord& loaded_holder() const { return loaded_holder_; }
+
+  // The first record from the start of the table whose A and Z equal the keys exactly,
+  // each record read into `holder`; none when the table ends first. Fails with the
+  // diagnostic of a record that cannot be read before a match.
+  std::optional<nuclide::NuclideRecord> find(double A, double Z,
+                                             nuclide::NuclideRecord& holder) const;
+
+ private:
+  std::string name_;
+  std::vector<TableRead> reads_;
+  // What ended the reads: the end of the table, or `failure_` of the read behind them.
+  bool at_end_of_file_ = false;
+  std::exception_ptr failure_;
+  nuclide::NuclideRecord loaded_holder_;
+  std::unique_ptr<nuclide::NeighbourDifferenceGrid> differences_;
+};
+
+}  // namespace capture::detail

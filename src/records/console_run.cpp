@@ -1,0 +1,38 @@
+#include "records/console_run.h"
+
+#include <array>
+#include <memory>
+
+#include "capture/compute.h"
+#include "core/table_data.h"
+#include "records/reaction_records.h"
+#include "textio/free_form_reader.h"
+
+namespace records {
+namespace {
+
+capture::Reaction ask_for_reaction(textio::InputChannel& console_input,
+                                   textio::OutputChannel& console_output) {
+  write_prompt(console_output);
+  std::array<double, 4> answer{};
+  textio::read_free_form(console_input, answer);
+  return {answer[0], answer[1], answer[2], answer[3]};
+}
+
+}  // namespace
+
+capture::End run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
+                         textio::OutputChannel& console_output, unsigned threads,
+                         int diagnostic_fd) {
+  auto table_channel = textio::InputChannel::open_file(table_unit, files.table);
+  ReactionChannels channels(files.reaction, diagnostic_fd);
+  const capture::NuclideTable table(
+      std::make_shared<const capture::detail::TableData>(std::move(table_channel)));
+  const capture::Reaction reaction = ask_for_reaction(console_input, console_output);
+  ReactionRecords records(&console_output, channels);
+  const capture::End end = capture::compute(reaction, table, records, {threads});
+  channels.close();
+  return end;
+}
+
+}  // namespace records

@@ -1,0 +1,26 @@
+#pragma once
+// One run of the console program: from connecting its files to the closing report.
+
+#include "capture/result.h"
+#include "records/run_files.h"
+#include "textio/input_channel.h"
+#include "textio/output_channel.h"
+
+namespace records {
+
+// The files of a console run, by name relative to the working directory.
+struct ConsoleRunFiles {
+  std::string table{table_file_name};
+  ReactionFileNames reaction;
+};
+
+// Connects the table and the four files (creating those that are missing), loads the
+// table, asks for the reaction on the console, computes it on `threads` threads (0: one
+// per core) and writes its records. A failed read or write, a malformed number or an
+// energy grid too large ends the run with capture::Error after every file has received
+// the records written before it.
+capture::End run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
+                         textio::OutputChannel& console_output, unsigned threads = 0,
+                         int diagnostic_fd = 2);
+
+}  // namespace records

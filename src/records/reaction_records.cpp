@@ -1,0 +1,143 @@
+#include "records/reaction_records.h"
+
+#include <string>
+
+#include "nuclide/element_symbols.h"
+#include "textio/io_failure.h"
+#include "textio/record_text.h"
+
+namespace records {
+namespace {
+
+using namespace textio::layout;
+
+constexpr textio::RecordLayout potential_row{X(1), F(9, 2), F(12, 3)};
+constexpr textio::RecordLayout shallow_pocket_message{
+    X(1), Text("Capture pocket is too shallow for fusion! Bcap = "), F(6, 3), Text(" MeV")};
+constexpr textio::RecordLayout sigma_header{X(1), Text("   Ecm(MeV),   sigma_cap(mb) ")};
+constexpr textio::RecordLayout sigma_row{X(1), F(10, 2), E(15, 4)};
+constexpr textio::RecordLayout transmission_header{X(1), Text("   Ecm(MeV),   L,    T(E,L)")};
+constexpr textio::RecordLayout transmission_row{X(1), F(10, 2), I(6), E(15, 4)};
+constexpr textio::RecordLayout distribution_row{X(1), F(10, 4), E(15, 4)};
+constexpr textio::RecordLayout barrier_summary{X(1), Text("Bm, RB, hw, W1, Bcap = "), F<5>(9, 3)};
+constexpr textio::RecordLayout compound_summary{X(1), Text("B0, Qvalue, hw0,  E* = "), F<4>(9, 3)};
+
+constexpr int energy_grid_too_large = 65;
+
+// The reaction named by its truncated mass numbers and element symbols.
+void write_reaction_record(textio::OutputChannel& channel, const capture::Reaction& reaction) {
+  textio::write_free_form(channel, {textio::Int16Item{textio::truncate_to_int16(reaction.A1)},
+                                    nuclide::element_symbol(reaction.Z1), "    +",
+                                    textio::Int16Item{textio::truncate_to_int16(reaction.A2)},
+                                    nuclide::element_symbol(reaction.Z2), "                "});
+}
+
+void write_rendered(textio::OutputChannel& channel, std::string_view record) {
+  channel.write_record(record);
+  if (textio::has_starred_field(record)) channel.report_conversion_error();
+}
+
+void write_barrier_summary(textio::OutputChannel& channel, const capture::Barrier& b) {
+  textio::write_fixed_fields(channel, barrier_summary, b.Bm, b.RB, b.hw, b.W1, b.Bcap);
+}
+
+}  // namespace
+
+void write_prompt(textio::OutputChannel& console) {
+  textio::write_free_form(console, {"INPUT REACTION: A1, Z1, A2, Z2"});
+}
+
+ReactionRecords::ReactionRecords(textio::OutputChannel* console, ReactionChannels& channels)
+    : console_(console), channels_(channels) {}
+
+void ReactionRecords::potential(const capture::Reaction&,
+                                std::span<const capture::PotentialPoint> points,
+                                const capture::Barrier&) {
+  textio::write_free_form(channels_.potential, {"     R(fm)     V(MeV) "});
+  for (const capture::PotentialPoint& point : points) {
+    textio::write_fixed_fields(channels_.potential, potential_row, point.r, point.V);
+  }
+}
+
+void ReactionRecords::shallow_pocket(const capture::Barrier& barrier) {
+  if (console_ != nullptr)
+    textio::write_fixed_fields(*console_, shallow_pocket_message, barrier.Bcap);
+}
+
+void ReactionRecords::barrier(const capture::Reaction& reaction, const capture::Barrier&,
+                              std::span<const capture::DistributionPoint> distribution,
+                              std::int64_t energy_count) {
+  if (console_ != nullptr) write_reaction_record(*console_, reaction);
+  write_reaction_record(channels_.sigma, reaction);
+  textio::write_fixed_fields(channels_.sigma, sigma_header);
+  textio::write_free_form(channels_.sigma, {});
+  textio::write_fixed_fields(channels_.transmission, transmission_header);
+  textio::write_free_form(channels_.transmission, {});
+  if (energy_count > capture::max_energy_count) {
+    const textio::OutputChannel& file = channels_.transmission;
+    throw capture::Error(
+        energy_grid_too_large,
+        textio::diagnostic_line(energy_grid_too_large, true,
+                                "energy grid too large, unit " + std::to_string(file.unit()) +
+                                    ", file " + file.file_name()));
+  }
+  distribution_.assign(distribution.begin(), distribution.end());
+  first_energy_ = true;
+}
+
+void ReactionRecords::energy(const capture::EnergyPoint& point) {
+  std::string prepared;
+  prepare_energy(point, prepared);
+  prepared_energy(point, prepared);
+}
+
+void ReactionRecords::prepare_energy(const capture::EnergyPoint& point,
+                                     std::string& prepared) const {
+  textio::RecordText text(prepared);
+  for (int L = 0; L < point.wave_count; ++L) {
+    textio::write_fixed_fields(text, transmission_row, point.E, L,
+                               point.T[static_cast<std::size_t>(L)]);
+  }
+  textio::write_fixed_fields(text, sigma_row, point.E, point.sigma);
+}
+
+void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
+                                      const std::string& prepared) {
+  if (first_energy_) {
+    for (const capture::DistributionPoint& d : distribution_) {
+      textio::write_fixed_fields(channels_.distribution, distribution_row, d.B, d.D);
+    }
+    first_energy_ = false;
+  }
+  const std::string_view records(prepared);
+  const std::size_t width = textio::record_width(transmission_row);
+  for (std::size_t L = 0; L < static_cast<std::size_t>(point.wave_count); ++L) {
+    write_rendered(channels_.transmission, records.substr(L * width, width));
+  }
+  write_rendered(channels_.sigma,
+                 records.substr(static_cast<std::size_t>(point.wave_count) * width));
+}
+
+void ReactionRecords::finished(const capture::Barrier& b) {
+  if (console_ != nullptr) textio::write_free_form(*console_, {});
+  textio::write_free_form(channels_.sigma, {});
+  if (console_ != nullptr) write_barrier_summary(*console_, b);
+  write_barrier_summary(channels_.sigma, b);
+  if (console_ != nullptr) {
+    textio::write_fixed_fields(*console_, compound_summary, b.B0, b.Qvalue, b.hw0, b.Estar);
+  }
+}
+
+void write_result(const capture::Result& result, ReactionRecords& records) {
+  records.potential(result.reaction, result.potential, result.barrier);
+  if (result.end == capture::End::ShallowPocket) {
+    records.shallow_pocket(result.barrier);
+    return;
+  }
+  records.barrier(result.reaction, result.barrier, result.distribution,
+                  static_cast<std::int64_t>(result.energies.size()));
+  for (const capture::EnergyPoint& point : result.energies) records.energy(point);
+  records.finished(result.barrier);
+}
+
+}  // namespace records

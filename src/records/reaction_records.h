@@ -1,0 +1,49 @@
+#pragma once
+// The records of a reaction: every layout of the four files and the console, written in
+// the order a console run writes them.
+
+#include <vector>
+
+#include "capture/compute.h"
+#include "records/run_files.h"
+#include "textio/output_channel.h"
+
+namespace records {
+
+// The record that asks for the reaction.
+void write_prompt(textio::OutputChannel& console);
+
+// Writes each stage of a computation as it comes: "Potential.DAT" after the radial scan;
+// the shallow-pocket message; the reaction record on the console and in "sigma_cap.DAT",
+// the headers of "sigma_cap.DAT" and "T.dat"; "Bdis.dat" just before the records of the
+// first energy, "T.dat" and "sigma_cap.DAT" per energy; and the closing report. Without a
+// console, the console records are left out. An energy grid too large to compute ends
+// the run with diagnostic 65 on "T.dat", after its header.
+class ReactionRecords : public capture::ResultSink {
+ public:
+  ReactionRecords(textio::OutputChannel* console, ReactionChannels& channels);
+
+  void potential(const capture::Reaction& reaction, std::span<const capture::PotentialPoint> points,
+                 const capture::Barrier& barrier) override;
+  void shallow_pocket(const capture::Barrier& barrier) override;
+  void barrier(const capture::Reaction& reaction, const capture::Barrier& barrier,
+               std::span<const capture::DistributionPoint> distribution,
+               std::int64_t energy_count) override;
+  void energy(const capture::EnergyPoint& point) override;
+  void finished(const capture::Barrier& barrier) override;
+  // The records of an energy are rendered on the thread that computed it, and written
+  // in order, each followed by its diagnostic 63 where a field did not fit.
+  void prepare_energy(const capture::EnergyPoint& point, std::string& prepared) const override;
+  void prepared_energy(const capture::EnergyPoint& point, const std::string& prepared) override;
+
+ private:
+  textio::OutputChannel* console_;
+  ReactionChannels& channels_;
+  std::vector<capture::DistributionPoint> distribution_;  // written with the first energy
+  bool first_energy_ = true;
+};
+
+// Writes a whole result through `records`, stage by stage as its computation did.
+void write_result(const capture::Result& result, ReactionRecords& records);
+
+}  // namespace records

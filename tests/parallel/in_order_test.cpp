@@ -1,0 +1,124 @@
+// Work on several threads, handed over in order, with a bounded window.
+
+#include "parallel/in_order.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using parallel::run_in_order;
+
+// Later items finish first, so a pool that reports as items finish is caught out.
+void finish_in_reverse(std::int64_t i, std::int64_t count) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * (count - i)));
+}
+
+TEST(RunInOrder, ReportsEveryResultInOrderOnTheCallingThread) {
+  constexpr std::int64_t count = 12;
+  for (const unsigned threads : {0u, 1u, 2u, 5u, 64u}) {
+    SCOPED_TRACE(threads);
+    std::vector<std::int64_t> reported;
+    std::atomic<int> running{0}, most_running{0};
+    const auto caller = std::this_thread::get_id();
+    run_in_order(
+        count, threads, 4,
+        [&](std::int64_t i) {
+          const int now = ++running;
+          for (int seen = most_running;
+               now > seen && !most_running.compare_exchange_weak(seen, now);) {
+          }
+          finish_in_reverse(i, count);
+          --running;
+          return i * i;
+        },
+        [&](std::int64_t i, std::int64_t square) {
+          EXPECT_EQ(std::this_thread::get_id(), caller);
+          EXPECT_EQ(square, i * i);
+          reported.push_back(i);
+        });
+    std::vector<std::int64_t> expected(count);
+    for (std::int64_t i = 0; i < count; ++i) expected[i] = i;
+    EXPECT_EQ(reported, expected);
+    EXPECT_LE(most_running, static_cast<int>(std::max(threads, 1u)));
+  }
+}
+
+TEST(RunInOrder, AFailedItemReachesTheCallerInItsTurn) {
+  std::vector<std::int64_t> reported;
+  EXPECT_THROW(run_in_order(
+                   6, 3, 6,
+                   [](std::int64_t i) {
+                     finish_in_reverse(i, 6);
+                     if (i == 3) throw std::runtime_error("item 3");
+                     return i;
+                   },
+                   [&](std::int64_t i, std::int64_t) { reported.push_back(i); }),
+               std::runtime_error);
+  EXPECT_EQ(reported, (std::vector<std::int64_t>{0, 1, 2}));
+}
+
+TEST(RunInOrder, AFailedReportStopsTheRemainingWork) {
+  std::atomic<std::int64_t> started{0};
+  EXPECT_THROW(run_in_order(
+                   10000, 2, 64,
+                   [&](std::int64_t i) {
+                     ++started;
+                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     return i;
+                   },
+                   [](std::int64_t i, std::int64_t) {
+                     if (i == 1) throw std::runtime_error("report 1");
+                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                   }),
+               std::runtime_error);
+  EXPECT_LT(started, 10000u);
+}
+
+TEST(RunInOrder, NothingToDo) {
+  bool reported = false;
+  run_in_order(
+      0, 4, 8, [](std::int64_t i) { return i; },
+      [&](std::int64_t, std::int64_t) { reported = true; });
+  EXPECT_FALSE(reported);
+}
+
+TEST(RunInOrder, StartsNoItemBeyondTheWindowAheadOfTheHandedOver) {
+  for (const std::int64_t window : {1, 2, 5, 16}) {
+    SCOPED_TRACE(window);
+    std::atomic<std::int64_t> handed{0};
+    std::atomic<bool> beyond{false};
+    run_in_order(
+        200, 4, window,
+        [&](std::int64_t i) {
+          if (i >= handed + window) beyond = true;
+          if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+          return i;
+        },
+        [&](std::int64_t i, std::int64_t) { handed = i + 1; });
+    EXPECT_FALSE(beyond);
+    EXPECT_EQ(handed, 200);
+  }
+}
+
+TEST(RunInOrder, ExhaustedMemoryOnAHelperThreadReachesTheCaller) {
+  std::vector<std::int64_t> reported;
+  EXPECT_THROW(run_in_order(
+                   50, 4, 8,
+                   [](std::int64_t i) {
+                     if (i == 20) throw std::bad_alloc();
+                     return i;
+                   },
+                   [&](std::int64_t i, std::int64_t) { reported.push_back(i); }),
+               std::bad_alloc);
+  EXPECT_EQ(reported.size(), 20u);
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The records of a reaction: every layout of the four files and the console, in the
+// order of a console run, with asterisks and diagnostics where a value does not fit.
+
+#include "records/reaction_records.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/output_files.h"
+#include "textio/io_failure.h"
+
+namespace {
+
+using Records = std::vector<std::string>;
+
+constexpr int sigma_unit = 3, potential_unit = 10, transmission_unit = 11;
+const std::string reaction_record = "     16 O     +    208 Pb                ";
+const std::string sigma_header = "    Ecm(MeV),   sigma_cap(mb) ";
+const std::string transmission_header = "    Ecm(MeV),   L,    T(E,L)";
+const std::string barrier_summary =
+    " Bm, RB, hw, W1, Bcap =    74.182   11.585    1.966    2.631   16.486";
+const std::string compound_summary = " B0, Qvalue, hw0,  E* =    80.500  -50.500    4.664   30.000";
+
+capture::Barrier reported_barrier() {
+  capture::Barrier b;
+  b.Bm = 74.182;
+  b.RB = 11.585;
+  b.hw = 1.966;
+  b.W1 = 2.631;
+  b.Bcap = 16.486;
+  b.B0 = 80.5;
+  b.Qvalue = -50.5;
+  b.hw0 = 4.664;
+  b.Estar = 30.0;
+  return b;
+}
+
+capture::EnergyPoint energy(double E, std::vector<double> T, double sigma) {
+  capture::EnergyPoint point;
+  point.E = E;
+  point.sigma = sigma;
+  point.wave_count = static_cast<int>(T.size());
+  std::copy(T.begin(), T.end(), point.T.begin());
+  return point;
+}
+
+// A result written through the records onto the files and console of a temporary directory.
+class ReactionRecords : public testing::Test {
+ protected:
+  void write(const capture::Result& result) {
+    records::ReactionRecords writer(&console, channels);
+    records::write_result(result, writer);
+    close();
+  }
+  void close() {
+    channels.close();
+    console.close();
+  }
+  Records file(const char* name) const { return files.records(name); }
+
+  test_support::OutputFiles files;
+  textio::OutputChannel console = files.open(textio::console_output_unit, "console");
+  records::ReactionChannels channels{records::ReactionFileNames::in(files.directory().string()),
+                                     files.diagnostic_fd()};
+};
+
+TEST_F(ReactionRecords, CompleteResultWritesEveryFileInItsLayout) {
+  capture::Result result;
+  result.reaction = {16, 8, 208, 82};
+  result.barrier = reported_barrier();
+  result.potential = {{7.63, 94.123}, {7.73, -1.0049}};
+  result.distribution = {{85.0, 1.741e-12}, {107.5, 0.02628}};
+  result.energies = {energy(62.0, {0.5, 0.25}, 0.2684e-3), energy(62.5, {1e-120}, 12345.678)};
+  write(result);
+
+  EXPECT_EQ(file("Potential.DAT"), (Records{"      R(fm)     V(MeV) ", "      7.63      94.123",
+                                            "      7.73      -1.005"}));
+  EXPECT_EQ(file("Bdis.dat"),
+            (Records{"    85.0000     0.1741E-11", "   107.5000     0.2628E-01"}));
+  EXPECT_EQ(file("T.dat"),
+            (Records{transmission_header, " ", "      62.00     0     0.5000E+00",
+                     "      62.00     1     0.2500E+00", "      62.50     0     0.1000-119"}));
+  EXPECT_EQ(file("sigma_cap.DAT"),
+            (Records{reaction_record, sigma_header, " ", "      62.00     0.2684E-03",
+                     "      62.50     0.1235E+05", " ", barrier_summary}));
+  EXPECT_EQ(file("console"), (Records{reaction_record, " ", barrier_summary, compound_summary}));
+  EXPECT_EQ(files.diagnostics(), "");
+}
+
+TEST_F(ReactionRecords, WithoutEnergiesTheDistributionIsNotWritten) {
+  capture::Result result;
+  result.reaction = {16, 8, 208, 82};
+  result.barrier = reported_barrier();
+  result.distribution = {{85.0, 1.741e-12}};
+  write(result);
+  EXPECT_EQ(test_support::read_file(files.path("Bdis.dat")), "");
+  EXPECT_EQ(file("T.dat"), (Records{transmission_header, " "}));
+  EXPECT_EQ(file("sigma_cap.DAT"),
+            (Records{reaction_record, sigma_header, " ", " ", barrier_summary}));
+}
+
+TEST_F(ReactionRecords, ShallowPocketWritesThePotentialAndTheMessageOnly) {
+  struct Case {
+    double Bcap;
+    const char* field;
+    bool fits;
+  };
+  for (const Case& c : {Case{0.549, " 0.549", true}, Case{-0.0601, "-0.060", true},
+                        Case{-9.9994, "-9.999", true}, Case{-500, "******", false}}) {
+    SCOPED_TRACE(c.Bcap);
+    test_support::OutputFiles out;
+    textio::OutputChannel screen = out.open(textio::console_output_unit, "console");
+    records::ReactionChannels files_of_run(records::ReactionFileNames::in(out.directory().string()),
+                                           out.diagnostic_fd());
+    records::ReactionRecords writer(&screen, files_of_run);
+    capture::Result result;
+    result.end = capture::End::ShallowPocket;
+    result.barrier.Bcap = c.Bcap;
+    result.potential = {{7.63, 94.123}};
+    records::write_result(result, writer);
+    files_of_run.close();
+    screen.close();
+
+    const std::string record =
+        std::string(" Capture pocket is too shallow for fusion! Bcap = ") + c.field + " MeV";
+    EXPECT_EQ(out.records("console"), Records{record});
+    EXPECT_EQ(out.records("Potential.DAT").size(), 2u);
+    for (const char* untouched : {"Bdis.dat", "T.dat", "sigma_cap.DAT"}) {
+      EXPECT_EQ(test_support::read_file(out.path(untouched)), "") << untouched;
+    }
+    EXPECT_EQ(out.diagnostics(),
+              c.fits ? "" : out.conversion_diagnostic(textio::console_output_unit, "console"));
+  }
+}
+
+TEST_F(ReactionRecords, ValuesTooWideForTheirFieldsAreStarredAndReportedPerRecord) {
+  capture::Result result;
+  result.reaction = {16, 8, 208, 82};
+  result.barrier = reported_barrier();
+  result.barrier.Bcap = 100000;
+  result.potential = {{1e-7, 1e12}, {0.1, 5.0}, {0.2, -1e9}};
+  // An energy too wide for F10.2 stars every record of it, each with its diagnostic.
+  result.energies = {energy(1e8, {0.5, 0.25}, 1.0)};
+  write(result);
+  EXPECT_EQ(file("Potential.DAT")[1], "      0.00************");
+  EXPECT_EQ(file("Potential.DAT")[3], "      0.20************");
+  const std::string starred =
+      " Bm, RB, hw, W1, Bcap =    74.182   11.585    1.966    2.631*********";
+  EXPECT_EQ(file("sigma_cap.DAT").back(), starred);
+  EXPECT_EQ(file("console")[2], starred);
+  EXPECT_EQ(file("T.dat")[2], " **********     0     0.5000E+00");
+  EXPECT_EQ(file("sigma_cap.DAT")[3], " **********     0.1000E+01");
+  const std::string potential = files.conversion_diagnostic(potential_unit, "Potential.DAT");
+  const std::string transmission = files.conversion_diagnostic(transmission_unit, "T.dat");
+  const std::string sigma = files.conversion_diagnostic(sigma_unit, "sigma_cap.DAT");
+  EXPECT_EQ(files.diagnostics(),
+            potential + potential + transmission + transmission + sigma +
+                files.conversion_diagnostic(textio::console_output_unit, "console") + sigma);
+}
+
+TEST_F(ReactionRecords, EnergyGridTooLargeEndsWithDiagnostic65AfterTheHeaders) {
+  records::ReactionRecords writer(&console, channels);
+  try {
+    writer.barrier({16, 8, 208, 82}, reported_barrier(), {}, capture::max_energy_count + 1);
+    ADD_FAILURE() << "diagnostic 65 expected";
+  } catch (const capture::Error& error) {
+    EXPECT_EQ(error.number(), 65);
+    EXPECT_EQ(std::string(error.what()),
+              "capture: severe (65): energy grid too large, unit 11, file " +
+                  files.path("T.dat").string());
+  }
+  close();
+  EXPECT_EQ(file("T.dat"), (Records{transmission_header, " "}));
+  EXPECT_EQ(file("sigma_cap.DAT"), (Records{reaction_record, sigma_header, " "}));
+}
+
+TEST(ReactionRecord, NamesThePartnersByTruncatedMassNumberAndSymbol) {
+  struct Case {
+    capture::Reaction reaction;
+    const char* record;
+    bool fits;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Case> cases{
+      {{16, 8, 208, 82}, "     16 O     +    208 Pb                ", true},
+      {{1, 1, 1, 1}, "      1 H     +      1 H                 ", true},
+      {{48.9, 20.5, 248.2, 96}, "     48 Ca    +    248 Cm                ", true},
+      {{32767.9, 0, -32768, 111}, "  32767       + -32768                   ", true},
+      {{32768, 8, 208, 82}, "******* O     +    208 Pb                ", false},
+      {{16, 8, -32769, 82}, "     16 O     +******* Pb                ", false},
+      {{nan, 8, 208, 82}, "******* O     +    208 Pb                ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    test_support::OutputFiles out;
+    records::ReactionChannels channels(records::ReactionFileNames::in(out.directory().string()),
+                                       out.diagnostic_fd());
+    records::ReactionRecords writer(nullptr, channels);
+    writer.barrier(c.reaction, {}, {}, 0);
+    channels.close();
+    EXPECT_EQ(out.records("sigma_cap.DAT")[0], c.record);
+    EXPECT_EQ(out.diagnostics(),
+              c.fits ? "" : out.conversion_diagnostic(sigma_unit, "sigma_cap.DAT"));
+  }
+}
+
+}  // namespace
