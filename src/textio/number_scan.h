@@ -106,24 +106,27 @@ inline constexpr std::array<double, 23> exact_powers_of_ten = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 inline constexpr std::uint64_t largest_exact_integer = std::uint64_t{1} << 53;
 
-// Up to 15 digits the whole number is below 2^53, exact in double precision, and so is
-// its power of ten: the quotient is the double nearest the value.
+// digits / 10^k for digits up to 2^53 and k up to 22: both are exact in double
+// precision, so the one rounding of the quotient gives the double nearest the value.
+inline double divided_by_power_of_ten(std::uint64_t digits, std::int64_t k) {
+  return static_cast<double>(static_cast<std::int64_t>(digits)) /
+         exact_powers_of_ten[static_cast<std::size_t>(k)];
+}
+
+// The value of a mantissa of at most 15 digits: its whole number is below 2^53.
 inline constexpr std::int64_t max_plain_digits = 15;
 inline double plain_value(const Mantissa& mantissa) {
-  const auto whole = static_cast<double>(static_cast<std::int64_t>(mantissa.digits));
-  const double magnitude =
-      whole / exact_powers_of_ten[static_cast<std::size_t>(mantissa.fraction_digits)];
+  const double magnitude = divided_by_power_of_ten(mantissa.digits, mantissa.fraction_digits);
   return mantissa.negative ? -magnitude : magnitude;
 }
 
-// digits × 10^power when one rounding gives it: digits and power of ten both exact in
-// double precision, so their product or quotient is the double nearest the value.
+// digits × 10^power when one rounding gives it, as for the quotient above.
 inline std::optional<double> exactly_rounded(std::uint64_t digits, std::int64_t power) {
   if (digits == 0) return 0.0;
   if (digits > largest_exact_integer || power < -22 || power > 22) return std::nullopt;
-  const auto whole = static_cast<double>(static_cast<std::int64_t>(digits));
-  return power < 0 ? whole / exact_powers_of_ten[static_cast<std::size_t>(-power)]
-                   : whole * exact_powers_of_ten[static_cast<std::size_t>(power)];
+  if (power < 0) return divided_by_power_of_ten(digits, -power);
+  return static_cast<double>(static_cast<std::int64_t>(digits)) *
+         exact_powers_of_ten[static_cast<std::size_t>(power)];
 }
 
 }  // namespace textio::number_scan
