@@ -45,6 +45,7 @@ ReactionOutcome failed(const capture::Error& failure) {
   outcome.ending = Ending::Error;
   outcome.diagnostic = failure.number();
   outcome.messages.emplace_back(failure.what());
+  if (textio::location_of(failure)) outcome.messages.push_back(textio::location_line(failure));
   return outcome;
 }
 
