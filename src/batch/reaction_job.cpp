@@ -14,17 +14,6 @@ namespace {
 constexpr int diagnostics_unit = 0;
 constexpr unsigned energy_threads = 1;
 
-void remove_earlier_files(const std::filesystem::path& directory,
-                          const records::ReactionFileNames& files) {
-  std::error_code ignored;  // a file that cannot go makes its channel fail to connect
-  for (const std::filesystem::path& file :
-       {directory / console_file_name, std::filesystem::path(files.sigma),
-        std::filesystem::path(files.potential), std::filesystem::path(files.transmission),
-        std::filesystem::path(files.distribution)}) {
-    std::filesystem::remove(file, ignored);
-  }
-}
-
 std::vector<std::string> lines_of(const ScratchFile& file) {
   auto channel = textio::InputChannel::console(file.descriptor(), "(diagnostics)");
   channel.rewind();
@@ -69,6 +58,9 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
     auto console = textio::OutputChannel::open_file(textio::console_output_unit,
                                                     console_file.string(), diagnostic_fd);
     records::ReactionChannels channels(files, diagnostic_fd);
+    // Once the directory is this reaction's, what an earlier batch left in it goes.
+    console.discard_earlier_content();
+    channels.discard_earlier_content();
     records::write_prompt(console);
     OutcomeRecords records(&console, channels);
     const capture::End end = capture::compute(reaction, table, records, {energy_threads});
@@ -89,7 +81,6 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
   const records::ReactionFileNames files = records::ReactionFileNames::in(directory.string());
   std::error_code ignored;  // a directory that cannot be made fails at the first file
   std::filesystem::create_directory(directory, ignored);
-  remove_earlier_files(directory, files);
   try {
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =

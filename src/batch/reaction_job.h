@@ -16,11 +16,13 @@ inline constexpr std::string_view console_file_name = "console.out";
 // Computes `reaction` in `directory` (created when missing) as a run of the program in
 // that directory would, answering the prompt with it: "Potential.DAT", "Bdis.dat",
 // "T.dat", "sigma_cap.DAT", and "console.out" holding the console output, byte for byte.
-// Files of those names left by an earlier batch are removed first, so the directory
-// ends as a run in an empty one leaves it. The energies are computed on the calling
-// thread alone: a batch runs its reactions side by side. A failure ends this reaction
-// only, as an Error outcome; the diagnostics it raised on the way are in the outcome
-// rather than on the standard error stream.
+// Files of those names left by an earlier batch are emptied once the directory is locked
+// for this reaction, so the directory ends as a run in an empty one leaves it; a
+// directory in use by another run is left as it is, and the reaction ends with
+// diagnostic 75. The energies are computed on the calling thread alone: a batch runs its
+// reactions side by side. A failure ends this reaction only, as an Error outcome; the
+// diagnostics it raised on the way are in the outcome rather than on the standard error
+// stream.
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
                              const std::filesystem::path& directory);
 

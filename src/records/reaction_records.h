@@ -19,6 +19,10 @@ void write_prompt(textio::OutputChannel& console);
 // first energy, "T.dat" and "sigma_cap.DAT" per energy; and the closing report. Without a
 // console, the console records are left out. An energy grid too large to compute ends
 // the run with diagnostic 65 on "T.dat", after its header.
+// Each file is handed to the operating system as soon as its last record is written
+// ("Potential.DAT" after the scan, "Bdis.dat" after its records, "T.dat" after the last
+// energy, "sigma_cap.DAT" after the report), so that a later failure of another file,
+// such as a full disk, loses nothing of a complete one.
 class ReactionRecords : public capture::ResultSink {
  public:
   ReactionRecords(textio::OutputChannel* console, ReactionChannels& channels);

@@ -20,6 +20,7 @@ std::string_view diagnostic_text(Diagnostic number) {
     case Diagnostic::SyntaxError: return "list-directed I/O syntax error";
     case Diagnostic::OutputConversion: return "output conversion error";
     case Diagnostic::InputConversion: return "input conversion error";
+    case Diagnostic::FileInUse: return "file is in use by another run";
   }
   return "input/output error";
 }

@@ -19,6 +19,7 @@ enum class Diagnostic {
   SyntaxError = 59,
   OutputConversion = 63,
   InputConversion = 64,
+  FileInUse = 75,
 };
 
 // The line written to the standard error stream for a diagnostic, without its line end:
