@@ -21,10 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
+using test_support::reference_run_file;
 using test_support::TemporaryDirectory;
 using test_support::write_file;
 
-const fs::path reference_dir = fs::path(TEST_DATA_DIR) / "reference";
+const std::string reference = "ca48_cm248";
 
 std::string failure(const char* call) { return std::string(call) + ": " + std::strerror(errno); }
 
@@ -85,7 +86,6 @@ TEST(FullDevice, KeepsTheFilesCompleteBeforeTheWriteThatFailed) {
   if (const std::string why = enter_own_mount_namespace(); !why.empty()) {
     GTEST_SKIP() << "no mount namespace for a small device here (" << why << ")";
   }
-  const fs::path expected = reference_dir / "ca48_cm248";
   TemporaryDirectory dir;
   const fs::path run_dir = dir / "device";
   fs::create_directory(run_dir);
@@ -96,24 +96,25 @@ TEST(FullDevice, KeepsTheFilesCompleteBeforeTheWriteThatFailed) {
   write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
   fs::create_symlink(dir / "WS4_Beta4.txt", run_dir / "WS4_Beta4.txt");
 
-  const auto run = test_support::run_capture_program(run_dir, read_file(expected / "console.in"),
-                                                     {}, dir.path());
+  const auto run = test_support::run_capture_program(
+      run_dir, reference_run_file(reference, "console.in"), {}, dir.path());
 
   EXPECT_EQ(run.status, 38);
   EXPECT_EQ(run.errors, "capture: severe (38): error during write, unit 11, file " +
                             (run_dir / "T.dat").string() + "\n");
   // The console has the prompt and the reaction record: the run ended in the energies.
-  EXPECT_EQ(run.output, first_records(read_file(expected / "console.out"), 2));
+  EXPECT_EQ(run.output, first_records(reference_run_file(reference, "console.out"), 2));
   for (const char* name : {"Potential.DAT", "Bdis.dat"}) {
-    EXPECT_EQ(read_file(run_dir / name), read_file(expected / name)) << name;
+    EXPECT_EQ(read_file(run_dir / name), reference_run_file(reference, name)) << name;
   }
   // The files cut short hold the beginning of their records, nothing else.
   const std::string transmission = read_file(run_dir / "T.dat");
-  const std::string all_transmission = test_support::read_gzip_file(expected / "T.dat.gz");
+  const std::string all_transmission = reference_run_file(reference, "T.dat");
   EXPECT_GT(transmission.size(), 0u);
   EXPECT_LT(transmission.size(), all_transmission.size());
   EXPECT_TRUE(all_transmission.starts_with(transmission));
-  EXPECT_TRUE(read_file(expected / "sigma_cap.DAT").starts_with(read_file(run_dir / "sigma_cap.DAT")));
+  EXPECT_TRUE(reference_run_file(reference, "sigma_cap.DAT")
+                  .starts_with(read_file(run_dir / "sigma_cap.DAT")));
 }
 
 }  // namespace

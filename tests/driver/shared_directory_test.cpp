@@ -14,11 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
+using test_support::reference_run_file;
 using test_support::RunAtPrompt;
 using test_support::TemporaryDirectory;
 using test_support::write_file;
 
-const fs::path reference_dir = fs::path(TEST_DATA_DIR) / "reference";
+const std::string reference = "ca48_cm248";
 const char* const run_files[] = {"Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT"};
 const std::string earlier_content = " an earlier run\r\n";
 
@@ -43,15 +44,13 @@ TEST(SharedDirectory, OneOfTwoRunsStartedAtOnceIsRefusedAndTheOtherCompletes) {
                                 (dir / "sigma_cap.DAT").string() + "\n");
   for (const char* name : run_files) EXPECT_EQ(read_file(dir / name), earlier_content) << name;
 
-  const fs::path expected = reference_dir / "ca48_cm248";
-  const auto run = first.answer(read_file(expected / "console.in"));
+  const auto run = first.answer(reference_run_file(reference, "console.in"));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output, read_file(expected / "console.out"));
-  for (const char* name : {"Potential.DAT", "Bdis.dat", "sigma_cap.DAT"}) {
-    EXPECT_EQ(read_file(dir / name), read_file(expected / name)) << name;
+  EXPECT_EQ(run.output, reference_run_file(reference, "console.out"));
+  for (const char* name : run_files) {
+    EXPECT_EQ(read_file(dir / name), reference_run_file(reference, name)) << name;
   }
-  EXPECT_EQ(read_file(dir / "T.dat"), test_support::read_gzip_file(expected / "T.dat.gz"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The records of a reaction: every layout of the four files and the console, in the
-// order of a console run, with asterisks and diagnostics where a value does not fit.
+// order of a console run, with asterisks and diagnostics where a value does not fit;
+// each file in the file system once complete, and the files of a run locked against
+// another.
 
 #include "records/reaction_records.h"
 

@@ -132,4 +132,9 @@ std::string reference_table() {
   return read_gzip_file(std::filesystem::path(TEST_DATA_DIR) / "reference" / "table.txt.gz");
 }
 
+std::string reference_run_file(const std::string& run, const std::string& name) {
+  const std::filesystem::path file = std::filesystem::path(TEST_DATA_DIR) / "reference" / run / name;
+  return name == "T.dat" ? read_gzip_file(file.string() + ".gz") : read_file(file);
+}
+
 }  // namespace test_support

@@ -49,5 +49,8 @@ class RunAtPrompt {
 
 // The reference nuclide table of the end-to-end tests (10412 records).
 std::string reference_table();
+// A file of the reference run `run` (a directory of tests/data/reference), whose
+// "T.dat" is kept compressed.
+std::string reference_run_file(const std::string& run, const std::string& name);
 
 }  // namespace test_support
