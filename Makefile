@@ -41,8 +41,9 @@ bench: configure
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
 
-# `make demo`: a first run. Writes the default nuclide table into $(DEMO_DIR)/, runs
-# 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is
+# `make demo`: a first run. Writes the default nuclide table (the evaluated masses and
+# deformations built into make_nuclide_table, docs/nuclide-data.md) into $(DEMO_DIR)/,
+# runs 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is
 # installed with apt-get when missing, otherwise the pictures are skipped).
 # `make install`: capture, make_nuclide_table and plot_run.sh into $(PREFIX)/bin.
 DEMO_DIR ?= demo

@@ -24,14 +24,6 @@ double add_point(double T, double D, double t, double dB, bool end_point) {
 
 }  // namespace
 
-double hill_wheeler_exponent(double B, double E, double Erot, double hw) {
-  return ((B - E) + Erot) * (two_pi / hw);
-}
-
-double hill_wheeler(double B, double E, double Erot, double hw) {
-  return hill_wheeler_of_exponent(hill_wheeler_exponent(B, E, Erot, hw));
-}
-
 CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
                                        const BarrierDistribution& distribution)
     : exponent_slope_(two_pi / barrier.hw),
@@ -82,8 +74,8 @@ void CaptureCalculation::find_open_points(const EnergyPoints& points, double Ero
   const std::size_t used = static_cast<std::size_t>(used_count_);
   const auto x = [&](std::size_t j) { return (points.B_less_E[j] + Erot) * exponent_slope_; };
   std::size_t first_open = std::min(open.first_open, used);
-  while (first_open > 0 && !(x(first_open - 1) < -hill_wheeler_limit)) --first_open;
-  while (first_open < used && x(first_open) < -hill_wheeler_limit) ++first_open;
+  while (first_open > 0 && !(x(first_open - 1) < full_transmission_exponent)) --first_open;
+  while (first_open < used && x(first_open) < full_transmission_exponent) ++first_open;
   std::size_t first_closed = std::clamp(open.first_closed, first_open, used);
   while (first_closed > first_open && x(first_closed - 1) > hill_wheeler_limit) --first_closed;
   while (first_closed < used && !(x(first_closed) > hill_wheeler_limit)) ++first_closed;
@@ -106,7 +98,7 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   double T = saturated_sum_[open.first_open];
   std::size_t j = open.first_open;
   std::size_t stop = open.first_closed;
-  // Every open point has |x| <= 100; only the first and the last used point can be a
+  // Every open point has -37 <= x <= 100; only the first and the last used point can be a
   // grid end.
   const auto open_transmission = [&](std::size_t k) { return 1 / (std::exp(x(k)) + 1); };
   if (j < stop && end_point_[j]) {
@@ -118,12 +110,6 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   for (; j < stop; ++j) T = T + (D_[j] * open_transmission(j)) * dB_;
   if (last_is_end) T = add_point(T, D_[stop], open_transmission(stop), dB_, true);
   return T;
-}
-
-double CaptureCalculation::transmission(double E, double Erot) const {
-  EnergyPoints points;
-  prepare_energy(E, points);
-  return transmission_over_grid(points, Erot);
 }
 
 void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {

@@ -314,8 +314,9 @@ TEST_F(BatchRun, LeavesADirectoryInUseToTheRunWritingIt) {
   write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
   const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "line 1: capture: severe (75): file is in use by another run, unit 3, file " +
-                            (busy / "sigma_cap.DAT").string() + "\n");
+  EXPECT_EQ(run.errors,
+            "line 1: capture: severe (75): file is in use by another run, unit 3, file " +
+                (busy / "sigma_cap.DAT").string() + "\n");
   const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1][2], "error 75");

@@ -3,11 +3,10 @@
 // status is its number.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -27,7 +26,9 @@ using test_support::write_file;
 
 const std::string reference = "ca48_cm248";
 
-std::string failure(const char* call) { return std::string(call) + ": " + std::strerror(errno); }
+std::string failure(const char* call) {
+  return std::string(call) + ": " + std::strerror(errno);
+}
 
 // Gives this test process a mount namespace of its own (inside a user namespace of its
 // own when it is not root), so that what it mounts is seen by it and the runs it starts

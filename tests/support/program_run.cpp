@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -133,7 +133,8 @@ std::string reference_table() {
 }
 
 std::string reference_run_file(const std::string& run, const std::string& name) {
-  const std::filesystem::path file = std::filesystem::path(TEST_DATA_DIR) / "reference" / run / name;
+  const std::filesystem::path file =
+      std::filesystem::path(TEST_DATA_DIR) / "reference" / run / name;
   return name == "T.dat" ? read_gzip_file(file.string() + ".gz") : read_file(file);
 }
 

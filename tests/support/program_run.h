@@ -13,7 +13,7 @@
 namespace test_support {
 
 struct ProgramRun {
-  int status = -1;  // exit status, or -1 when the program did not exit normally
+  int status = -1;     // exit status, or -1 when the program did not exit normally
   std::string output;  // standard output
   std::string errors;  // standard error
 };
