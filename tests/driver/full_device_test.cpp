@@ -31,14 +31,13 @@ std::string failure(const char* call) {
 }
 
 // Gives this test process a mount namespace of its own (inside a user namespace of its
-// own when it is not root), so that what it mounts is seen by it and the runs it starts
-// alone, and goes with it. Empty when done, else what failed.
+// own when it may not make one otherwise, as a user other than root), so that what it
+// mounts is seen by it and the runs it starts alone, and goes with it. Empty when done,
+// else what failed.
 std::string enter_own_mount_namespace() {
   const uid_t uid = ::geteuid();
   const gid_t gid = ::getegid();
-  if (uid == 0) {
-    if (::unshare(CLONE_NEWNS) != 0) return failure("unshare");
-  } else {
+  if (::unshare(CLONE_NEWNS) != 0) {
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return failure("unshare");
     try {
       write_file("/proc/self/setgroups", "deny");
