@@ -22,6 +22,7 @@ std::string_view diagnostic_text(Diagnostic number) {
     case Diagnostic::OutputConversion: return "output conversion error";
     case Diagnostic::InputConversion: return "input conversion error";
     case Diagnostic::RecordTooLong: return "input record too long";
+    case Diagnostic::FileInUse: return "file is in use by another run";
   }
   return "input/output error";
 }

@@ -23,6 +23,7 @@ enum class Diagnostic {
   OutputConversion = 63,
   InputConversion = 64,
   RecordTooLong = 66,
+  FileInUse = 75,
 };
 
 // The line written to the standard error stream for a diagnostic, without its line end:

@@ -372,6 +372,30 @@ TEST_F(BatchRun, ReadsNuclideNotationAsTheNumbersItStandsFor) {
   EXPECT_TRUE(files == number_files);
 }
 
+TEST_F(BatchRun, LeavesADirectoryInUseToTheRunWritingIt) {
+  const fs::path busy = dir / "out" / "16O_208Pb";
+  fs::create_directories(busy);
+  fs::create_symlink(dir / "WS4_Beta4.txt", busy / "WS4_Beta4.txt");
+  const std::string earlier = " an earlier run\r\n";
+  for (const char* name : run_files) write_file(busy / name, earlier);
+  test_support::RunAtPrompt console_run(busy);
+  ASSERT_TRUE(console_run.wait_for_prompt());
+
+  write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "line 1: capture: severe (75): file is in use by another run, unit 3, file " +
+                (busy / "sigma_cap.DAT").string() + "\n");
+  const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][2], "error 75");
+  EXPECT_EQ(rows[2][2], "complete");
+  // Nothing of the run at its prompt was removed or emptied.
+  for (const char* name : run_files) EXPECT_EQ(read_file(busy / name), earlier) << name;
+  EXPECT_EQ(console_run.answer("16 8 208 82\n").status, 0);
+}
+
 TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {
   const std::string table = test_support::reference_table();
   std::size_t end = 0;

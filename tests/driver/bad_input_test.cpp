@@ -224,9 +224,10 @@ const BadInputCase cases[] = {
     {"TransmissionWriteFailsMidway", replace_by_link("T.dat", "/dev/full"),
      o16_pb208, {38, "error during write", 11, "T.dat"}, not_a_read, 2,
      {O, After::ReferencePart, Ref, After::NotAFile, Ref}},
-    {"PotentialWriteFailsAtClose", replace_by_link("Potential.DAT", "/dev/full"),
-     o16_pb208, {38, "error during write", 10, "Potential.DAT"}, not_a_read, -1,
-     {O, Ref, After::NotAFile, Ref, Ref}},
+    // "Potential.DAT" is handed to the system once the scan is written: the run ends there.
+    {"PotentialWriteFailsAfterTheScan", replace_by_link("Potential.DAT", "/dev/full"),
+     o16_pb208, {38, "error during write", 10, "Potential.DAT"}, not_a_read, 1,
+     {O, O, After::NotAFile, O, O}},
 
     // Permissions: only a user other than root meets them.
     {"UnreadableTable",
