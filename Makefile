@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZER_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all configure test check-sanitize fuzz bench clean
+.PHONY: all configure test test-slurm check-sanitize fuzz bench clean
 
 # The program and the table tool only: a first build needs neither the tests nor GoogleTest.
 all: configure
@@ -24,6 +24,12 @@ configure:
 test: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+
+# A sharded batch on a real single-node Slurm (munged, slurmctld and slurmd started for
+# the test and stopped after it), held against the same batch run here. Run as root;
+# needs Debian's slurm-wlm and munge.
+test-slurm: all
+	bash tests/slurm/slurm_test.sh $(BUILD_DIR)
 
 check-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
@@ -51,7 +57,7 @@ clean:
 # installed with apt-get when missing, otherwise the pictures are skipped). Pictures of an
 # earlier demo are removed first, so none is left that this run did not redraw.
 # `make install`: `cmake --install` under $(PREFIX) (DESTDIR is honoured): the programs,
-# the picture script, the manual page and the library.
+# the picture scripts, the Slurm helpers, the manual page and the library.
 DEMO_DIR ?= demo
 DEMO_REACTION ?= 16 8 208 82
 DEMO_PICTURES = sigma_cap.png potential.png barrier_distribution.png

@@ -14,15 +14,26 @@ namespace {
 constexpr int diagnostics_unit = 0;
 constexpr unsigned energy_threads = 1;
 
-void remove_earlier_files(const std::filesystem::path& directory,
-                          const records::ReactionFileNames& files) {
-  std::error_code ignored;  // a file that cannot go makes its channel fail to connect
-  for (const std::filesystem::path& file :
-       {directory / console_file_name, std::filesystem::path(files.sigma),
-        std::filesystem::path(files.potential), std::filesystem::path(files.transmission),
-        std::filesystem::path(files.distribution)}) {
-    std::filesystem::remove(file, ignored);
+// Where the records of a file the directory does not keep go.
+constexpr std::string_view discarded = "/dev/null";
+
+std::string kept_or_discarded(bool kept, const std::string& path) {
+  return kept ? path : std::string(discarded);
+}
+
+// The files of the directory that this reaction does not keep.
+std::vector<std::filesystem::path> files_not_kept(const FileSelection& kept,
+                                                  const std::filesystem::path& directory,
+                                                  const records::ReactionFileNames& paths) {
+  std::vector<std::filesystem::path> not_kept;
+  for (const auto& [selected, path] :
+       {std::pair{kept.console, (directory / console_file_name).string()},
+        std::pair{kept.sigma, paths.sigma}, std::pair{kept.potential, paths.potential},
+        std::pair{kept.transmission, paths.transmission},
+        std::pair{kept.distribution, paths.distribution}}) {
+    if (!selected) not_kept.emplace_back(path);
   }
+  return not_kept;
 }
 
 std::vector<std::string> lines_of(const ScratchFile& file) {
@@ -38,6 +49,7 @@ ReactionOutcome failed(const capture::Error& failure) {
   outcome.ending = Ending::Error;
   outcome.diagnostic = failure.number();
   outcome.messages.emplace_back(failure.what());
+  if (textio::location_of(failure)) outcome.messages.push_back(textio::location_line(failure));
   return outcome;
 }
 
@@ -61,20 +73,28 @@ class OutcomeRecords : public records::ReactionRecords {
   ReactionOutcome outcome;
 };
 
-// The run after the prompt is answered; a failure becomes the outcome.
+// The run after the prompt is answered; a failure becomes the outcome. What an earlier
+// batch left goes once the files are this reaction's: the kept files are emptied, those
+// in `not_kept` removed.
 ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
                         const records::ReactionFileNames& files,
-                        const std::filesystem::path& console_file, int diagnostic_fd) {
+                        const std::filesystem::path& console_file,
+                        const std::vector<std::filesystem::path>& not_kept, int diagnostic_fd) {
   try {
     auto console = textio::OutputChannel::open_file(textio::console_output_unit,
                                                     console_file.string(), diagnostic_fd);
     records::ReactionChannels channels(files, diagnostic_fd);
+    console.discard_earlier_content();
+    channels.discard_earlier_content();
+    std::error_code ignored;  // a file that cannot go is left
+    for (const std::filesystem::path& file : not_kept) std::filesystem::remove(file, ignored);
     records::write_prompt(console);
     OutcomeRecords records(&console, channels);
     const capture::End end = capture::compute(reaction, table, records, {energy_threads});
     channels.close();
     console.close();
     ReactionOutcome outcome = std::move(records.outcome);
+    outcome.warnings = records.warnings();
     outcome.ending = end == capture::End::Complete ? Ending::Complete : Ending::ShallowPocket;
     return outcome;
   } catch (const capture::Error& failure) {
@@ -84,16 +104,39 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
 
 }  // namespace
 
+std::vector<std::string> kept_file_names(const FileSelection& files) {
+  const records::ReactionFileNames names;
+  std::vector<std::string> kept;
+  for (const auto& [selected, name] :
+       {std::pair{files.potential, names.potential},
+        std::pair{files.distribution, names.distribution},
+        std::pair{files.transmission, names.transmission}, std::pair{files.sigma, names.sigma},
+        std::pair{files.console, std::string(console_file_name)}}) {
+    if (selected) kept.push_back(name);
+  }
+  return kept;
+}
+
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
-                             const std::filesystem::path& directory) {
-  const records::ReactionFileNames files = records::ReactionFileNames::in(directory.string());
-  std::error_code ignored;  // a directory that cannot be made fails at the first file
-  std::filesystem::create_directory(directory, ignored);
-  remove_earlier_files(directory, files);
+                             const FileSelection& kept, const std::filesystem::path& directory) {
+  const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
+  std::vector<std::filesystem::path> not_kept;
+  if (kept != no_files) {
+    std::error_code ignored;  // a directory that cannot be made fails at the first file
+    std::filesystem::create_directory(directory, ignored);
+    not_kept = files_not_kept(kept, directory, paths);
+  }
+  records::ReactionFileNames files;
+  files.sigma = kept_or_discarded(kept.sigma, paths.sigma);
+  files.potential = kept_or_discarded(kept.potential, paths.potential);
+  files.transmission = kept_or_discarded(kept.transmission, paths.transmission);
+  files.distribution = kept_or_discarded(kept.distribution, paths.distribution);
   try {
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =
-        compute(reaction, table, files, directory / console_file_name, diagnostics.descriptor());
+        compute(reaction, table, files,
+                kept_or_discarded(kept.console, (directory / console_file_name).string()), not_kept,
+                diagnostics.descriptor());
     // The diagnostics the run went on after come before the one that ended it.
     std::vector<std::string> messages = lines_of(diagnostics);
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());

@@ -12,10 +12,9 @@ constexpr double pi = static_cast<double>(3.1415925f);
 constexpr double cross_section_constant = 10 * pi * constants::hbar_c_squared;
 constexpr double two_pi = static_cast<double>(6.283185f);
 constexpr double transmission_floor = static_cast<double>(1.0e-8f);
-// From this exponent on, 1 / (exp(x) + 1) is below e^-37 = 8.53e-17 (to a few units in
-// the last place); the bound rounds that up.
-constexpr double negligible_exponent = 37.0;
-constexpr double largest_negligible_transmission = 8.6e-17;
+// 1 / (e + 1) < 1 / e, and the computed term exceeds its exact bound by a few units in
+// the last place at most: the margin covers them.
+constexpr double term_bound_margin = 1.01;
 constexpr double two_to_54 = 18014398509481984.0;
 // Barrier heights and energies up to this size leave B - E finite.
 constexpr double finite_difference_bound = 1.0e300;
@@ -59,9 +58,10 @@ CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barri
     saturated_sum_[j + 1] = add_point(saturated_sum_[j], D_[j], 1.0, dB_, end_point_[j]);
   }
   double largest_density = 0.0;
-  for (std::size_t j = 0; j < used; ++j)
+  for (std::size_t j = 0; j < used; ++j) {
     largest_density = std::fmax(largest_density, std::abs(D_[j]));
-  unchanging_sum_ = largest_density * std::abs(dB_) * largest_negligible_transmission * two_to_54;
+  }
+  unchanging_bound_ = largest_density * std::abs(dB_) * term_bound_margin * two_to_54;
   for (int L = 0; L <= max_partial_wave; ++L)
     Erot_[static_cast<std::size_t>(L)] = rotational_energy(L);
 }
@@ -116,17 +116,19 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   }
   const bool last_is_end = j < stop && end_point_[stop - 1];
   if (last_is_end) --stop;
-  // From the first point with x >= 37 on, every term is below 2^-54 |T| once |T| exceeds
-  // unchanging_sum_: adding it rounds back to T, so the rest of the sum is T itself.
-  const auto rest_leaves_T = [&](std::size_t k) {
-    return x(k) >= negligible_exponent && std::abs(T) > unchanging_sum_;
-  };
+  // A point whose exponential is e adds less than term_scale_ / e, and every later point
+  // less still. Once that is below 2^-54 |T|, less than half a unit in T's last place,
+  // each addition rounds back to T: the rest of the sum is T itself. The terms share one
+  // sign, so |T| only grows.
+  const auto rest_rounds_away = [&](double e) { return std::abs(T) * e > unchanging_bound_; };
   for (; j < stop; ++j) {
-    if (rest_leaves_T(j)) return T;
-    T = T + (D_[j] * open_transmission(j)) * dB_;
+    const double e = std::exp(x(j));
+    if (rest_rounds_away(e)) return T;
+    T = T + (D_[j] * (1 / (e + 1))) * dB_;
   }
-  if (last_is_end && !rest_leaves_T(stop)) {
-    T = add_point(T, D_[stop], open_transmission(stop), dB_, true);
+  if (last_is_end) {
+    const double e = std::exp(x(stop));
+    if (!rest_rounds_away(e)) T = add_point(T, D_[stop], 1 / (e + 1), dB_, true);
   }
   return T;
 }

@@ -87,10 +87,9 @@ class CaptureCalculation {
   // saturated_sum_[j]: T over the first j used points with transmission 1, summed in
   // the order of the full sum, so that it stands in for that sum exactly.
   std::array<double, grid_size + 1> saturated_sum_{};
-  // A sum T with |T| above this is left unchanged by any term of a point whose
-  // transmission is below e^-37: each is less than 2^-54 |T|, half a unit in T's last
-  // place.
-  double unchanging_sum_ = 0.0;
+  // 2^54 times a bound of (D t) dB e for every point, t = 1 / (e + 1): a sum T with
+  // |T| e above it is left unchanged by the point of exponential e and all after it.
+  double unchanging_bound_ = 0.0;
 };
 
 }  // namespace cross_section

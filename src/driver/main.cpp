@@ -1,5 +1,5 @@
-// capture: capture cross sections of heavy-ion reactions, one reaction per run, or a
-// batch of them with --batch.
+// capture: capture cross sections of heavy-ion reactions, one reaction per run at the
+// console, or a batch of them with --batch.
 
 #include <csignal>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/summary_merge.h"
 #include "capture/error.h"
 #include "driver/command_line.h"
 #include "records/console_run.h"
@@ -20,12 +21,21 @@ namespace {
 
 constexpr int invalid_command_line = 2;
 
-int run_interactive() {
+// The console dialogue; its warnings follow everything else it writes.
+int run_interactive(const driver::ConsoleOptions& options) {
+  records::ConsoleRunFiles files;
+  if (options.table) {
+    files.table = *options.table;
+    files.table_must_exist = true;
+  }
   auto console_input = textio::InputChannel::console();
   auto console_output = textio::OutputChannel::console();
-  records::run_console({}, console_input, console_output);
+  const records::ConsoleRunEnd end = records::run_console(files, console_input, console_output);
   console_output.close();
-  return 0;
+  for (const capture::Warning& warning : end.warnings) {
+    textio::write_diagnostic(2, records::warning_line(warning));
+  }
+  return options.strict && !end.warnings.empty() ? records::strict_warning_status : 0;
 }
 
 }  // namespace
@@ -38,9 +48,11 @@ int main(int argc, char** argv) {
   try {
     switch (command.kind) {
       case driver::Command::Kind::Interactive:
-        return run_interactive();
+        return run_interactive(command.console);
       case driver::Command::Kind::Batch:
         return batch::run_batch(command.batch);
+      case driver::Command::Kind::Merge:
+        return batch::run_merge(command.merge_directory);
       case driver::Command::Kind::Help:
         std::fputs(driver::usage_text().c_str(), stdout);
         return 0;
@@ -53,6 +65,7 @@ int main(int argc, char** argv) {
     }
   } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
+    if (textio::location_of(failure)) textio::write_diagnostic(2, textio::location_line(failure));
     return failure.number();
   } catch (const std::bad_alloc&) {
     // Every channel has put its records into its file on the way out.
