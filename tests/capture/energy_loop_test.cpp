@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -91,10 +92,19 @@ std::vector<cross_section::EnergyResult> compute_on(const potential::BarrierPara
   return results;
 }
 
+// Field by field: the padding of a struct holds no value.
 bool same_bits(const std::vector<cross_section::EnergyResult>& a,
                const std::vector<cross_section::EnergyResult>& b) {
-  return a.size() == b.size() &&
-         std::memcmp(a.data(), b.data(), a.size() * sizeof(cross_section::EnergyResult)) == 0;
+  if (a.size() != b.size()) return false;
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (bits(a[k].E) != bits(b[k].E) || bits(a[k].sigma_cap) != bits(b[k].sigma_cap) ||
+        a[k].wave_count != b[k].wave_count ||
+        std::memcmp(a[k].T.data(), b[k].T.data(), sizeof a[k].T) != 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 TEST(EnergyLoop, AnyThreadCountGivesTheBitsOfOneThread) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -46,12 +48,19 @@ TEST(Compute, OxygenOnLeadGivesTheReferenceRunsValues) {
   }
 }
 
+bool same_bits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
+
+// Field by field: the padding of a struct holds no value.
 bool same_bits(const capture::Result& a, const capture::Result& b) {
   if (a.energies.size() != b.energies.size()) return false;
   for (std::size_t k = 0; k < a.energies.size(); ++k) {
     const capture::EnergyPoint &x = a.energies[k], &y = b.energies[k];
-    if (std::memcmp(&x, &y, sizeof x) != 0) return false;
+    if (!same_bits(x.E, y.E) || !same_bits(x.sigma, y.sigma) || x.wave_count != y.wave_count ||
+        std::memcmp(x.T.data(), y.T.data(), sizeof x.T) != 0) {
+      return false;
+    }
   }
+  static_assert(sizeof(capture::Barrier) == 12 * sizeof(double), "a Barrier is doubles only");
   return std::memcmp(&a.barrier, &b.barrier, sizeof a.barrier) == 0;
 }
 
