@@ -28,6 +28,8 @@ double hill_wheeler_exponent(double B, double E, double Erot, double hw) {
   return ((B - E) + Erot) * (two_pi / hw);
 }
 
+double cross_section_factor(double mu, double E) { return (cross_section_constant / (mu + mu)) / E; }
+
 double hill_wheeler(double B, double E, double Erot, double hw) {
   return hill_wheeler_of_exponent(hill_wheeler_exponent(B, E, Erot, hw));
 }
@@ -37,7 +39,7 @@ CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barri
     : exponent_slope_(two_pi / barrier.hw),
       dB_(distribution.dB),
       moment_((barrier.mu + barrier.mu) * (barrier.RB * barrier.RB)),
-      cross_factor_(cross_section_constant / (barrier.mu + barrier.mu)) {
+      mu_(barrier.mu) {
   for (int i = 0; i <= barrier_grid_intervals; ++i) {
     const double B = barrier_grid_point(distribution, i);
     if (!barrier_point_in_range(distribution, B)) continue;
@@ -127,7 +129,7 @@ double CaptureCalculation::transmission(double E, double Erot) const {
 }
 
 void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {
-  const double f = cross_factor_ / E;
+  const double f = cross_section_factor(mu_, E);
   EnergyPoints points;
   prepare_energy(E, points);
   double S = 0.0;
