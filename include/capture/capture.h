@@ -9,6 +9,7 @@
 #include "capture/compute.h"
 #include "capture/error.h"
 #include "capture/files.h"
+#include "capture/notation.h"
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
 #include "capture/result.h"

@@ -1,6 +1,7 @@
 #include "nuclide/element_symbols.h"
 
 #include <array>
+#include <cctype>
 
 namespace nuclide {
 namespace {
@@ -22,6 +23,21 @@ std::string_view element_symbol(double Z) {
   // that could overflow.
   if (!(Z >= 1.0 && Z < ElementSymbols.size() + 1.0)) return "  ";
   return ElementSymbols[static_cast<std::size_t>(Z) - 1];
+}
+
+std::optional<int> proton_number(std::string_view symbol) {
+  if (symbol.empty() || symbol.size() > 2) return std::nullopt;
+  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  for (std::size_t i = 0; i < ElementSymbols.size(); ++i) {
+    const std::string_view candidate = ElementSymbols[i];
+    // A one-letter symbol is stored with its trailing blank.
+    const std::size_t length = candidate[1] == ' ' ? 1 : 2;
+    if (symbol.size() != length) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < length; ++k) same = same && lower(symbol[k]) == lower(candidate[k]);
+    if (same) return static_cast<int>(i) + 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace nuclide

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -34,6 +35,21 @@ TEST(ElementSymbol, EveryElementHasItsOwnTwoCharacterSymbol) {
     symbols.insert(symbol);
   }
   EXPECT_EQ(symbols.size(), 110u);
+}
+
+TEST(ProtonNumber, IsTheInverseOfTheSymbolInAnyLetterCase) {
+  for (int Z = 1; Z <= 110; ++Z) {
+    std::string symbol(nuclide::element_symbol(Z));
+    if (symbol[1] == ' ') symbol.pop_back();
+    EXPECT_EQ(nuclide::proton_number(symbol), Z) << symbol;
+    for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(nuclide::proton_number(symbol), Z) << symbol;
+    for (char& c : symbol) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(nuclide::proton_number(symbol), Z) << symbol;
+  }
+  for (const char* unknown : {"", " ", "H ", "Xx", "Og", "Cax", "1"}) {
+    EXPECT_EQ(nuclide::proton_number(unknown), std::nullopt) << '"' << unknown << '"';
+  }
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Nuclides and reactions the way physicists write them: "48Ca", "48Ca + 248Cm".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "capture/reaction.h"
+
+namespace capture {
+
+// A nucleus: mass number A and proton number Z.
+struct Nucleus {
+  double A = 0.0;
+  double Z = 0.0;
+};
+
+// A nuclide written as its mass number and element symbol, "48Ca", or the other way
+// round, "Ca48" or "Ca-48". The symbol is one of hydrogen (1) to darmstadtium (110) in
+// any letter case ("48ca", "48CA"); blanks around the nuclide are ignored. There are no
+// particle names: a proton is "1H", a deuteron "2H", an alpha particle "4He", and the
+// neutron has no notation ("1n" is nitrogen-1 and rejected). Rejected: anything else,
+// an unknown symbol ("99Xx"), a mass number below 1 or below the proton number ("1Ca").
+// When rejected and `problem` is given, it receives a sentence saying why.
+std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem = nullptr);
+
+// A reaction written as projectile and target, separated by blanks, by "+", or by both:
+// "48Ca 248Cm", "48Ca+248Cm", "48ca + 248CM". Each nuclide as parse_nucleus reads it.
+std::optional<Reaction> parse_reaction(std::string_view text, std::string* problem = nullptr);
+
+}  // namespace capture
