@@ -19,7 +19,8 @@ void bind_errors(py::module_& module) {
     try {
       if (failure) std::rethrow_exception(failure);
     } catch (const capture::Error& e) {
-      py::object instance = error(e.what());
+      // py::exception's own call sets the error; the instance is made by calling the type.
+      py::object instance = py::handle(error.ptr())(e.what());
       instance.attr("number") = e.number();
       PyErr_SetObject(error.ptr(), instance.ptr());
     }

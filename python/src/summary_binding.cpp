@@ -12,6 +12,7 @@
 #include "batch/summary_table.h"
 #include "bindings.h"
 #include "capture/compute.h"
+#include "capture/error.h"
 #include "parallel/in_order.h"
 
 namespace py = pybind11;
