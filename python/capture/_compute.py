@@ -35,15 +35,17 @@ def compute(projectile, target, table=None, *, threads=None):
     return Result._from_parts(_capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads")))
 
 
-def _typed(field):
+# The columns of summary.csv that are not reals.
+_WHOLE_NUMBER_COLUMNS = ("line", "energies")
+_TEXT_COLUMNS = ("reaction", "end")
+
+
+def _typed(column, field):
     if field == "":
         return None
-    for kind in (int, float):
-        try:
-            return kind(field)
-        except ValueError:
-            pass
-    return field
+    if column in _TEXT_COLUMNS:
+        return field
+    return int(field) if column in _WHOLE_NUMBER_COLUMNS else float(field)
 
 
 def compute_many(reactions, table=None, *, jobs=None):
@@ -66,6 +68,6 @@ def compute_many(reactions, table=None, *, jobs=None):
     try:
         import pandas
     except ImportError:
-        return [{name: _typed(value) for name, value in row.items()}
+        return [{name: _typed(name, value) for name, value in row.items()}
                 for row in csv.DictReader(io.StringIO(text))]
     return pandas.read_csv(io.StringIO(text))

@@ -54,6 +54,11 @@ class BarrierDistribution(NamedTuple):
 
 
 def _frozen(values, dtype=float):
+    """A read-only array of `values`: the array itself when it is read-only and owns its
+    data (as the library's are), otherwise a copy, so that nothing can change it."""
+    if (isinstance(values, np.ndarray) and values.dtype == dtype and
+            not values.flags.writeable and values.base is None):
+        return values
     array = np.array(values, dtype=dtype)
     array.flags.writeable = False
     return array
@@ -140,8 +145,9 @@ class Result:
     def write(self, directory):
         """Writes "Potential.DAT", "Bdis.dat", "T.dat" and "sigma_cap.DAT" into
         `directory` (made if missing), byte for byte as the console program writes them
-        for this reaction. A shallow-pocket result writes "Potential.DAT" alone. Raises
-        CaptureError when a file cannot be written."""
+        for this reaction. A file that gets no record (a shallow-pocket result writes
+        only "Potential.DAT") is made empty when missing and left as it was otherwise,
+        as a console run leaves it. Raises CaptureError when a file cannot be written."""
         os.makedirs(directory, exist_ok=True)
         _capture.write(self._parts(), os.fspath(directory))
 

@@ -1,6 +1,7 @@
 #include "result_parts.h"
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 
 #include <cstddef>
 #include <string>
@@ -123,6 +124,13 @@ std::vector<capture::EnergyPoint> energies_of(const py::dict& parts) {
   return energies;
 }
 
+// The arrays are read-only: the Result built on them shares them rather than copying.
+template <class T>
+py::array_t<T> read_only(py::array_t<T> array) {
+  array.attr("setflags")(py::arg("write") = false);
+  return array;
+}
+
 }  // namespace
 
 py::dict parts_of(const capture::Result& result) {
@@ -137,14 +145,14 @@ py::dict parts_of(const capture::Result& result) {
   parts["reaction"] = py::make_tuple(reaction.A1, reaction.Z1, reaction.A2, reaction.Z2);
   parts["end"] = complete ? complete_name : shallow_pocket_name;
   parts["barrier"] = barrier;
-  parts["r"] = column(result.potential, &capture::PotentialPoint::r);
-  parts["V"] = column(result.potential, &capture::PotentialPoint::V);
-  parts["B"] = column(result.distribution, &capture::DistributionPoint::B);
-  parts["D"] = column(result.distribution, &capture::DistributionPoint::D);
-  parts["E"] = column(result.energies, &capture::EnergyPoint::E);
-  parts["sigma"] = column(result.energies, &capture::EnergyPoint::sigma);
-  parts["l_max"] = last_waves_of(result.energies);
-  parts["T"] = transmission_of(result.energies);
+  parts["r"] = read_only(column(result.potential, &capture::PotentialPoint::r));
+  parts["V"] = read_only(column(result.potential, &capture::PotentialPoint::V));
+  parts["B"] = read_only(column(result.distribution, &capture::DistributionPoint::B));
+  parts["D"] = read_only(column(result.distribution, &capture::DistributionPoint::D));
+  parts["E"] = read_only(column(result.energies, &capture::EnergyPoint::E));
+  parts["sigma"] = read_only(column(result.energies, &capture::EnergyPoint::sigma));
+  parts["l_max"] = read_only(last_waves_of(result.energies));
+  parts["T"] = read_only(transmission_of(result.energies));
   return parts;
 }
 

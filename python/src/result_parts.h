@@ -7,7 +7,8 @@
 //   B, D            the barrier distribution
 //   E, sigma, l_max one entry per energy; l_max is the last partial wave computed
 //   T               transmission, shape (energies, max_partial_wave + 1), 0 beyond l_max
-// Converting a dict back gives the same Result to the bit.
+// The arrays of parts_of are read-only. Converting a dict back gives the same Result to
+// the bit.
 
 #include <pybind11/pybind11.h>
 
