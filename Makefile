@@ -10,13 +10,25 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZER_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all configure test check-sanitize fuzz bench clean
+# The Python package is built for /usr/bin/python3; PYTHON=/path/to/python3 builds it for
+# another interpreter (which needs numpy at run time).
+PYTHON ?=
+PYTHON_FLAGS = $(if $(PYTHON),-DPython3_EXECUTABLE=$(PYTHON))
+
+.PHONY: all configure python test check-sanitize fuzz bench clean
 
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 configure:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(PYTHON_FLAGS) $(CMAKE_FLAGS)
+
+# `make python`: the package `capture` in $(BUILD_DIR)/python/, importable with
+# PYTHONPATH=$(BUILD_DIR)/python; fails when pybind11 or the Python headers are missing.
+python:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCAPTURE_PYTHON=ON $(PYTHON_FLAGS) \
+	  $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target python_package
 
 test: all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -44,7 +56,9 @@ clean:
 # `make demo`: a first run. Writes the default nuclide table into $(DEMO_DIR)/, runs
 # 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is
 # installed with apt-get when missing, otherwise the pictures are skipped).
-# `make install`: capture, make_nuclide_table and plot_run.sh into $(PREFIX)/bin.
+# `make install`: capture, make_nuclide_table and plot_run.sh into $(PREFIX)/bin, and the
+# Python package, when it was built, where the Python of $(PREFIX) finds it
+# (python/install_directory.py).
 DEMO_DIR ?= demo
 DEMO_REACTION ?= 16 8 208 82
 PREFIX ?= /usr/local
@@ -73,3 +87,6 @@ install: all
 	install -D -m 755 $(BUILD_DIR)/capture $(DESTDIR)$(PREFIX)/bin/capture
 	install -D -m 755 $(BUILD_DIR)/make_nuclide_table $(DESTDIR)$(PREFIX)/bin/make_nuclide_table
 	install -D -m 755 tools/plot_run.sh $(DESTDIR)$(PREFIX)/bin/plot_run.sh
+	if [ -f $(BUILD_DIR)/python/capture/__init__.py ]; then \
+	  DESTDIR='$(DESTDIR)' cmake --install $(BUILD_DIR) --component python --prefix '$(PREFIX)'; \
+	fi

@@ -118,7 +118,7 @@ TEST(CaptureCalculation, CrossSectionIsPiOverKSquaredTimesTheWeightedSum) {
     double S = 0;
     for (int L = 0; L < result.wave_count; ++L) S = S + (2 * L + 1) * result.T[L];
     const double factor = (cross_section_constant / (10000.0 + 10000.0)) / c.E;
-    EXPECT_EQ(cross_section_factor(10000, c.E), factor);
+    EXPECT_EQ(cross_section::cross_section_factor(10000, c.E), factor);
     EXPECT_EQ(result.sigma_cap, S * factor);
     EXPECT_NEAR(result.sigma_cap, c.sigma_cap, c.tolerance);
   }
