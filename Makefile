@@ -15,7 +15,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_check
 PYTHON ?=
 PYTHON_FLAGS = $(if $(PYTHON),-DPython3_EXECUTABLE=$(PYTHON))
 
-.PHONY: all configure python test check-sanitize fuzz bench clean
+.PHONY: all configure python test test-slurm check-sanitize fuzz bench clean
 
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -32,6 +32,12 @@ python:
 
 test: all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# A sharded batch on a real single-node Slurm (munged, slurmctld and slurmd started for
+# the test and stopped after it), held against the same batch run here. Run as root;
+# needs Debian's slurm-wlm and munge.
+test-slurm: all
+	bash tests/slurm/slurm_test.sh $(BUILD_DIR)
 
 check-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
@@ -53,11 +59,13 @@ bench: configure
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
 
-# `make demo`: a first run. Writes the default nuclide table into $(DEMO_DIR)/, runs
-# 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is
+# `make demo`: a first run. Writes the default nuclide table (the evaluated masses and
+# deformations built into make_nuclide_table, docs/nuclide-data.md) into $(DEMO_DIR)/,
+# runs 16O + 208Pb there and draws the pictures of the run (needs gnuplot; as root it is
 # installed with apt-get when missing, otherwise the pictures are skipped).
-# `make install`: capture, make_nuclide_table and plot_run.sh into $(PREFIX)/bin, and the
-# Python package, when it was built, where the Python of $(PREFIX) finds it
+# `make install`: capture, make_nuclide_table, plot_run.sh, plot_summary.sh and
+# capture-slurm into $(PREFIX)/bin, capture-array.sbatch into $(PREFIX)/share/capture/slurm,
+# and the Python package, when it was built, where the Python of $(PREFIX) finds it
 # (python/install_directory.py).
 DEMO_DIR ?= demo
 DEMO_REACTION ?= 16 8 208 82
@@ -87,6 +95,10 @@ install: all
 	install -D -m 755 $(BUILD_DIR)/capture $(DESTDIR)$(PREFIX)/bin/capture
 	install -D -m 755 $(BUILD_DIR)/make_nuclide_table $(DESTDIR)$(PREFIX)/bin/make_nuclide_table
 	install -D -m 755 tools/plot_run.sh $(DESTDIR)$(PREFIX)/bin/plot_run.sh
+	install -D -m 755 tools/plot_summary.sh $(DESTDIR)$(PREFIX)/bin/plot_summary.sh
+	install -D -m 755 tools/slurm/capture-slurm $(DESTDIR)$(PREFIX)/bin/capture-slurm
+	install -D -m 755 tools/slurm/capture-array.sbatch \
+	  $(DESTDIR)$(PREFIX)/share/capture/slurm/capture-array.sbatch
 	if [ -f $(BUILD_DIR)/python/capture/__init__.py ]; then \
 	  DESTDIR='$(DESTDIR)' cmake --install $(BUILD_DIR) --component python --prefix '$(PREFIX)'; \
 	fi

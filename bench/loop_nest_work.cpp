@@ -2,6 +2,7 @@
 
 #include "capture/energy_grid.h"
 #include "capture/transmission.h"
+#include "capture/hill_wheeler_formula.h"
 
 namespace bench {
 
@@ -24,7 +25,7 @@ LoopNestWork count_loop_nest_work(const potential::BarrierParameters& barrier) {
       const double Erot = calculation.rotational_energy(L);
       for (int j = 0; j < points; ++j) {
         const double x =
-            cross_section::hill_wheeler_exponent(calculation.used_point(j), E, Erot, barrier.hw);
+            cross_section_test::hill_wheeler_exponent(calculation.used_point(j), E, Erot, barrier.hw);
         ++work.hill_wheeler_terms;
         if (!(x > cross_section::hill_wheeler_limit) && !(x < -cross_section::hill_wheeler_limit)) {
           ++work.exponentials;

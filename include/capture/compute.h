@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
@@ -34,6 +35,13 @@ class ResultSink {
                        std::int64_t energy_count) = 0;
   virtual void energy(const EnergyPoint& point) = 0;
   virtual void finished(const Barrier& barrier) = 0;
+
+  // For a sink with much to do per energy, such as rendering its records: called for
+  // each energy on the thread that computed it, for several energies at once, before the
+  // energy is handed over in order to prepared_energy with what this left in `prepared`.
+  // By default nothing is prepared, and prepared_energy hands the energy to energy.
+  virtual void prepare_energy(const EnergyPoint& point, std::string& prepared) const;
+  virtual void prepared_energy(const EnergyPoint& point, const std::string& prepared);
 };
 
 // The most energies a computation takes on: a span of 25 GeV. Real reactions need a few

@@ -1,16 +1,24 @@
 #include "batch/batch_run.h"
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
+#include "batch/batch_journal.h"
+#include "batch/earlier_rows.h"
+#include "batch/kept_rows.h"
+#include "batch/progress_line.h"
 #include "batch/reaction_job.h"
 #include "batch/reaction_list.h"
 #include "batch/reaction_name.h"
+#include "batch/replacing_file.h"
+#include "batch/sha256.h"
+#include "batch/shard_stamp.h"
+#include "batch/stop_signals.h"
 #include "batch/summary_table.h"
 #include "capture/nuclide_table.h"
 #include "parallel/in_order.h"
 #include "textio/io_failure.h"
-#include "textio/output_channel.h"
 
 namespace batch {
 namespace {
@@ -43,39 +51,100 @@ ReactionOutcome unread_line(const ReactionLine& line) {
   return outcome;
 }
 
+// The indices of the lines that fall to the shard.
+std::vector<std::size_t> lines_of_shard(std::size_t line_count, const Shard& shard) {
+  std::vector<std::size_t> chosen;
+  for (std::size_t i = 0; i < line_count; ++i) {
+    if (shard_holds(shard, i)) chosen.push_back(i);
+  }
+  return chosen;
+}
+
+ShardStamp stamp_of(const BatchOptions& options, std::size_t line_count) {
+  return {options.shard, line_count, file_sha256(options.reactions), file_sha256(options.table)};
+}
+
+// What became of one line: its row, or nothing when the batch stopped before it.
+struct LineResult {
+  bool ran = false;
+  std::string row;
+  std::vector<std::string> messages;  // the diagnostics of a line computed now
+  bool failed = false;
+};
+
 }  // namespace
 
 int run_batch(const BatchOptions& options, int diagnostic_fd) {
   const std::vector<ReactionLine> lines = read_reaction_list(options.reactions);
   const capture::NuclideTable table = capture::NuclideTable::from_file(options.table);
   const std::vector<std::string> names = directory_names(lines);
+  const std::vector<std::size_t> chosen = lines_of_shard(lines.size(), options.shard);
+  const ShardStamp stamp = stamp_of(options, lines.size());
 
   const std::filesystem::path out(options.out);
+  const std::filesystem::path summary_path = out / shard_summary_name(options.shard);
+  std::map<std::size_t, std::string> kept;
+  if (options.resume) {
+    try {
+      kept = rows_to_keep(lines, names, chosen, earlier_rows(summary_path, stamp), out,
+                          kept_file_names(options.files));
+    } catch (const ResumeRefused& refusal) {
+      textio::write_diagnostic(diagnostic_fd,
+                               std::string("capture: cannot resume: ") + refusal.what());
+      return batches_do_not_fit;
+    }
+  }
+
   std::error_code ignored;  // a directory that cannot be made fails at the summary
   std::filesystem::create_directories(out, ignored);
-  auto summary = textio::OutputChannel::open_file(summary_unit, (out / summary_file_name).string(),
-                                                  diagnostic_fd);
+  ReplacingFile summary(summary_path, summary_unit, diagnostic_fd);
+  if (options.shard.count > 1) summary.write_record(stamp_record(stamp));
   summary.write_record(summary_header());
+  std::vector<std::string> known_rows;
+  for (const auto& [i, row] : kept) known_rows.push_back(row);
+  BatchJournal journal(summary_path, stamp, known_rows, summary_unit);
 
+  const StopSignals stop_signals;
+  ProgressLine progress(chosen.size(), kept.size(), diagnostic_fd,
+                        ProgressLine::wanted(diagnostic_fd, options.quiet));
   bool every_line_ran = true;
   const unsigned threads = thread_count(options.jobs);
   parallel::run_in_order(
-      static_cast<std::int64_t>(lines.size()), threads, threads * reactions_in_flight_per_thread,
-      [&](std::int64_t i) {
-        const ReactionLine& line = lines[static_cast<std::size_t>(i)];
-        if (!line.reaction) return unread_line(line);
-        return run_reaction(*line.reaction, table, out / names[static_cast<std::size_t>(i)]);
-      },
-      [&](std::int64_t k, const ReactionOutcome& outcome) {
-        const auto i = static_cast<std::size_t>(k);
-        const std::string prefix = "line " + std::to_string(lines[i].number) + ": ";
-        for (const std::string& message : outcome.messages) {
-          textio::write_diagnostic(diagnostic_fd, prefix + message);
+      static_cast<std::int64_t>(chosen.size()), threads, threads * reactions_in_flight_per_thread,
+      [&](std::int64_t k) {
+        const std::size_t i = chosen[static_cast<std::size_t>(k)];
+        LineResult result;
+        if (const auto row = kept.find(i); row != kept.end()) {
+          result.ran = true;
+          result.row = row->second;
+          return result;
         }
-        summary.write_record(summary_row(lines[i], names[i], outcome));
-        every_line_ran = every_line_ran && outcome.ending != Ending::Error;
+        // Asked to stop: the reactions under way finish, no other begins.
+        if (StopSignals::received() != 0) return result;
+        const ReactionLine& line = lines[i];
+        const ReactionOutcome outcome =
+            line.reaction ? run_reaction(*line.reaction, table, options.files, out / names[i])
+                          : unread_line(line);
+        result.ran = true;
+        result.row = summary_row(line, names[i], outcome);
+        result.messages = outcome.messages;
+        result.failed = outcome.ending == Ending::Error;
+        // The row marks the reaction complete: its files are written and closed.
+        if (!result.failed) journal.add(result.row);
+        progress.count_done();
+        return result;
+      },
+      [&](std::int64_t k, const LineResult& result) {
+        if (!result.ran) return;
+        const ReactionLine& line = lines[chosen[static_cast<std::size_t>(k)]];
+        const std::string prefix = "line " + std::to_string(line.number) + ": ";
+        for (const std::string& message : result.messages) progress.write_line(prefix + message);
+        summary.write_record(result.row);
+        every_line_ran = every_line_ran && !result.failed;
       });
-  summary.close();
+  summary.commit();
+  if (const int signal = StopSignals::received()) return stopped_status(signal);
+  journal.remove();
   return every_line_ran ? 0 : some_lines_failed;
 }
 

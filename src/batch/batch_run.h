@@ -4,19 +4,27 @@
 
 #include <string>
 
+#include "batch/file_selection.h"
+#include "batch/shard.h"
 #include "records/run_files.h"
 
 namespace batch {
 
 struct BatchOptions {
-  std::string reactions;                              // the reactions list
-  std::string table{records::table_file_name};        // the nuclide table, read in place
-  std::string out = ".";                // where the reaction directories and the summary go
-  unsigned jobs = 0;                    // reactions computed at once; 0: one per core
+  std::string reactions;                        // the reactions list
+  std::string table{records::table_file_name};  // the nuclide table, read in place
+  std::string out = ".";                        // where the reaction directories and the summary go
+  unsigned jobs = 0;                            // reactions computed at once; 0: one per core
+  Shard shard;                                  // the part of the list this batch computes
+  bool resume = false;                          // keep what an earlier batch into `out` completed
+  FileSelection files;  // the files each reaction directory keeps; none: no directories
+  bool quiet = false;   // no progress line
 };
 
 // Exit status of a batch in which some line held no reaction or ended with a diagnostic.
 inline constexpr int some_lines_failed = 1;
+// Exit status when shards to merge, or the earlier batch to resume, do not fit.
+inline constexpr int batches_do_not_fit = 3;
 
 // Reads the list, loads the table once, and computes each reaction in OUT/<name>
 // (reaction_job.h), writing OUT/summary.csv (summary_table.h). The diagnostics of a line

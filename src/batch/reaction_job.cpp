@@ -14,6 +14,13 @@ namespace {
 constexpr int diagnostics_unit = 0;
 constexpr unsigned energy_threads = 1;
 
+// Where the records of a file the directory does not keep go.
+constexpr std::string_view discarded = "/dev/null";
+
+std::string kept_or_discarded(bool kept, const std::string& path) {
+  return kept ? path : std::string(discarded);
+}
+
 void remove_earlier_files(const std::filesystem::path& directory,
                           const records::ReactionFileNames& files) {
   std::error_code ignored;  // a file that cannot go makes its channel fail to connect
@@ -84,16 +91,38 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
 
 }  // namespace
 
+std::vector<std::string> kept_file_names(const FileSelection& files) {
+  const records::ReactionFileNames names;
+  std::vector<std::string> kept;
+  for (const auto& [selected, name] :
+       {std::pair{files.potential, names.potential},
+        std::pair{files.distribution, names.distribution},
+        std::pair{files.transmission, names.transmission}, std::pair{files.sigma, names.sigma},
+        std::pair{files.console, std::string(console_file_name)}}) {
+    if (selected) kept.push_back(name);
+  }
+  return kept;
+}
+
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
-                             const std::filesystem::path& directory) {
-  const records::ReactionFileNames files = records::ReactionFileNames::in(directory.string());
-  std::error_code ignored;  // a directory that cannot be made fails at the first file
-  std::filesystem::create_directory(directory, ignored);
-  remove_earlier_files(directory, files);
+                             const FileSelection& kept, const std::filesystem::path& directory) {
+  const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
+  if (kept != no_files) {
+    std::error_code ignored;  // a directory that cannot be made fails at the first file
+    std::filesystem::create_directory(directory, ignored);
+    remove_earlier_files(directory, paths);
+  }
+  records::ReactionFileNames files;
+  files.sigma = kept_or_discarded(kept.sigma, paths.sigma);
+  files.potential = kept_or_discarded(kept.potential, paths.potential);
+  files.transmission = kept_or_discarded(kept.transmission, paths.transmission);
+  files.distribution = kept_or_discarded(kept.distribution, paths.distribution);
   try {
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =
-        compute(reaction, table, files, directory / console_file_name, diagnostics.descriptor());
+        compute(reaction, table, files,
+                kept_or_discarded(kept.console, (directory / console_file_name).string()),
+                diagnostics.descriptor());
     // The diagnostics the run went on after come before the one that ended it.
     std::vector<std::string> messages = lines_of(diagnostics);
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());

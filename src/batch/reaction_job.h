@@ -2,8 +2,11 @@
 // One reaction of a batch, computed in a directory of its own.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "batch/file_selection.h"
 #include "batch/reaction_outcome.h"
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
@@ -13,15 +16,20 @@ namespace batch {
 // What a run writes to the console, prompt included, in the reaction's directory.
 inline constexpr std::string_view console_file_name = "console.out";
 
+// The names of the files a reaction directory keeps, in the order of FileSelection.
+std::vector<std::string> kept_file_names(const FileSelection& files);
+
 // Computes `reaction` in `directory` (created when missing) as a run of the program in
 // that directory would, answering the prompt with it: "Potential.DAT", "Bdis.dat",
 // "T.dat", "sigma_cap.DAT", and "console.out" holding the console output, byte for byte.
 // Files of those names left by an earlier batch are removed first, so the directory
-// ends as a run in an empty one leaves it. The energies are computed on the calling
-// thread alone: a batch runs its reactions side by side. A failure ends this reaction
-// only, as an Error outcome; the diagnostics it raised on the way are in the outcome
-// rather than on the standard error stream.
+// ends as a run in an empty one leaves it. Only the files in `files` are kept: the
+// records of the others go to /dev/null, which their diagnostics name; with none kept
+// the directory is not made. The energies are computed on the calling thread alone: a
+// batch runs its reactions side by side. A failure ends this reaction only, as an Error
+// outcome; the diagnostics it raised on the way are in the outcome rather than on the
+// standard error stream.
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
-                             const std::filesystem::path& directory);
+                             const FileSelection& files, const std::filesystem::path& directory);
 
 }  // namespace batch

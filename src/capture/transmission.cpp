@@ -12,6 +12,10 @@ constexpr double pi = static_cast<double>(3.1415925f);
 constexpr double cross_section_constant = 10 * pi * constants::hbar_c_squared;
 constexpr double two_pi = static_cast<double>(6.283185f);
 constexpr double transmission_floor = static_cast<double>(1.0e-8f);
+// 1 / (e + 1) < 1 / e, and the computed term exceeds its exact bound by a few units in
+// the last place at most: the margin covers them.
+constexpr double term_bound_margin = 1.01;
+constexpr double two_to_54 = 18014398509481984.0;
 // Barrier heights and energies up to this size leave B - E finite.
 constexpr double finite_difference_bound = 1.0e300;
 
@@ -24,15 +28,7 @@ double add_point(double T, double D, double t, double dB, bool end_point) {
 
 }  // namespace
 
-double hill_wheeler_exponent(double B, double E, double Erot, double hw) {
-  return ((B - E) + Erot) * (two_pi / hw);
-}
-
 double cross_section_factor(double mu, double E) { return (cross_section_constant / (mu + mu)) / E; }
-
-double hill_wheeler(double B, double E, double Erot, double hw) {
-  return hill_wheeler_of_exponent(hill_wheeler_exponent(B, E, Erot, hw));
-}
 
 CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
                                        const BarrierDistribution& distribution)
@@ -63,6 +59,11 @@ CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barri
   for (std::size_t j = 0; j < used; ++j) {
     saturated_sum_[j + 1] = add_point(saturated_sum_[j], D_[j], 1.0, dB_, end_point_[j]);
   }
+  double largest_density = 0.0;
+  for (std::size_t j = 0; j < used; ++j) {
+    largest_density = std::fmax(largest_density, std::abs(D_[j]));
+  }
+  unchanging_bound_ = largest_density * std::abs(dB_) * term_bound_margin * two_to_54;
   for (int L = 0; L <= max_partial_wave; ++L)
     Erot_[static_cast<std::size_t>(L)] = rotational_energy(L);
 }
@@ -84,8 +85,8 @@ void CaptureCalculation::find_open_points(const EnergyPoints& points, double Ero
   const std::size_t used = static_cast<std::size_t>(used_count_);
   const auto x = [&](std::size_t j) { return (points.B_less_E[j] + Erot) * exponent_slope_; };
   std::size_t first_open = std::min(open.first_open, used);
-  while (first_open > 0 && !(x(first_open - 1) < -hill_wheeler_limit)) --first_open;
-  while (first_open < used && x(first_open) < -hill_wheeler_limit) ++first_open;
+  while (first_open > 0 && !(x(first_open - 1) < full_transmission_exponent)) --first_open;
+  while (first_open < used && x(first_open) < full_transmission_exponent) ++first_open;
   std::size_t first_closed = std::clamp(open.first_closed, first_open, used);
   while (first_closed > first_open && x(first_closed - 1) > hill_wheeler_limit) --first_closed;
   while (first_closed < used && !(x(first_closed) > hill_wheeler_limit)) ++first_closed;
@@ -108,7 +109,7 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   double T = saturated_sum_[open.first_open];
   std::size_t j = open.first_open;
   std::size_t stop = open.first_closed;
-  // Every open point has |x| <= 100; only the first and the last used point can be a
+  // Every open point has -37 <= x <= 100; only the first and the last used point can be a
   // grid end.
   const auto open_transmission = [&](std::size_t k) { return 1 / (std::exp(x(k)) + 1); };
   if (j < stop && end_point_[j]) {
@@ -117,15 +118,21 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   }
   const bool last_is_end = j < stop && end_point_[stop - 1];
   if (last_is_end) --stop;
-  for (; j < stop; ++j) T = T + (D_[j] * open_transmission(j)) * dB_;
-  if (last_is_end) T = add_point(T, D_[stop], open_transmission(stop), dB_, true);
+  // A point whose exponential is e adds less than term_scale_ / e, and every later point
+  // less still. Once that is below 2^-54 |T|, less than half a unit in T's last place,
+  // each addition rounds back to T: the rest of the sum is T itself. The terms share one
+  // sign, so |T| only grows.
+  const auto rest_rounds_away = [&](double e) { return std::abs(T) * e > unchanging_bound_; };
+  for (; j < stop; ++j) {
+    const double e = std::exp(x(j));
+    if (rest_rounds_away(e)) return T;
+    T = T + (D_[j] * (1 / (e + 1))) * dB_;
+  }
+  if (last_is_end) {
+    const double e = std::exp(x(stop));
+    if (!rest_rounds_away(e)) T = add_point(T, D_[stop], 1 / (e + 1), dB_, true);
+  }
   return T;
-}
-
-double CaptureCalculation::transmission(double E, double Erot) const {
-  EnergyPoints points;
-  prepare_energy(E, points);
-  return transmission_over_grid(points, Erot);
 }
 
 void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {

@@ -14,9 +14,9 @@ namespace cross_section {
 inline constexpr int max_partial_wave = 150;
 inline constexpr int always_computed_waves = 11;     // L = 0..10 are never cut off
 inline constexpr double hill_wheeler_limit = 100.0;  // no exponential beyond |x| = 100
-
-// The Hill-Wheeler exponent ((B - E) + Erot) (2 pi / hw).
-double hill_wheeler_exponent(double B, double E, double Erot, double hw);
+// Below this exponent exp(x) < 2^-53, so exp(x) + 1 rounds to 1 and the transmission
+// 1 / (exp(x) + 1) is exactly 1 without the exponential being taken.
+inline constexpr double full_transmission_exponent = -37.0;
 
 // The transmission for exponent x: 1 / (exp(x) + 1), exactly 0 or 1 beyond |x| = 100.
 inline double hill_wheeler_of_exponent(double x) {
@@ -24,10 +24,6 @@ inline double hill_wheeler_of_exponent(double x) {
   if (x < -hill_wheeler_limit) return 1.0;
   return 1 / (std::exp(x) + 1);
 }
-
-// Hill-Wheeler transmission through a parabolic barrier of height B and curvature hw
-// at energy E with centrifugal energy Erot.
-double hill_wheeler(double B, double E, double Erot, double hw);
 
 // pi / k^2 in mb at centre-of-mass energy E for the reduced-mass energy mu (both MeV):
 // (c_sigma / (2 mu)) / E, the factor of the partial-wave sum at E.
@@ -49,9 +45,6 @@ class CaptureCalculation {
 
   // Centrifugal energy (MeV) of partial wave L at the barrier radius.
   double rotational_energy(int L) const;
-  // T(E, L): the Hill-Wheeler transmission averaged over the used barrier grid points,
-  // trapezoid weights at the grid ends.
-  double transmission(double E, double Erot) const;
   // Partial waves from L = 0 until T falls below 1e-8 beyond L = 10, or L = 150.
   void capture_cross_section(double E, EnergyResult& result) const;
 
@@ -65,7 +58,7 @@ class CaptureCalculation {
   using GridValues = std::array<double, grid_size>;
 
   // For one energy and partial wave, the used points fall into three runs: those
-  // below `first_open` have x < -100 (transmission exactly 1), those from
+  // below `first_open` have x < -37 (transmission exactly 1), those from
   // `first_closed` on have x > 100 (exactly 0), and only those between need the
   // exponential. The runs of one L are the starting guess for the next.
   struct OpenPoints {
@@ -98,6 +91,9 @@ class CaptureCalculation {
   // saturated_sum_[j]: T over the first j used points with transmission 1, summed in
   // the order of the full sum, so that it stands in for that sum exactly.
   std::array<double, grid_size + 1> saturated_sum_{};
+  // 2^54 times a bound of (D t) dB e for every point, t = 1 / (e + 1): a sum T with
+  // |T| e above it is left unchanged by the point of exponential e and all after it.
+  double unchanging_bound_ = 0.0;
 };
 
 }  // namespace cross_section

@@ -1,5 +1,7 @@
 #include "capture/compute.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/barrier_distribution.h"
@@ -46,7 +48,8 @@ std::vector<PotentialPoint> points_of(const potential::RadialScan& scan) {
   return points;
 }
 
-std::vector<DistributionPoint> distribution_of(const cross_section::CaptureCalculation& calculation) {
+std::vector<DistributionPoint> distribution_of(
+    const cross_section::CaptureCalculation& calculation) {
   std::vector<DistributionPoint> points;
   points.reserve(static_cast<std::size_t>(calculation.used_point_count()));
   for (int j = 0; j < calculation.used_point_count(); ++j) {
@@ -54,6 +57,12 @@ std::vector<DistributionPoint> distribution_of(const cross_section::CaptureCalcu
   }
   return points;
 }
+
+// An energy as the computing thread leaves it: the point, and what the sink prepared.
+struct ComputedEnergy {
+  EnergyPoint point;
+  std::string prepared;
+};
 
 EnergyPoint energy_point(const cross_section::EnergyResult& result) {
   EnergyPoint point;
@@ -106,6 +115,12 @@ class CollectingSink : public ResultSink {
 
 }  // namespace
 
+void ResultSink::prepare_energy(const EnergyPoint&, std::string&) const {}
+
+void ResultSink::prepared_energy(const EnergyPoint& point, const std::string&) {
+  energy(point);
+}
+
 End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
             const ComputeOptions& options) {
   const nuclide::Reaction partners{reaction.A1, reaction.Z1, reaction.A2, reaction.Z2};
@@ -125,13 +140,14 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
 
   const cross_section::CaptureCalculation calculation(
       parameters, cross_section::make_barrier_distribution(parameters.Bm, parameters.W1));
-  const cross_section::EnergyGrid grid = cross_section::make_energy_grid(parameters.Bm, parameters.W1);
+  const cross_section::EnergyGrid grid =
+      cross_section::make_energy_grid(parameters.Bm, parameters.W1);
   sink.barrier(reaction, barrier, distribution_of(calculation), grid.count);
   if (grid.count > max_energy_count) {
     throw Error(energy_grid_too_large,
-                textio::diagnostic_line(energy_grid_too_large, true,
-                                        "energy grid too large, " + std::to_string(grid.count) +
-                                            " energies"));
+                textio::diagnostic_line(
+                    energy_grid_too_large, true,
+                    "energy grid too large, " + std::to_string(grid.count) + " energies"));
   }
 
   const unsigned threads = options.threads > 0 ? options.threads : parallel::default_thread_count();
@@ -140,15 +156,18 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
       [&](std::int64_t k) {
         cross_section::EnergyResult result;
         calculation.capture_cross_section(cross_section::grid_energy(grid, k), result);
-        return result;
+        ComputedEnergy computed{energy_point(result), {}};
+        std::as_const(sink).prepare_energy(computed.point, computed.prepared);
+        return computed;
       },
-      [&](std::int64_t, const cross_section::EnergyResult& result) { sink.energy(energy_point(result)); });
+      [&](std::int64_t, const ComputedEnergy& computed) {
+        sink.prepared_energy(computed.point, computed.prepared);
+      });
   sink.finished(barrier);
   return End::Complete;
 }
 
-Result compute(const Reaction& reaction, const NuclideTable& table,
-               const ComputeOptions& options) {
+Result compute(const Reaction& reaction, const NuclideTable& table, const ComputeOptions& options) {
   Result result;
   CollectingSink sink(result);
   compute(reaction, table, sink, options);

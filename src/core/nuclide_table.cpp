@@ -18,6 +18,8 @@ NuclideTable NuclideTable::from_text(std::string text, std::string name) {
       textio::InputChannel::from_text(detail::table_unit, std::move(name), std::move(text))));
 }
 
-const std::string& NuclideTable::name() const { return data_->name(); }
+const std::string& NuclideTable::name() const {
+  return data_->name();
+}
 
 }  // namespace capture

@@ -31,8 +31,7 @@ TableRead read_record(textio::InputChannel& table) {
 }
 
 void apply(const TableRead& read, nuclide::NuclideRecord& holder) {
-  double* const fields[] = {&holder.A, &holder.Z, &holder.MassExcess, &holder.BetaA,
-                            &holder.BetaB};
+  double* const fields[] = {&holder.A, &holder.Z, &holder.MassExcess, &holder.BetaA, &holder.BetaB};
   for (std::size_t i = 0; i < read.values.size(); ++i) {
     if (read.assigned & (1u << i)) *fields[i] = read.values[i];
   }
@@ -41,8 +40,7 @@ void apply(const TableRead& read, nuclide::NuclideRecord& holder) {
 }  // namespace
 
 TableData::TableData(textio::InputChannel table)
-    : name_(table.file_name()),
-      differences_(std::make_unique<nuclide::NeighbourDifferenceGrid>()) {
+    : name_(table.file_name()), differences_(std::make_unique<nuclide::NeighbourDifferenceGrid>()) {
   for (;;) {
     bool at_end = false;
     try {

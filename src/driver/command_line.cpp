@@ -6,6 +6,9 @@
 #include <charconv>
 #include <optional>
 
+#include "batch/file_selection.h"
+#include "batch/shard.h"
+
 namespace driver {
 namespace {
 
@@ -40,7 +43,8 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   if (arguments.empty()) return of_kind(Command::Kind::Interactive);
 
   Command command = of_kind(Command::Kind::Batch);
-  std::optional<std::string> reactions, table, out, jobs;
+  std::optional<std::string> reactions, table, out, jobs, shard, files, merge;
+  bool resume = false, summary_only = false, quiet = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view flag = arguments[i];
     std::optional<std::string_view> value;
@@ -48,10 +52,23 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
       value = flag.substr(equals + 1);
       flag = flag.substr(0, equals);
     }
+    bool* switch_on = flag == "--resume"         ? &resume
+                      : flag == "--summary-only" ? &summary_only
+                      : flag == "--quiet"        ? &quiet
+                                                 : nullptr;
+    if (switch_on != nullptr) {
+      if (value) return invalid("option " + std::string(flag) + " takes no value");
+      if (*switch_on) return invalid("option " + std::string(flag) + " given twice");
+      *switch_on = true;
+      continue;
+    }
     std::optional<std::string>* option = flag == "--batch"   ? &reactions
                                          : flag == "--table" ? &table
                                          : flag == "--out"   ? &out
                                          : flag == "--jobs"  ? &jobs
+                                         : flag == "--shard" ? &shard
+                                         : flag == "--files" ? &files
+                                         : flag == "--merge" ? &merge
                                                              : nullptr;
     if (option == nullptr) return invalid("unknown argument '" + std::string(arguments[i]) + "'");
     if (*option) return invalid("option " + std::string(flag) + " given twice");
@@ -62,6 +79,14 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     if (!value || value->empty()) return invalid("option " + std::string(flag) + " needs a value");
     *option = std::string(*value);
   }
+  if (merge) {
+    if (reactions || table || out || jobs || shard || files || resume || summary_only || quiet) {
+      return invalid("--merge DIR takes no other option");
+    }
+    Command merging = of_kind(Command::Kind::Merge);
+    merging.merge_directory = *merge;
+    return merging;
+  }
   if (!reactions) return invalid("options need --batch REACTIONS");
   command.batch.reactions = *reactions;
   if (table) command.batch.table = *table;
@@ -71,12 +96,31 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     if (!count) return invalid("--jobs needs a whole number of at least 1, not '" + *jobs + "'");
     command.batch.jobs = *count;
   }
+  if (shard) {
+    const std::optional<batch::Shard> part = batch::parse_shard(*shard);
+    if (!part) return invalid("--shard needs K/N with 1 <= K <= N, not '" + *shard + "'");
+    command.batch.shard = *part;
+  }
+  if (files) {
+    if (summary_only) return invalid("--files and --summary-only exclude each other");
+    const std::optional<batch::FileSelection> selection = batch::parse_file_selection(*files);
+    if (!selection) {
+      return invalid("--files needs a list of potential, bdis, t, sigma and console, or all, not '" +
+                     *files + "'");
+    }
+    command.batch.files = *selection;
+  }
+  if (summary_only) command.batch.files = batch::no_files;
+  command.batch.resume = resume;
+  command.batch.quiet = quiet;
   return command;
 }
 
 std::string usage_text() {
   return "usage: capture\n"
          "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N]\n"
+         "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
+         "       capture --merge DIR\n"
          "       capture --help | --version\n"
          "\n"
          "Without arguments capture asks at the console for one reaction, A1 Z1 A2 Z2,\n"
@@ -90,12 +134,22 @@ std::string usage_text() {
          "  --table FILE       the nuclide table (default: " + std::string(records::table_file_name) + ")\n"
          "  --out DIR          where the reaction directories go (default: .)\n"
          "  --jobs N           reactions computed at once (default: one per core)\n"
+         "  --shard K/N        compute only shard K of N: reaction line i (from 0) falls\n"
+         "                     to shard i mod N + 1; writes DIR/summary-K-of-N.csv\n"
+         "  --resume           keep the reactions an earlier batch into DIR completed\n"
+         "  --files LIST       the files each reaction directory keeps, from potential,\n"
+         "                     bdis, t, sigma and console (default: all)\n"
+         "  --summary-only     write the summary alone, no reaction directories\n"
+         "  --quiet            no progress line on a terminal\n"
+         "  --merge DIR        join the shard summaries in DIR into DIR/summary.csv\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
          "Exit status: 0 when every reaction ran; in batch mode 1 when some line held no\n"
-         "reaction or ended with a diagnostic; 2 for an invalid command line; otherwise\n"
-         "the number of the diagnostic that ended the run.\n";
+         "reaction or ended with a diagnostic; 2 for an invalid command line; 3 when the\n"
+         "shards to merge or the batch to resume do not fit together; 128 + S when\n"
+         "signal S (SIGINT, SIGTERM) stopped a batch; otherwise the number of the\n"
+         "diagnostic that ended the run.\n";
 }
 
 }  // namespace driver

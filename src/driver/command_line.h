@@ -12,15 +12,16 @@ namespace driver {
 inline constexpr std::string_view program_version = "1.0.0";
 
 struct Command {
-  enum class Kind { Interactive, Help, Version, Batch, Invalid };
+  enum class Kind { Interactive, Help, Version, Batch, Merge, Invalid };
   Kind kind = Kind::Interactive;
-  batch::BatchOptions batch;  // Batch
-  std::string error;          // Invalid: what is wrong, for the standard error stream
+  batch::BatchOptions batch;    // Batch
+  std::string merge_directory;  // Merge
+  std::string error;            // Invalid: what is wrong, for the standard error stream
 };
 
 // The arguments after the program name. "--help" or "--version" anywhere asks for that
-// alone; otherwise "--batch REACTIONS" with any of "--table FILE", "--out DIR" and
-// "--jobs N", each at most once, in any order, a value also given as "--table=FILE".
+// alone; "--merge DIR" stands alone; otherwise "--batch REACTIONS" with any of the
+// other options, each at most once, in any order, a value also given as "--table=FILE".
 Command parse_command_line(std::span<const std::string_view> arguments);
 
 // Usage and options, for --help and after an invalid command line.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/summary_merge.h"
 #include "capture/error.h"
 #include "driver/command_line.h"
 #include "records/console_run.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
         return run_interactive();
       case driver::Command::Kind::Batch:
         return batch::run_batch(command.batch);
+      case driver::Command::Kind::Merge:
+        return batch::run_merge(command.merge_directory);
       case driver::Command::Kind::Help:
         std::fputs(driver::usage_text().c_str(), stdout);
         return 0;

@@ -18,7 +18,9 @@
 namespace parallel {
 
 // One thread per core.
-inline unsigned default_thread_count() { return std::max(1u, std::thread::hardware_concurrency()); }
+inline unsigned default_thread_count() {
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Runs work(i) for every i below `count` on up to `threads` threads, the calling thread
 // among them, and hands each result to hand_over(i, result) on the calling thread in the

@@ -4,6 +4,7 @@
 
 #include "nuclide/element_symbols.h"
 #include "textio/io_failure.h"
+#include "textio/record_text.h"
 
 namespace records {
 namespace {
@@ -31,6 +32,11 @@ void write_reaction_record(textio::OutputChannel& channel, const capture::Reacti
                                     nuclide::element_symbol(reaction.Z2), "                "});
 }
 
+void write_rendered(textio::OutputChannel& channel, std::string_view record) {
+  channel.write_record(record);
+  if (textio::has_starred_field(record)) channel.report_conversion_error();
+}
+
 void write_barrier_summary(textio::OutputChannel& channel, const capture::Barrier& b) {
   textio::write_fixed_fields(channel, barrier_summary, b.Bm, b.RB, b.hw, b.W1, b.Bcap);
 }
@@ -54,7 +60,8 @@ void ReactionRecords::potential(const capture::Reaction&,
 }
 
 void ReactionRecords::shallow_pocket(const capture::Barrier& barrier) {
-  if (console_ != nullptr) textio::write_fixed_fields(*console_, shallow_pocket_message, barrier.Bcap);
+  if (console_ != nullptr)
+    textio::write_fixed_fields(*console_, shallow_pocket_message, barrier.Bcap);
 }
 
 void ReactionRecords::barrier(const capture::Reaction& reaction, const capture::Barrier&,
@@ -79,17 +86,36 @@ void ReactionRecords::barrier(const capture::Reaction& reaction, const capture::
 }
 
 void ReactionRecords::energy(const capture::EnergyPoint& point) {
+  std::string prepared;
+  prepare_energy(point, prepared);
+  prepared_energy(point, prepared);
+}
+
+void ReactionRecords::prepare_energy(const capture::EnergyPoint& point,
+                                     std::string& prepared) const {
+  textio::RecordText text(prepared);
+  for (int L = 0; L < point.wave_count; ++L) {
+    textio::write_fixed_fields(text, transmission_row, point.E, L,
+                               point.T[static_cast<std::size_t>(L)]);
+  }
+  textio::write_fixed_fields(text, sigma_row, point.E, point.sigma);
+}
+
+void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
+                                      const std::string& prepared) {
   if (first_energy_) {
     for (const capture::DistributionPoint& d : distribution_) {
       textio::write_fixed_fields(channels_.distribution, distribution_row, d.B, d.D);
     }
     first_energy_ = false;
   }
-  for (int L = 0; L < point.wave_count; ++L) {
-    textio::write_fixed_fields(channels_.transmission, transmission_row, point.E, L,
-                               point.T[static_cast<std::size_t>(L)]);
+  const std::string_view records(prepared);
+  const std::size_t width = textio::record_width(transmission_row);
+  for (std::size_t L = 0; L < static_cast<std::size_t>(point.wave_count); ++L) {
+    write_rendered(channels_.transmission, records.substr(L * width, width));
   }
-  textio::write_fixed_fields(channels_.sigma, sigma_row, point.E, point.sigma);
+  write_rendered(channels_.sigma,
+                 records.substr(static_cast<std::size_t>(point.wave_count) * width));
 }
 
 void ReactionRecords::finished(const capture::Barrier& b) {

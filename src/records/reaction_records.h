@@ -31,6 +31,10 @@ class ReactionRecords : public capture::ResultSink {
                std::int64_t energy_count) override;
   void energy(const capture::EnergyPoint& point) override;
   void finished(const capture::Barrier& barrier) override;
+  // The records of an energy are rendered on the thread that computed it, and written
+  // in order, each followed by its diagnostic 63 where a field did not fit.
+  void prepare_energy(const capture::EnergyPoint& point, std::string& prepared) const override;
+  void prepared_energy(const capture::EnergyPoint& point, const std::string& prepared) override;
 
  private:
   textio::OutputChannel* console_;

@@ -1,5 +1,4 @@
 #include "capture/files.h"
-
 #include "records/reaction_records.h"
 #include "records/run_files.h"
 

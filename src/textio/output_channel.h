@@ -48,8 +48,8 @@ class OutputChannel {
   std::string& scratch() { return scratch_; }
 
  private:
-  OutputChannel(int unit, std::string file_name, FileDescriptor file,
-                bool flush_each_record, int diagnostic_fd);
+  OutputChannel(int unit, std::string file_name, FileDescriptor file, bool flush_each_record,
+                int diagnostic_fd);
   void flush();
   [[noreturn]] void fail_write() const;
 
@@ -102,8 +102,8 @@ inline bool render_element(char*& column, const layout::ExponentField& exponent,
   column += exponent.width;
   return fits;
 }
-inline bool render_element(char*& column, const layout::IntegerField& integer,
-                           const double* values, std::size_t& next) {
+inline bool render_element(char*& column, const layout::IntegerField& integer, const double* values,
+                           std::size_t& next) {
   // Every 32-bit integer is exact as a double.
   const bool fits =
       render_integer(column, static_cast<std::int32_t>(values[next++]), integer.width);
@@ -114,7 +114,9 @@ inline bool render_element(char*& column, const layout::IntegerField& integer,
 inline std::size_t element_width(const layout::BlankColumns& blank) {
   return static_cast<std::size_t>(blank.width);
 }
-inline std::size_t element_width(const layout::QuotedText& text) { return text.text.size(); }
+inline std::size_t element_width(const layout::QuotedText& text) {
+  return text.text.size();
+}
 template <int N>
 std::size_t element_width(const layout::FixedFields<N>& fixed) {
   return static_cast<std::size_t>(N * fixed.width);
@@ -128,19 +130,30 @@ inline std::size_t element_width(const layout::IntegerField& integer) {
 
 }  // namespace detail
 
+// The columns of a record of `layout`.
+template <class... Elements>
+std::size_t record_width(const RecordLayout<Elements...>& layout) {
+  return std::apply(
+      [](const auto&... element) {
+        return (std::size_t{0} + ... + detail::element_width(element));
+      },
+      layout.elements());
+}
+
 // One fixed-field record of `layout` and its values, which must match the layout's
 // fields in number and type (double for Fw.d and Ew.d, std::int32_t for Iw). A value
 // too wide for its field becomes asterisks and a diagnostic 63 follows the record.
-template <class... Elements, class... Values>
-void write_fixed_fields(OutputChannel& channel, const RecordLayout<Elements...>& layout,
+// `target` is an OutputChannel, or anything with its scratch(), write_record() and
+// report_conversion_error(), such as a RecordText.
+template <class Target, class... Elements, class... Values>
+void write_fixed_fields(Target& target, const RecordLayout<Elements...>& layout,
                         const Values&... values) {
-  static_assert(std::is_same_v<std::tuple<Values...>, typename RecordLayout<Elements...>::ValueTypes>,
-                "the values must match the fields of the layout in number and type");
+  static_assert(
+      std::is_same_v<std::tuple<Values...>, typename RecordLayout<Elements...>::ValueTypes>,
+      "the values must match the fields of the layout in number and type");
   const double numbers[] = {static_cast<double>(values)..., 0.0};
-  std::string& record = channel.scratch();
-  std::apply(
-      [&](const auto&... element) { record.resize((std::size_t{0} + ... + detail::element_width(element))); },
-      layout.elements());
+  std::string& record = target.scratch();
+  record.resize(record_width(layout));
   char* column = record.data();
   std::size_t next = 0;
   bool all_fit = true;
@@ -149,8 +162,8 @@ void write_fixed_fields(OutputChannel& channel, const RecordLayout<Elements...>&
         ((all_fit &= detail::render_element(column, element, numbers, next)), ...);
       },
       layout.elements());
-  channel.write_record(record);
-  if (!all_fit) channel.report_conversion_error();
+  target.write_record(record);
+  if (!all_fit) target.report_conversion_error();
 }
 
 // Truncation toward zero into 16 bits; empty when out of range or not a number.

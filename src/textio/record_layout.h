@@ -37,15 +37,25 @@ struct IntegerField {
   int width;
 };
 
-constexpr BlankColumns X(int n) { return {n}; }
-constexpr QuotedText Text(std::string_view text) { return {text}; }
-constexpr FixedFields<1> F(int w, int d) { return {w, d}; }
+constexpr BlankColumns X(int n) {
+  return {n};
+}
+constexpr QuotedText Text(std::string_view text) {
+  return {text};
+}
+constexpr FixedFields<1> F(int w, int d) {
+  return {w, d};
+}
 template <int N>
 constexpr FixedFields<N> F(int w, int d) {
   return {w, d};
 }
-constexpr ExponentField E(int w, int d) { return {w, d}; }
-constexpr IntegerField I(int w) { return {w}; }
+constexpr ExponentField E(int w, int d) {
+  return {w, d};
+}
+constexpr IntegerField I(int w) {
+  return {w};
+}
 
 // The values an element takes, as a tuple of their types.
 template <class Element>
@@ -75,7 +85,8 @@ class RecordLayout {
   constexpr explicit RecordLayout(Elements... elements) : elements_(elements...) {}
 
   // The types of the values of one record, in order.
-  using ValueTypes = decltype(std::tuple_cat(std::declval<typename layout::ValuesOf<Elements>::type>()...));
+  using ValueTypes =
+      decltype(std::tuple_cat(std::declval<typename layout::ValuesOf<Elements>::type>()...));
 
   const std::tuple<Elements...>& elements() const { return elements_; }
 

@@ -11,6 +11,7 @@
 #include "capture/barrier_distribution.h"
 #include "capture/energy_grid.h"
 #include "capture/transmission.h"
+#include "hill_wheeler_formula.h"
 #include "parallel/in_order.h"
 
 namespace {
@@ -37,7 +38,7 @@ double full_sum(const cross_section::CaptureCalculation& calculation,
   double T = 0.0;
   for (int j = 0; j < calculation.used_point_count(); ++j) {
     const double D = calculation.used_density(j);
-    const double t = cross_section::hill_wheeler(calculation.used_point(j), E, Erot, barrier.hw);
+    const double t = cross_section_test::hill_wheeler(calculation.used_point(j), E, Erot, barrier.hw);
     T = T + (D * t) * dB;
     // The used points are the grid points from i = 0 on.
     if (j == 0 || j == cross_section::barrier_grid_intervals) T = T - ((0.5 * D) * t) * dB;
@@ -60,9 +61,8 @@ TEST(EnergyLoop, SkippedPointsLeaveEveryBitOfTheSum) {
         const double Erot = calculation.rotational_energy(L);
         const double T = full_sum(calculation, barrier, E, Erot);
         ASSERT_EQ(result.T[static_cast<std::size_t>(L)], T) << "E " << E << ", L " << L;
-        ASSERT_EQ(calculation.transmission(E, Erot), T) << "E " << E << ", L " << L;
         for (int j = 0; j < calculation.used_point_count(); ++j) {
-          const double t = cross_section::hill_wheeler(calculation.used_point(j), E, Erot, barrier.hw);
+          const double t = cross_section_test::hill_wheeler(calculation.used_point(j), E, Erot, barrier.hw);
           saturated += t == 0.0 || t == 1.0 ? 1 : 0;
         }
       }

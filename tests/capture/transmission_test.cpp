@@ -8,11 +8,13 @@
 #include <cmath>
 #include <vector>
 
+#include "hill_wheeler_formula.h"
+
 namespace {
 
 using cross_section::CaptureCalculation;
 using cross_section::EnergyResult;
-using cross_section::hill_wheeler;
+using cross_section_test::hill_wheeler;
 
 constexpr double two_pi = 6.283185005187988;                  // 6.283185 (s)
 constexpr double hbar_c_squared = 38927.29296875;             // MeV^2 fm^2

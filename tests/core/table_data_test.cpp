@@ -89,8 +89,7 @@ TEST(FindNuclide, TakesTheFirstMatchingRecordFromTheStartOfEveryScan) {
 }
 
 TEST(FindNuclide, SeesRecordsBeyondTheLoadedOnesAndTakesTheFirstOfDuplicates) {
-  const TableData table =
-      table_of(neutron_records(10000) + "48 20 -44.2 0 0\n48 20 -44.9 0 0\n");
+  const TableData table = table_of(neutron_records(10000) + "48 20 -44.2 0 0\n48 20 -44.9 0 0\n");
   NuclideRecord holder = table.loaded_holder();
   const auto match = table.find(48, 20, holder);
   ASSERT_TRUE(match);

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <new>
-#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>

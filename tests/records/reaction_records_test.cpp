@@ -22,8 +22,7 @@ const std::string sigma_header = "    Ecm(MeV),   sigma_cap(mb) ";
 const std::string transmission_header = "    Ecm(MeV),   L,    T(E,L)";
 const std::string barrier_summary =
     " Bm, RB, hw, W1, Bcap =    74.182   11.585    1.966    2.631   16.486";
-const std::string compound_summary =
-    " B0, Qvalue, hw0,  E* =    80.500  -50.500    4.664   30.000";
+const std::string compound_summary = " B0, Qvalue, hw0,  E* =    80.500  -50.500    4.664   30.000";
 
 capture::Barrier reported_barrier() {
   capture::Barrier b;
@@ -77,12 +76,13 @@ TEST_F(ReactionRecords, CompleteResultWritesEveryFileInItsLayout) {
   result.energies = {energy(62.0, {0.5, 0.25}, 0.2684e-3), energy(62.5, {1e-120}, 12345.678)};
   write(result);
 
-  EXPECT_EQ(file("Potential.DAT"),
-            (Records{"      R(fm)     V(MeV) ", "      7.63      94.123", "      7.73      -1.005"}));
-  EXPECT_EQ(file("Bdis.dat"), (Records{"    85.0000     0.1741E-11", "   107.5000     0.2628E-01"}));
-  EXPECT_EQ(file("T.dat"), (Records{transmission_header, " ", "      62.00     0     0.5000E+00",
-                                    "      62.00     1     0.2500E+00",
-                                    "      62.50     0     0.1000-119"}));
+  EXPECT_EQ(file("Potential.DAT"), (Records{"      R(fm)     V(MeV) ", "      7.63      94.123",
+                                            "      7.73      -1.005"}));
+  EXPECT_EQ(file("Bdis.dat"),
+            (Records{"    85.0000     0.1741E-11", "   107.5000     0.2628E-01"}));
+  EXPECT_EQ(file("T.dat"),
+            (Records{transmission_header, " ", "      62.00     0     0.5000E+00",
+                     "      62.00     1     0.2500E+00", "      62.50     0     0.1000-119"}));
   EXPECT_EQ(file("sigma_cap.DAT"),
             (Records{reaction_record, sigma_header, " ", "      62.00     0.2684E-03",
                      "      62.50     0.1235E+05", " ", barrier_summary}));
@@ -98,7 +98,8 @@ TEST_F(ReactionRecords, WithoutEnergiesTheDistributionIsNotWritten) {
   write(result);
   EXPECT_EQ(test_support::read_file(files.path("Bdis.dat")), "");
   EXPECT_EQ(file("T.dat"), (Records{transmission_header, " "}));
-  EXPECT_EQ(file("sigma_cap.DAT"), (Records{reaction_record, sigma_header, " ", " ", barrier_summary}));
+  EXPECT_EQ(file("sigma_cap.DAT"),
+            (Records{reaction_record, sigma_header, " ", " ", barrier_summary}));
 }
 
 TEST_F(ReactionRecords, ShallowPocketWritesThePotentialAndTheMessageOnly) {
@@ -141,16 +142,23 @@ TEST_F(ReactionRecords, ValuesTooWideForTheirFieldsAreStarredAndReportedPerRecor
   result.barrier = reported_barrier();
   result.barrier.Bcap = 100000;
   result.potential = {{1e-7, 1e12}, {0.1, 5.0}, {0.2, -1e9}};
+  // An energy too wide for F10.2 stars every record of it, each with its diagnostic.
+  result.energies = {energy(1e8, {0.5, 0.25}, 1.0)};
   write(result);
   EXPECT_EQ(file("Potential.DAT")[1], "      0.00************");
   EXPECT_EQ(file("Potential.DAT")[3], "      0.20************");
-  const std::string starred = " Bm, RB, hw, W1, Bcap =    74.182   11.585    1.966    2.631*********";
+  const std::string starred =
+      " Bm, RB, hw, W1, Bcap =    74.182   11.585    1.966    2.631*********";
   EXPECT_EQ(file("sigma_cap.DAT").back(), starred);
   EXPECT_EQ(file("console")[2], starred);
+  EXPECT_EQ(file("T.dat")[2], " **********     0     0.5000E+00");
+  EXPECT_EQ(file("sigma_cap.DAT")[3], " **********     0.1000E+01");
   const std::string potential = files.conversion_diagnostic(potential_unit, "Potential.DAT");
+  const std::string transmission = files.conversion_diagnostic(transmission_unit, "T.dat");
+  const std::string sigma = files.conversion_diagnostic(sigma_unit, "sigma_cap.DAT");
   EXPECT_EQ(files.diagnostics(),
-            potential + potential + files.conversion_diagnostic(textio::console_output_unit, "console") +
-                files.conversion_diagnostic(sigma_unit, "sigma_cap.DAT"));
+            potential + potential + transmission + transmission + sigma +
+                files.conversion_diagnostic(textio::console_output_unit, "console") + sigma);
 }
 
 TEST_F(ReactionRecords, EnergyGridTooLargeEndsWithDiagnostic65AfterTheHeaders) {
@@ -160,8 +168,9 @@ TEST_F(ReactionRecords, EnergyGridTooLargeEndsWithDiagnostic65AfterTheHeaders) {
     ADD_FAILURE() << "diagnostic 65 expected";
   } catch (const capture::Error& error) {
     EXPECT_EQ(error.number(), 65);
-    EXPECT_EQ(std::string(error.what()), "capture: severe (65): energy grid too large, unit 11, file " +
-                                             files.path("T.dat").string());
+    EXPECT_EQ(std::string(error.what()),
+              "capture: severe (65): energy grid too large, unit 11, file " +
+                  files.path("T.dat").string());
   }
   close();
   EXPECT_EQ(file("T.dat"), (Records{transmission_header, " "}));

@@ -1,5 +1,6 @@
-// The default nuclide table: liquid-drop mass excesses for every nuclide in a band
-// around the formula's drip lines, written one record per line.
+// The liquid-drop nuclide table: liquid-drop mass excesses for every nuclide in a
+// band around the formula's drip lines. It is the table of `make_nuclide_table
+// --liquid-drop`, and the evaluated table takes its model extensions from it.
 //
 // Selection. For each Z = 1 .. kMaxZ the table holds the isotopes from the lightest
 // to the heaviest one whose one-neutron and one-proton separation energies (from
@@ -13,38 +14,23 @@
 // Order. The free neutron (A=1, Z=0) and hydrogen-1 (A=1, Z=1) come first; then
 // the nuclides by increasing A, and by increasing Z for equal A. Record 10000 is
 // A=389, Z=118, so every nuclide up to A = 388 is among the first 10000 records.
-//
-// Record format. Five blank-separated numbers, LF line end:
-//   A (4 columns)  Z (5 columns)  mass excess in MeV (13 columns, 4 decimals)
-//   two deformation parameters (9 columns, 4 decimals each; always 0 here).
-// Example: "  16    8      -3.0887   0.0000   0.0000".
+// Deformation parameters are 0.
 #pragma once
 
-#include <iosfwd>
-#include <string>
 #include <vector>
 
-namespace default_table {
+#include "table_record.h"
+
+namespace nuclide_table {
 
 inline constexpr int kMaxZ = 120;
 inline constexpr double kSeparationEnergyFloor = -1.0;  // MeV
-
-struct Record {
-  int a;
-  int z;
-  double mass_excess;  // MeV
-};
 
 // True when both one-nucleon separation energies of (A,Z) exceed the floor.
 // Requires Z >= 1 and A-Z >= 1.
 bool separation_energies_above_floor(int a, int z);
 
 // Neutron, hydrogen-1, then every selected nuclide with 1 <= Z <= kMaxZ, in order.
-std::vector<Record> make_table();
+std::vector<Record> make_liquid_drop_table();
 
-// One record without its line end, e.g. "   1    0       8.0713   0.0000   0.0000".
-std::string format_record(const Record& record);
-
-void write_table(std::ostream& out, const std::vector<Record>& records);
-
-}  // namespace default_table
+}  // namespace nuclide_table

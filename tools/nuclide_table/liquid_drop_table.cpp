@@ -1,12 +1,10 @@
-#include "default_table.h"
+#include "liquid_drop_table.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ostream>
 
 #include "liquid_drop.h"
 
-namespace default_table {
+namespace nuclide_table {
 namespace {
 
 // Far beyond any drip line of the formula: the asymmetry term alone makes S_n
@@ -20,7 +18,7 @@ bool separation_energies_above_floor(int a, int z) {
          liquid_drop::proton_separation_energy(a, z) > kSeparationEnergyFloor;
 }
 
-std::vector<Record> make_table() {
+std::vector<Record> make_liquid_drop_table() {
   std::vector<Record> nuclides;
   for (int z = 1; z <= kMaxZ; ++z) {
     int lightest = 0;
@@ -35,9 +33,8 @@ std::vector<Record> make_table() {
       nuclides.push_back({z + n, z, liquid_drop::mass_excess(z + n, z)});
     }
   }
-  std::sort(nuclides.begin(), nuclides.end(), [](const Record& l, const Record& r) {
-    return l.a != r.a ? l.a < r.a : l.z < r.z;
-  });
+  std::sort(nuclides.begin(), nuclides.end(),
+            [](const Record& l, const Record& r) { return l.a != r.a ? l.a < r.a : l.z < r.z; });
 
   std::vector<Record> table;
   table.reserve(nuclides.size() + 2);
@@ -47,15 +44,4 @@ std::vector<Record> make_table() {
   return table;
 }
 
-std::string format_record(const Record& record) {
-  char line[64];
-  std::snprintf(line, sizeof line, "%4d%5d%13.4f%9.4f%9.4f", record.a, record.z,
-                record.mass_excess, 0.0, 0.0);
-  return line;
-}
-
-void write_table(std::ostream& out, const std::vector<Record>& records) {
-  for (const Record& record : records) out << format_record(record) << '\n';
-}
-
-}  // namespace default_table
+}  // namespace nuclide_table

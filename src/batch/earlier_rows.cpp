@@ -1,0 +1,72 @@
+#include "batch/earlier_rows.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "batch/batch_journal.h"
+#include "batch/summary_records.h"
+
+namespace batch {
+namespace {
+
+std::optional<std::string> read_if_there(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The text up to and with the last CR LF: a row is whole only with its line end.
+std::string_view whole_records(std::string_view text) {
+  const std::size_t end = text.rfind("\r\n");
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 2);
+}
+
+void check_stamp(std::string_view record, const ShardStamp& stamp,
+                 const std::filesystem::path& path) {
+  const std::optional<ShardStamp> earlier = parse_stamp(record);
+  if (earlier && *earlier == stamp) return;
+  throw ResumeRefused(path.string() + " was written by another batch than this one (" +
+                      (earlier ? "another list, table or split" : "no batch stamp") +
+                      "); resuming would mix them. Run without --resume to start afresh, "
+                      "or give another --out.");
+}
+
+void take_rows(const std::vector<std::string_view>& records, std::size_t first,
+               std::map<int, std::string>& rows) {
+  for (std::size_t i = first; i < records.size(); ++i) {
+    if (const std::optional<int> number = row_line_number(records[i])) {
+      rows.emplace(*number, records[i]);
+    }
+  }
+}
+
+}  // namespace
+
+std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_path,
+                                        const ShardStamp& stamp) {
+  std::map<int, std::string> rows;
+  const std::filesystem::path journal = journal_path(summary_path);
+  if (const std::optional<std::string> text = read_if_there(journal)) {
+    const auto records = summary_records(whole_records(*text));
+    if (records && !records->empty()) {
+      check_stamp(records->front(), stamp, journal);
+      take_rows(*records, 1, rows);
+    }
+  }
+  if (const std::optional<std::string> text = read_if_there(summary_path)) {
+    const auto records = summary_records(*text);
+    if (records && !records->empty()) {
+      // A shard's summary begins with its stamp, the whole batch's with the header.
+      const bool sharded = stamp.shard.count > 1;
+      if (sharded) check_stamp(records->front(), stamp, summary_path);
+      take_rows(*records, sharded ? 2 : 1, rows);
+    }
+  }
+  return rows;
+}
+
+}  // namespace batch

@@ -1,0 +1,76 @@
+// The command-line options of sharded, resumable and lean batches, and of merging.
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "driver/command_line.h"
+
+namespace {
+
+using driver::Command;
+
+Command parse(std::vector<std::string_view> arguments) {
+  return driver::parse_command_line(arguments);
+}
+
+TEST(BatchOptions, TakesShardResumeFilesAndQuiet) {
+  const Command plain = parse({"--batch", "r.txt"});
+  EXPECT_EQ(plain.batch.shard, (batch::Shard{1, 1}));
+  EXPECT_FALSE(plain.batch.resume);
+  EXPECT_EQ(plain.batch.files, batch::FileSelection{});
+  EXPECT_FALSE(plain.batch.quiet);
+
+  const Command all = parse({"--batch", "r.txt", "--shard", "2/5", "--resume", "--files=t,console",
+                             "--quiet", "--jobs", "2"});
+  ASSERT_EQ(all.kind, Command::Kind::Batch) << all.error;
+  EXPECT_EQ(all.batch.shard, (batch::Shard{2, 5}));
+  EXPECT_TRUE(all.batch.resume);
+  EXPECT_EQ(all.batch.files, (batch::FileSelection{false, false, true, false, true}));
+  EXPECT_TRUE(all.batch.quiet);
+  EXPECT_EQ(all.batch.jobs, 2u);
+
+  const Command bare = parse({"--summary-only", "--batch", "r.txt"});
+  ASSERT_EQ(bare.kind, Command::Kind::Batch) << bare.error;
+  EXPECT_EQ(bare.batch.files, batch::no_files);
+
+  for (const auto& arguments :
+       std::vector<std::vector<std::string_view>>{{"--merge", "results"}, {"--merge=results"}}) {
+    const Command merge = parse(arguments);
+    ASSERT_EQ(merge.kind, Command::Kind::Merge) << merge.error;
+    EXPECT_EQ(merge.merge_directory, "results");
+  }
+}
+
+TEST(BatchOptions, RejectsWhatItCannotTake) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--batch", "r", "--shard", "0/4"},
+       "capture: --shard needs K/N with 1 <= K <= N, not '0/4'"},
+      {{"--batch", "r", "--shard", "5/4"},
+       "capture: --shard needs K/N with 1 <= K <= N, not '5/4'"},
+      {{"--batch", "r", "--shard", "2"}, "capture: --shard needs K/N with 1 <= K <= N, not '2'"},
+      {{"--batch", "r", "--files", "T.dat"},
+       "capture: --files needs a list of potential, bdis, t, sigma and console, or all, not "
+       "'T.dat'"},
+      {{"--batch", "r", "--files", "sigma", "--summary-only"},
+       "capture: --files and --summary-only exclude each other"},
+      {{"--batch", "r", "--resume", "--resume"}, "capture: option --resume given twice"},
+      {{"--batch", "r", "--resume=yes"}, "capture: option --resume takes no value"},
+      {{"--resume"}, "capture: options need --batch REACTIONS"},
+      {{"--merge", "results", "--batch", "r"}, "capture: --merge DIR takes no other option"},
+      {{"--merge", "results", "--quiet"}, "capture: --merge DIR takes no other option"},
+      {{"--merge"}, "capture: option --merge needs a value"},
+  };
+  for (const Case& c : cases) {
+    const Command command = parse(c.arguments);
+    EXPECT_EQ(command.kind, Command::Kind::Invalid) << c.error;
+    EXPECT_EQ(command.error, c.error);
+  }
+}
+
+}  // namespace

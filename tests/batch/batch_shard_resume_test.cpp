@@ -1,0 +1,301 @@
+// Batches of the built program split into shards and merged, stopped by a signal or
+// killed and resumed, keeping fewer files, and showing their progress on a terminal:
+// each held against one uninterrupted batch of the same list, byte for byte.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::TemporaryDirectory;
+using test_support::write_file;
+
+// Complete runs, a repeated reaction, a shallow pocket and two lines without a reaction.
+const char* const mixed_list =
+    "# projectiles on heavy targets\n"
+    "16 8 208 82\n"
+    "48, 20, 248, 96\n"
+    "80 34 208 82\n"
+    "\n"
+    "16 8 x 82\n"
+    "12 6\n"
+    "12 6 12 6\n"
+    "16 8 208 82\n"
+    "4 2 208 82\n";
+
+// Every regular file under `root` by relative path, with its content.
+std::map<std::string, std::string> tree(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), root).string()] = read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+std::size_t record_count(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+       at = text.find("\r\n", at + 2)) {
+    ++count;
+  }
+  return count;
+}
+
+// Starts the program in `directory` with its standard error on `error_fd`.
+pid_t start_capture(const fs::path& directory, const std::vector<std::string>& arguments,
+                    int error_fd) {
+  std::vector<char*> argv{const_cast<char*>("capture")};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(directory.c_str()) != 0 || ::dup2(error_fd, 2) < 0) ::_exit(127);
+    ::execv(CAPTURE_BINARY, argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+int wait_for(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+class ScaledBatch : public testing::Test {
+ protected:
+  void SetUp() override { write_file(dir / "WS4_Beta4.txt", test_support::reference_table()); }
+
+  test_support::ProgramRun capture(const std::vector<std::string>& arguments) {
+    return test_support::run_capture_program(dir.path(), "", arguments);
+  }
+
+  TemporaryDirectory dir;
+};
+
+TEST_F(ScaledBatch, ThreeShardsMergeIntoTheUnshardedBatch) {
+  write_file(dir / "reactions.txt", mixed_list);
+  const auto whole = capture({"--batch", "reactions.txt", "--out", "whole"});
+  ASSERT_EQ(whole.status, 1);
+  for (const char* shard : {"3/3", "1/3", "2/3"}) {
+    EXPECT_EQ(capture({"--batch", "reactions.txt", "--out", "split", "--shard", shard}).status,
+              std::string(shard) == "3/3" ? 0 : 1)  // the two unread lines fall to 1 and 2
+        << shard;
+  }
+  EXPECT_FALSE(fs::exists(dir / "split" / "summary.csv"));
+  const auto merge = capture({"--merge", "split"});
+  EXPECT_EQ(merge.status, whole.status);
+  EXPECT_EQ(merge.output, "capture: merged 3 shards, 8 rows into split/summary.csv\n");
+  EXPECT_EQ(read_file(dir / "split" / "summary.csv"), read_file(dir / "whole" / "summary.csv"));
+  auto split = tree(dir / "split");
+  for (const char* shard : {"summary-1-of-3.csv", "summary-2-of-3.csv", "summary-3-of-3.csv"}) {
+    EXPECT_EQ(split.erase(shard), 1u) << shard;
+  }
+  EXPECT_TRUE(split == tree(dir / "whole"));
+}
+
+TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
+  write_file(dir / "reactions.txt", mixed_list);
+  write_file(dir / "other.txt", "12 6 12 6\n");
+  for (const char* shard : {"1/3", "2/3", "3/3"}) {
+    capture({"--batch", "reactions.txt", "--out", "split", "--shard", shard, "--files", "sigma"});
+  }
+  struct Case {
+    std::vector<std::string> spoil;  // a batch run into the shard directory first
+    const char* removed;             // a shard summary removed first
+    const char* copied_over;         // summary-1-of-3.csv copied onto it
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "summary-2-of-3.csv", nullptr, "shards missing: summary-2-of-3.csv"},
+      {{},
+       nullptr,
+       "summary-3-of-3.csv",
+       "shard 1 of 3 is there twice: summary-1-of-3.csv and summary-3-of-3.csv"},
+      {{"--batch", "other.txt", "--shard", "2/3"},
+       nullptr,
+       nullptr,
+       "summary-2-of-3.csv belongs to another batch than summary-1-of-3.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TemporaryDirectory spoilt;
+    fs::copy(dir / "split", spoilt.path(), fs::copy_options::recursive);
+    if (!c.spoil.empty()) {
+      std::vector<std::string> arguments = c.spoil;
+      arguments.insert(arguments.end(), {"--table", (dir / "WS4_Beta4.txt").string(), "--out",
+                                         spoilt.path().string(), "--summary-only"});
+      arguments[1] = (dir / arguments[1]).string();
+      capture(arguments);
+    }
+    if (c.removed) fs::remove(spoilt / c.removed);
+    if (c.copied_over) {
+      fs::copy_file(spoilt / "summary-1-of-3.csv", spoilt / c.copied_over,
+                    fs::copy_options::overwrite_existing);
+    }
+    const auto merge = capture({"--merge", spoilt.path().string()});
+    EXPECT_EQ(merge.status, 3);
+    EXPECT_EQ(merge.output, "");
+    EXPECT_EQ(merge.errors.rfind("capture: cannot merge " + spoilt.path().string() + ": ", 0), 0u)
+        << merge.errors;
+    EXPECT_NE(merge.errors.find(c.message), std::string::npos) << merge.errors;
+    EXPECT_FALSE(fs::exists(spoilt / "summary.csv"));
+  }
+}
+
+// A batch long enough to be stopped halfway: 120 light reactions on two threads.
+TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
+  std::string list;
+  for (int i = 0; i < 120; ++i) list += "12 6 12 6\n";
+  write_file(dir / "reactions.txt", list);
+  const std::vector<std::string> batch = {"--batch", "reactions.txt", "--jobs", "2", "--out"};
+  auto arguments = [&](const char* out, bool resume) {
+    std::vector<std::string> all = batch;
+    all.push_back(out);
+    if (resume) all.push_back("--resume");
+    return all;
+  };
+  ASSERT_EQ(capture(arguments("whole", false)).status, 0);
+  const auto whole = tree(dir / "whole");
+  const std::string whole_summary = read_file(dir / "whole" / "summary.csv");
+
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+    const std::string out = signal == SIGTERM ? "stopped" : "killed";
+    const fs::path journal = dir / out / "summary.csv.journal";
+    const pid_t child = start_capture(dir.path(), arguments(out.c_str(), false), 2);
+    // Stopped once some reactions are done: the stamp and 20 rows are in the journal.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline &&
+           !(fs::exists(journal) && record_count(read_file(journal)) > 20)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(child, signal);
+    const int status = wait_for(child);
+
+    const fs::path first_file = dir / out / "12C_12C" / "T.dat";
+    if (signal == SIGTERM) {
+      // It stops cleanly: a summary of what is done, each row as the whole batch has it,
+      // every directory begun complete, and the journal kept for --resume.
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+      const std::string summary = read_file(dir / out / "summary.csv");
+      const std::size_t rows = record_count(summary) - 1;
+      EXPECT_GT(rows, 20u);
+      EXPECT_LT(rows, 120u) << "the batch ended before the signal";
+      EXPECT_EQ(summary, whole_summary.substr(0, summary.size()));
+      std::size_t directories = 0;
+      for (const auto& entry : fs::directory_iterator(dir / out)) {
+        if (!entry.is_directory()) continue;
+        ++directories;
+        const std::string name = entry.path().filename().string();
+        for (const char* file :
+             {"Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT", "console.out"}) {
+          EXPECT_EQ(read_file(entry.path() / file), whole.at(name + "/" + file)) << name << file;
+        }
+      }
+      EXPECT_EQ(directories, rows);
+      EXPECT_TRUE(fs::exists(journal));
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_FALSE(fs::exists(dir / out / "summary.csv"));
+    }
+
+    struct stat before {};
+    ASSERT_EQ(::stat(first_file.c_str(), &before), 0);
+    const auto resumed = capture(arguments(out.c_str(), true));
+    EXPECT_EQ(resumed.status, 0);
+    EXPECT_EQ(resumed.errors, "");
+    EXPECT_TRUE(tree(dir / out) == whole) << "the resumed batch differs";
+    // The reactions done before were kept, not computed again.
+    struct stat after {};
+    ASSERT_EQ(::stat(first_file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  }
+}
+
+TEST_F(ScaledBatch, ResumeRefusesTheFilesOfAnotherBatch) {
+  write_file(dir / "reactions.txt", mixed_list);
+  write_file(dir / "other.txt", "12 6 12 6\n16 8 208 82\n");
+  capture({"--batch", "other.txt", "--out", "out", "--shard", "1/2", "--summary-only"});
+  const auto resumed =
+      capture({"--batch", "reactions.txt", "--out", "out", "--shard", "1/2", "--resume"});
+  EXPECT_EQ(resumed.status, 3);
+  EXPECT_NE(resumed.errors.find("capture: cannot resume: "), std::string::npos) << resumed.errors;
+  EXPECT_NE(resumed.errors.find("summary-1-of-2.csv was written by another batch"),
+            std::string::npos)
+      << resumed.errors;
+}
+
+TEST_F(ScaledBatch, KeepsTheChosenFilesOrNoneWithTheSameSummary) {
+  write_file(dir / "reactions.txt", mixed_list);
+  const auto whole = capture({"--batch", "reactions.txt", "--out", "whole"});
+  const auto lean = capture({"--batch", "reactions.txt", "--out", "lean", "--files", "sigma,bdis"});
+  const auto bare = capture({"--batch", "reactions.txt", "--out", "bare", "--summary-only"});
+  for (const auto* run : {&lean, &bare}) {
+    EXPECT_EQ(run->status, whole.status);
+    EXPECT_EQ(run->errors, whole.errors);
+  }
+  const auto full = tree(dir / "whole");
+  std::map<std::string, std::string> expected;
+  for (const auto& [path, content] : full) {
+    if (path == "summary.csv" || path.ends_with("/sigma_cap.DAT") || path.ends_with("/Bdis.dat")) {
+      expected[path] = content;
+    }
+  }
+  EXPECT_TRUE(tree(dir / "lean") == expected);
+  EXPECT_TRUE(tree(dir / "bare") ==
+              (std::map<std::string, std::string>{{"summary.csv", full.at("summary.csv")}}));
+  // --resume with more files than were kept computes the reactions again.
+  EXPECT_EQ(capture({"--batch", "reactions.txt", "--out", "lean", "--resume"}).status, 1);
+  EXPECT_TRUE(tree(dir / "lean") == full);
+}
+
+TEST_F(ScaledBatch, ShowsProgressOnATerminalOnly) {
+  write_file(dir / "reactions.txt", mixed_list);
+  for (const bool quiet : {false, true}) {
+    int terminal = -1, device = -1;
+    ASSERT_EQ(::openpty(&terminal, &device, nullptr, nullptr, nullptr), 0);
+    std::vector<std::string> arguments = {"--batch", "reactions.txt", "--out", "out"};
+    if (quiet) arguments.push_back("--quiet");
+    const pid_t child = start_capture(dir.path(), arguments, device);
+    ::close(device);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+    ::close(terminal);
+    const int status = wait_for(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // The diagnostics as ever (the terminal turns each line end into CR LF).
+    EXPECT_NE(shown.find("line 6: capture: severe (59)"), std::string::npos) << shown;
+    const std::string line_start = "\r\033[Kcapture: ";
+    if (quiet) {
+      EXPECT_EQ(shown.find(line_start), std::string::npos) << shown;
+    } else {
+      EXPECT_NE(shown.find(line_start + "0 of 8 reactions"), std::string::npos) << shown;
+      EXPECT_TRUE(shown.ends_with("\r\033[K")) << "the line is erased at the end";
+    }
+  }
+}
+
+}  // namespace

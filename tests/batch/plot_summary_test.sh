@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# plot_summary_test.sh PLOT_SCRIPT: tools/plot_summary.sh on small summaries, checking
+# the picture and how it sorts the reactions. Exits 77 (skipped) without gnuplot.
+set -uo pipefail
+
+script=$1
+if ! command -v gnuplot >/dev/null 2>&1; then
+  echo "SKIPPED: gnuplot is not installed (apt-get install gnuplot-nox)"
+  exit 77
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+is_png() {
+  [[ -s $1 ]] && [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]]
+}
+# check NAME EXPECTED_STATUS EXPECTED_LINE: runs the script on $tmp/NAME.
+check() {
+  local out status
+  out=$("$script" "$tmp/$1" 2>&1)
+  status=$?
+  echo "$out"
+  [[ $status -eq $2 ]] || fail "$1: exit $status, expected $2"
+  [[ -z $3 ]] || grep -qxF "$3" <<<"$out" || fail "$1: expected the line: $3"
+}
+
+# A summary as a batch writes it (CR LF, a quoted line that is no reaction, a shallow
+# pocket) with a warnings column after the others and a stamp record, as a shard has.
+mkdir "$tmp/scan"
+printf '%s\r\n' \
+  '# capture shard 1 of 1' \
+  'line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings' \
+  '1,16O_208Pb,complete,16,8,208,82,76.35,11.58,74.18,1.96,4.66,2.07,16.48,-30.59,45.75,83,' \
+  '2,48Ca_238U,complete,48,20,238,92,192.48,10.90,190.46,2.44,3.53,3.29,5.91,-158.95,33.53,129,0' \
+  '3,40000Ca_208Pb,shallow pocket,40000,20,208,82,285.44,,,,,,-500,,,,63' \
+  '4,"16, 8, 208, Pb",error 59,,,,,,,,,,,,,,,' \
+  '5,12C_12C,complete,12,6,12,6,6.18,7.68,5.95,0.75,2.82,0.71,20.00,20.41,26.60,50,63' \
+  '6,80Se_208Pb,shallow pocket,80,34,208,82,285.44,,,,,,0.54,,,,' >"$tmp/scan/summary.csv"
+check scan 0 "plot_summary.sh: wrote $tmp/scan/summary.png: 2 reactions, 1 warned, 2 without values, 1 lines without a reaction"
+is_png "$tmp/scan/summary.png" || fail "scan: summary.png missing or not a PNG"
+
+# Nothing to draw: only a line that holds no reaction.
+mkdir "$tmp/none"
+printf '%s\r\n' 'line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies' \
+  '1,12 6,error 24,,,,,,,,,,,,,,' >"$tmp/none/summary.csv"
+check none 1 ""
+[[ ! -e $tmp/none/summary.png ]] || fail "none: a picture without reactions"
+
+# Not a summary, no summary, no argument.
+mkdir "$tmp/other" "$tmp/empty"
+printf 'a,b,c\r\n1,2,3\r\n' >"$tmp/other/summary.csv"
+check other 2 ""
+check empty 2 ""
+"$script" >/dev/null 2>&1
+[[ $? -eq 2 ]] || fail "no argument: expected exit 2"
+
+((failures == 0)) || { echo "$failures check(s) failed"; exit 1; }
+echo "plot_summary.sh: all checks passed"

@@ -1,0 +1,159 @@
+// Merging shard summaries: the whole batch's summary back, byte for byte, or a clear
+// refusal when the shards do not make one batch.
+
+#include "batch/summary_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "batch/shard.h"
+#include "batch/shard_stamp.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::TemporaryDirectory;
+using test_support::write_file;
+
+const std::string header = "line,reaction,end,A1,Z1,A2,Z2,B0";
+// Rows as a batch writes them, with gaps in the line numbers (comments), a quoted field
+// holding a comma and an extra column the merge must carry without knowing it.
+const std::vector<std::string> rows = {"2,16O_208Pb,complete,16,8,208,82,76.3",
+                                       "3,48Ca_248Cm,complete,48,20,248,96,205.1",
+                                       "5,\"16, 8, x\",error 59,,,,,",
+                                       "6,12C_12C,complete,12,6,12,6,6.1",
+                                       "9,16O_208Pb_2,complete,16,8,208,82,76.3",
+                                       "10,80Se_208Pb,shallow pocket,80,34,208,82,285.4",
+                                       "11,4He_208Pb,complete,4,2,208,82,21.0"};
+
+std::string records(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+batch::ShardStamp stamp_of(unsigned index, unsigned count) {
+  return {{index, count}, rows.size(), std::string(64, 'a'), std::string(64, 'b')};
+}
+
+// The summary shard K of N writes for `rows`.
+std::string shard_text(const batch::ShardStamp& stamp) {
+  std::vector<std::string> lines = {batch::stamp_record(stamp), header};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (batch::shard_holds(stamp.shard, i)) lines.push_back(rows[i]);
+  }
+  return records(lines);
+}
+
+class MergeShards : public testing::Test {
+ public:  // for the cases that spoil a set of shards
+  void write_shards(unsigned count) {
+    for (unsigned k = 1; k <= count; ++k) write_shard(stamp_of(k, count));
+  }
+  void write_shard(const batch::ShardStamp& stamp) {
+    write_file(dir / batch::shard_summary_name(stamp.shard), shard_text(stamp));
+  }
+  // The message of the merge's failure; the summary is left as it was.
+  std::string failure() {
+    write_file(dir / "summary.csv", "earlier\r\n");
+    try {
+      batch::merge_shard_summaries(dir.path());
+    } catch (const batch::MergeFailure& failure) {
+      EXPECT_EQ(read_file(dir / "summary.csv"), "earlier\r\n");
+      return failure.what();
+    }
+    ADD_FAILURE() << "the merge did not fail";
+    return "";
+  }
+
+  TemporaryDirectory dir;
+};
+
+TEST_F(MergeShards, GivesBackTheWholeSummaryByteForByte) {
+  const std::string whole = records({header}) + records(rows);
+  for (const unsigned count : {2u, 3u, 7u, 9u}) {  // 9: two shards without rows
+    SCOPED_TRACE(count);
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+    write_shards(count);
+    const batch::MergeReport report = batch::merge_shard_summaries(dir.path());
+    EXPECT_EQ(read_file(dir / "summary.csv"), whole);
+    EXPECT_EQ(report.shards, count);
+    EXPECT_EQ(report.rows, rows.size());
+    EXPECT_FALSE(report.every_line_ran);  // line 5 is an error
+    EXPECT_FALSE(fs::exists(dir / "summary.csv.partial"));
+  }
+}
+
+TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
+  struct Case {
+    const char* what;
+    void (*spoil)(MergeShards&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing", [](MergeShards& t) { fs::remove(t.dir / "summary-2-of-3.csv"); },
+       "shards missing: summary-2-of-3.csv"},
+      {"duplicate",
+       [](MergeShards& t) {
+         fs::copy_file(t.dir / "summary-1-of-3.csv", t.dir / "summary-2-of-3.csv",
+                       fs::copy_options::overwrite_existing);
+       },
+       "shard 1 of 3 is there twice: summary-1-of-3.csv and summary-2-of-3.csv"},
+      {"foreign list",
+       [](MergeShards& t) {
+         batch::ShardStamp other = stamp_of(3, 3);
+         other.reactions_sha256 = std::string(64, 'c');
+         t.write_shard(other);
+       },
+       "summary-3-of-3.csv belongs to another batch than summary-1-of-3.csv"},
+      {"foreign table",
+       [](MergeShards& t) {
+         batch::ShardStamp other = stamp_of(2, 3);
+         other.table_sha256 = std::string(64, 'c');
+         t.write_shard(other);
+       },
+       "summary-2-of-3.csv belongs to another batch than summary-1-of-3.csv"},
+      {"another split", [](MergeShards& t) { t.write_shard(stamp_of(1, 4)); },
+       "summary-1-of-4.csv belongs to another batch than summary-1-of-3.csv"},
+      {"interrupted",
+       [](MergeShards& t) {
+         const std::string text = shard_text(stamp_of(2, 3));
+         write_file(t.dir / "summary-2-of-3.csv", text.substr(0, text.rfind("9,16O_208Pb_2")));
+       },
+       "summary-2-of-3.csv holds 1 of its 2 rows (an interrupted shard: run it again with "
+       "--resume)"},
+      {"cut short",
+       [](MergeShards& t) {
+         const std::string text = shard_text(stamp_of(2, 3));
+         write_file(t.dir / "summary-2-of-3.csv", text.substr(0, text.size() - 1));
+       },
+       "summary-2-of-3.csv ends in the middle of a record (cut short?)"},
+      {"not a shard",
+       [](MergeShards& t) { write_file(t.dir / "summary-3-of-3.csv", records({header})); },
+       "summary-3-of-3.csv is not a shard summary"},
+      {"header",
+       [](MergeShards& t) {
+         std::string text = shard_text(stamp_of(3, 3));
+         text.replace(text.find(header), header.size(), header + ",warnings");
+         write_file(t.dir / "summary-3-of-3.csv", text);
+       },
+       "summary-3-of-3.csv has another header than summary-1-of-3.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+    write_shards(3);
+    c.spoil(*this);
+    const std::string message = failure();
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+  for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+  EXPECT_NE(failure().find("no shard summaries (summary-K-of-N.csv) in"), std::string::npos);
+}
+
+}  // namespace

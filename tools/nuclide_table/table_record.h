@@ -1,0 +1,27 @@
+// A record of the nuclide table, as capture reads it: five blank-separated numbers,
+// LF line end:
+//   A (4 columns)  Z (5 columns)  mass excess in MeV (13 columns, 4 decimals)
+//   two deformation parameters, BetaA and BetaB (9 columns, 4 decimals each).
+// Example: "  16    8      -4.7370  -0.0100  -0.1220".
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace nuclide_table {
+
+struct Record {
+  int a;
+  int z;
+  double mass_excess;  // MeV
+  double beta_a = 0.0;
+  double beta_b = 0.0;
+};
+
+// One record without its line end, e.g. "   1    0       8.0713   0.0000   0.0000".
+std::string format_record(const Record& record);
+
+void write_table(std::ostream& out, const std::vector<Record>& records);
+
+}  // namespace nuclide_table
