@@ -38,7 +38,8 @@ py::array_t<double> cross_section_factors(
   py::array_t<double> factors(E.request().shape);
   const double* energies = E.data();
   double* out = factors.mutable_data();
-  for (py::ssize_t k = 0; k < E.size(); ++k) out[k] = cross_section::cross_section_factor(mu, energies[k]);
+  for (py::ssize_t k = 0; k < E.size(); ++k)
+    out[k] = cross_section::cross_section_factor(mu, energies[k]);
   return factors;
 }
 

@@ -23,12 +23,12 @@ struct BarrierField {
 };
 
 constexpr BarrierField barrier_fields[] = {
-    {"B0", &capture::Barrier::B0, true},         {"RB0", &capture::Barrier::RB0, true},
+    {"B0", &capture::Barrier::B0, true},           {"RB0", &capture::Barrier::RB0, true},
     {"Vpocket", &capture::Barrier::Vpocket, true}, {"Bcap", &capture::Barrier::Bcap, true},
-    {"RB", &capture::Barrier::RB, false},        {"Bm", &capture::Barrier::Bm, false},
-    {"hw", &capture::Barrier::hw, false},        {"hw0", &capture::Barrier::hw0, false},
-    {"W1", &capture::Barrier::W1, false},        {"Qvalue", &capture::Barrier::Qvalue, false},
-    {"Estar", &capture::Barrier::Estar, false},  {"mu", &capture::Barrier::mu, false},
+    {"RB", &capture::Barrier::RB, false},          {"Bm", &capture::Barrier::Bm, false},
+    {"hw", &capture::Barrier::hw, false},          {"hw0", &capture::Barrier::hw0, false},
+    {"W1", &capture::Barrier::W1, false},          {"Qvalue", &capture::Barrier::Qvalue, false},
+    {"Estar", &capture::Barrier::Estar, false},    {"mu", &capture::Barrier::mu, false},
 };
 
 constexpr const char* complete_name = "complete";
@@ -39,7 +39,8 @@ template <class Point, class Member>
 py::array_t<Member> column(const std::vector<Point>& points, Member Point::*member) {
   py::array_t<Member> array(static_cast<py::ssize_t>(points.size()));
   auto out = array.template mutable_unchecked<1>();
-  for (std::size_t i = 0; i < points.size(); ++i) out(static_cast<py::ssize_t>(i)) = points[i].*member;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    out(static_cast<py::ssize_t>(i)) = points[i].*member;
   return array;
 }
 
@@ -119,7 +120,8 @@ std::vector<capture::EnergyPoint> energies_of(const py::dict& parts) {
       throw py::value_error("'l_max' " + std::to_string(l_max.at(k)) + " is not a partial wave");
     }
     point.wave_count = l_max.at(k) + 1;
-    for (py::ssize_t L = 0; L < wave_columns; ++L) point.T[static_cast<std::size_t>(L)] = T.at(k, L);
+    for (py::ssize_t L = 0; L < wave_columns; ++L)
+      point.T[static_cast<std::size_t>(L)] = T.at(k, L);
   }
   return energies;
 }
@@ -137,8 +139,9 @@ py::dict parts_of(const capture::Result& result) {
   const bool complete = result.end == capture::End::Complete;
   py::dict barrier;
   for (const BarrierField& field : barrier_fields) {
-    barrier[field.name] = complete || field.from_scan ? py::object(py::float_(result.barrier.*field.value))
-                                                      : py::object(py::none());
+    barrier[field.name] = complete || field.from_scan
+                              ? py::object(py::float_(result.barrier.*field.value))
+                              : py::object(py::none());
   }
   const capture::Reaction& reaction = result.reaction;
   py::dict parts;
@@ -175,10 +178,10 @@ capture::Result result_of(const py::dict& parts) {
     result.barrier.*field.value = value.is_none() ? 0.0 : value.cast<double>();
   }
 
-  result.potential = points_of(parts, "r", "V", &capture::PotentialPoint::r,
-                               &capture::PotentialPoint::V);
-  result.distribution = points_of(parts, "B", "D", &capture::DistributionPoint::B,
-                                  &capture::DistributionPoint::D);
+  result.potential =
+      points_of(parts, "r", "V", &capture::PotentialPoint::r, &capture::PotentialPoint::V);
+  result.distribution =
+      points_of(parts, "B", "D", &capture::DistributionPoint::B, &capture::DistributionPoint::D);
   result.energies = energies_of(parts);
   return result;
 }

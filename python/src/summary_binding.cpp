@@ -78,7 +78,9 @@ std::string summary_csv(const std::vector<std::array<double, 4>>& reactions,
   const unsigned threads = jobs > 0 ? jobs : parallel::default_thread_count();
   parallel::run_in_order(
       static_cast<std::int64_t>(lines.size()), threads, threads * reactions_in_flight_per_thread,
-      [&](std::int64_t i) { return outcome_of(*lines[static_cast<std::size_t>(i)].reaction, table); },
+      [&](std::int64_t i) {
+        return outcome_of(*lines[static_cast<std::size_t>(i)].reaction, table);
+      },
       [&](std::int64_t i, const batch::ReactionOutcome& outcome) {
         const auto k = static_cast<std::size_t>(i);
         csv += batch::summary_row(lines[k], names[k], outcome) + '\n';

@@ -28,7 +28,9 @@ double add_point(double T, double D, double t, double dB, bool end_point) {
 
 }  // namespace
 
-double cross_section_factor(double mu, double E) { return (cross_section_constant / (mu + mu)) / E; }
+double cross_section_factor(double mu, double E) {
+  return (cross_section_constant / (mu + mu)) / E;
+}
 
 CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
                                        const BarrierDistribution& distribution)
