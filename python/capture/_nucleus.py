@@ -41,18 +41,23 @@ class Nucleus(collections.namedtuple("Nucleus", "A Z")):
         return _capture.nucleus_name(self.A, self.Z)
 
 
-def as_nucleus(value):
-    """A Nucleus from a name, an (A, Z) pair or a Nucleus."""
-    if isinstance(value, Nucleus):
+def _as(kind, value, what):
+    """A `kind` (Nucleus or Reaction) from its name, a pair of its fields or itself."""
+    if isinstance(value, kind):
         return value
     if isinstance(value, str):
-        return Nucleus.parse(value)
+        return kind.parse(value)
     try:
-        A, Z = value
+        first, second = value
     except (TypeError, ValueError):
-        raise TypeError(f"{value!r} is not a nucleus: give a name such as \"48Ca\", "
-                        f"an (A, Z) pair or capture.Nucleus(A, Z)") from None
-    return Nucleus(A, Z)
+        raise TypeError(f"{value!r} is not {what}") from None
+    return kind(first, second)
+
+
+def as_nucleus(value):
+    """A Nucleus from a name, an (A, Z) pair or a Nucleus."""
+    return _as(Nucleus, value, 'a nucleus: give a name such as "48Ca", an (A, Z) pair '
+                               "or capture.Nucleus(A, Z)")
 
 
 class Reaction(collections.namedtuple("Reaction", "projectile target")):
@@ -76,13 +81,5 @@ class Reaction(collections.namedtuple("Reaction", "projectile target")):
 
 def as_reaction(value):
     """A Reaction from a name such as "48Ca+248Cm" or a (projectile, target) pair."""
-    if isinstance(value, Reaction):
-        return value
-    if isinstance(value, str):
-        return Reaction.parse(value)
-    try:
-        projectile, target = value
-    except (TypeError, ValueError):
-        raise TypeError(f"{value!r} is not a reaction: give a name such as \"48Ca+248Cm\" "
-                        f"or a (projectile, target) pair") from None
-    return Reaction(projectile, target)
+    return _as(Reaction, value, 'a reaction: give a name such as "48Ca+248Cm" or a '
+                                "(projectile, target) pair")
