@@ -1,9 +1,11 @@
-// The batch mode's throughput: a batch of 100 reactions, ten projectiles from carbon to
-// titanium on ten targets from samarium to curium, computed as `capture --batch`
-// computes it, on one thread and on one per core. Registered with the other benchmarks
-// of capture_bench; its figure is the counter reactions_per_second.
+// The batch mode's throughput: a batch of 200 ordinary reactions, twenty projectiles from
+// carbon to krypton on ten targets from calcium to californium, computed as
+// `capture --batch` computes it, on one thread and on one per core. Registered with the
+// other benchmarks of capture_bench; its figures are the counters reactions_per_second
+// and reactions_per_cpu_second (the CPU time of every thread of the process).
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <iterator>
@@ -21,13 +23,14 @@
 
 namespace {
 
-constexpr int reaction_count = 100;
+constexpr int reaction_count = 200;
 
 // "A Z" of each partner.
-constexpr const char* projectiles[] = {"12 6",  "16 8",  "20 10", "24 12", "28 14",
-                                       "32 16", "36 18", "40 20", "48 20", "50 22"};
-constexpr const char* targets[] = {"144 62", "154 62", "176 70", "186 74", "197 79",
-                                   "208 82", "209 83", "232 90", "238 92", "248 96"};
+constexpr const char* projectiles[] = {
+    "12 6",  "16 8",  "19 9",  "22 10", "24 12", "27 13", "30 14", "32 16", "35 17", "40 18",
+    "40 20", "48 20", "48 22", "52 24", "56 26", "58 28", "64 28", "70 30", "76 32", "86 36"};
+constexpr const char* targets[] = {"40 20",  "48 20",  "58 28",  "90 40",  "120 50",
+                                   "144 62", "208 82", "238 92", "248 96", "249 98"};
 static_assert(std::size(projectiles) * std::size(targets) == reaction_count);
 
 // The default table and the reactions list, laid down once for every run of the benchmark.
@@ -44,22 +47,36 @@ const bench::Workspace& batch_workspace() {
   return *workspace;
 }
 
-void batch_of_100_reactions(benchmark::State& state) {
+double process_cpu_seconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void batch_of_200_reactions(benchmark::State& state) {
   const bench::Workspace& workspace = batch_workspace();
   batch::BatchOptions options;
   options.reactions = (workspace.directory() / "reactions.txt").string();
   options.table = workspace.table().string();
   options.out = (workspace.directory() / "batch").string();
   options.jobs = static_cast<unsigned>(state.range(0));
+  double cpu_seconds = 0.0;
   for (auto _ : state) {
+    const double start = process_cpu_seconds();
     if (batch::run_batch(options) != 0) {
       state.SkipWithError("a reaction of the batch ended with a diagnostic");
       break;
     }
+    cpu_seconds += process_cpu_seconds() - start;
   }
-  state.counters["reactions_per_second"] = benchmark::Counter(
-      static_cast<double>(reaction_count) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  const double reactions =
+      static_cast<double>(reaction_count) * static_cast<double>(state.iterations());
+  state.counters["reactions_per_second"] =
+      benchmark::Counter(reactions, benchmark::Counter::kIsRate);
+  state.counters["reactions_per_cpu_second"] = reactions / cpu_seconds;
 }
 
 void one_thread_and_one_per_core(benchmark::internal::Benchmark* benchmark) {
@@ -67,7 +84,7 @@ void one_thread_and_one_per_core(benchmark::internal::Benchmark* benchmark) {
   if (const unsigned cores = std::thread::hardware_concurrency(); cores > 1) benchmark->Arg(cores);
 }
 
-BENCHMARK(batch_of_100_reactions)
+BENCHMARK(batch_of_200_reactions)
     ->ArgName("jobs")
     ->Apply(one_thread_and_one_per_core)
     ->Unit(benchmark::kMillisecond)

@@ -14,6 +14,9 @@ inline std::string phases(const std::string& reaction, unsigned threads) {
 }
 inline std::string loop_nest(const std::string& reaction) { return "loop_nest/" + reaction; }
 inline std::string records(const std::string& reaction) { return "records/" + reaction; }
+inline std::string batch(unsigned jobs) {
+  return "batch_of_200_reactions/jobs:" + std::to_string(jobs);
+}
 
 // Arguments of the std::exp benchmark per iteration.
 inline constexpr int exp_arguments = 4096;

@@ -6,6 +6,8 @@
 // another (plain or .gz). Google Benchmark's flags pass through (by default each
 // figure is the median of 5 repetitions). A summary with the targets closes the output.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,16 +19,14 @@
 #include <thread>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "benchmark_names.h"
 #include "core/table_data.h"
-#include "parallel/in_order.h"
-#include "textio/input_channel.h"
 #include "nuclide/partner_lookup.h"
+#include "parallel/in_order.h"
 #include "process_run.h"
 #include "summary.h"
 #include "summary_reporter.h"
+#include "textio/input_channel.h"
 #include "workspace.h"
 
 #ifndef MAKE_NUCLIDE_TABLE
@@ -214,10 +214,14 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
 }
 
 // The median wall time and peak memory of several runs of the program.
+std::string answer_of(const nuclide::Reaction& reaction) {
+  return std::to_string(reaction.A1) + " " + std::to_string(reaction.Z1) + " " +
+         std::to_string(reaction.A2) + " " + std::to_string(reaction.Z2);
+}
+
 ProcessRun median_process_run(const Options& options, const Workspace& workspace,
                               const nuclide::Reaction& reaction) {
-  const std::string answer = std::to_string(reaction.A1) + " " + std::to_string(reaction.Z1) + " " +
-                             std::to_string(reaction.A2) + " " + std::to_string(reaction.Z2);
+  const std::string answer = answer_of(reaction);
   constexpr std::size_t runs = 9;
   std::vector<double> seconds;
   std::vector<std::int64_t> peaks;
@@ -253,8 +257,10 @@ int main(int argc, char** argv) {
     std::vector<potential::BarrierParameters> barriers(reactions.size());
     for (std::size_t i = 0; i < reactions.size(); ++i) {
       phased_run(workspace, reactions[i].reaction, 1, barriers[i]);
-      figures.push_back({reactions[i], count_loop_nest_work(barriers[i]),
-                         median_process_run(options, workspace, reactions[i].reaction)});
+      figures.push_back(
+          {reactions[i], count_loop_nest_work(barriers[i]),
+           median_process_run(options, workspace, reactions[i].reaction),
+           count_instructions(options.capture, workspace, answer_of(reactions[i].reaction))});
     }
 
     register_exponential();

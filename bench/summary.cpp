@@ -14,6 +14,7 @@ namespace {
 constexpr double loop_nest_target = 1.3;     // loop nest time per exponential floor
 constexpr double table_pass_target = 400.0;  // MB/s
 constexpr double peak_memory_target = 16.0;  // MiB
+constexpr double batch_target = 400.0;       // ordinary reactions per CPU-second
 
 std::string formatted(const char* format, double value) {
   char text[64];
@@ -144,6 +145,37 @@ void print_summary(std::ostream& out, const SummaryReporter& medians, const Summ
             [&](const ReactionFigures& r) {
               return cpu_milliseconds(medians.median(names::records(r.reaction.name)));
             });
+  out << "instructions, one run of the program under callgrind:\n";
+  const auto per = [](std::int64_t part, std::int64_t count) -> std::optional<std::string> {
+    if (count <= 0) return std::nullopt;
+    return formatted("%.0f", static_cast<double>(part) / static_cast<double>(count));
+  };
+  print_row(out, "  whole run (millions)", reactions, [](const ReactionFigures& r) {
+    if (!r.instructions) return std::optional<std::string>();
+    return std::optional(formatted("%.1f", static_cast<double>(r.instructions->whole_run) / 1e6));
+  });
+  print_row(out, "  per table number read", reactions, [&](const ReactionFigures& r) {
+    if (!r.instructions) return std::optional<std::string>();
+    return per(r.instructions->table_reading, r.instructions->table_numbers);
+  });
+  print_row(out, "  per T.dat or sigma record rendered", reactions, [&](const ReactionFigures& r) {
+    if (!r.instructions) return std::optional<std::string>();
+    return per(r.instructions->energy_records, r.instructions->records);
+  });
+  for (const unsigned jobs : {1u, context.default_threads}) {
+    if (const auto batch = medians.median(names::batch(jobs))) {
+      const auto per_cpu_second = counter(batch, "reactions_per_cpu_second");
+      const auto per_second = counter(batch, "reactions_per_second");
+      if (per_cpu_second && per_second) {
+        out << "batch of 200 ordinary reactions, " << jobs << (jobs == 1 ? " job: " : " jobs: ")
+            << formatted("%.0f", *per_second) << " reactions/s, "
+            << formatted("%.0f", *per_cpu_second)
+            << " per CPU-second (target >= " << formatted("%.0f", batch_target) << ")"
+            << (*per_cpu_second >= batch_target ? "" : "  MISSED") << '\n';
+      }
+    }
+    if (jobs == context.default_threads) break;
+  }
   print_row(
       out, "peak resident memory (MiB, target < 16)", reactions, [](const ReactionFigures& r) {
         const double mib = static_cast<double>(r.process.peak_resident_kib) / 1024;

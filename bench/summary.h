@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
+#include "instruction_counts.h"
 #include "loop_nest_work.h"
 #include "process_run.h"
 #include "reaction_runs.h"
@@ -15,7 +17,8 @@ namespace bench {
 struct ReactionFigures {
   NamedReaction reaction;
   LoopNestWork work;
-  ProcessRun process;  // medians of several runs of the program
+  ProcessRun process;                             // medians of several runs of the program
+  std::optional<InstructionCounts> instructions;  // where valgrind is installed
 };
 
 struct SummaryContext {

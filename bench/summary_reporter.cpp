@@ -16,7 +16,9 @@ Median median_of(const benchmark::BenchmarkReporter::Run& run) {
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.error_occurred) continue;
-    const std::string& name = run.run_name.function_name;
+    const std::string name = run.run_name.args.empty()
+                                 ? run.run_name.function_name
+                                 : run.run_name.function_name + "/" + run.run_name.args;
     if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
       medians_[name] = median_of(run);
     } else if (run.run_type == Run::RT_Iteration) {

@@ -1,7 +1,9 @@
 // Fuzz target: fixed fields and whole records from arbitrary doubles, integers, widths
 // and digit counts, and free-form records of arbitrary items, each compared with a
 // reference rendering built from exact decimal values: wrong digits, a wrong width or
-// layout, or a missing or spurious conversion diagnostic stop the fuzzer.
+// layout, or a missing or spurious conversion diagnostic stop the fuzzer. A field is
+// rendered both by the program's renderer (its fast paths where they apply) and by the
+// plain rendering, and both must match the reference.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -34,28 +36,65 @@ double any_double(FuzzedDataProvider& data) {
   return std::bit_cast<double>(data.ConsumeIntegral<std::uint64_t>());
 }
 
+// A binary fraction n x 2^-k with a short decimal expansion, made from arbitrary bits:
+// exact ties and the range of the fast rendering come up often.
+double short_fraction(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  return std::ldexp(static_cast<double>(static_cast<std::int32_t>(bits)),
+                    -static_cast<int>((bits >> 32) % 80));
+}
+
+// The field rendered over its own columns by the plain rendering.
+template <class Render>
+std::string plain_field(int width, bool& fitted, Render render) {
+  std::string columns(static_cast<std::size_t>(width), '?');
+  fitted = render(columns.data());
+  return columns;
+}
+
 void check_field(FuzzedDataProvider& data) {
   const int kind = data.ConsumeIntegralInRange(0, 2);
-  const int width = data.ConsumeIntegralInRange(0, max_width);
-  std::string rendered, expected;
-  bool fitted = false;
+  int width = data.ConsumeIntegralInRange(0, max_width);
+  std::int64_t n = 0;
+  double x = 0.0;
+  int digits = 0;
   if (kind == 2) {
-    const auto n = data.ConsumeIntegral<std::int64_t>();
-    fitted = textio::render_integer(rendered, n, width);
-    expected = fuzzing::reference_integer(n, width);
+    n = data.ConsumeIntegral<std::int64_t>();
   } else {
-    const double x = any_double(data);
-    const int digits = data.ConsumeIntegralInRange(kind == 0 ? 0 : 1, max_digits);
-    if (kind == 0) {
-      fitted = textio::render_fixed(rendered, x, width, digits);
-      expected = fuzzing::reference_fixed(x, width, digits);
-    } else {
-      fitted = textio::render_exponent(rendered, x, width, digits);
-      expected = fuzzing::reference_exponent(x, width, digits);
-    }
+    x = any_double(data);
+    digits = data.ConsumeIntegralInRange(kind == 0 ? 0 : 1, max_digits);
+  }
+  // Narrowed to the fast rendering's fields (up to 32 columns, 9 digits) and values.
+  if (data.ConsumeBool()) {
+    width %= 41;
+    digits = kind == 0 ? digits % 13 : 1 + digits % 12;
+    x = short_fraction(x);
+  }
+  std::string rendered, expected, plain;
+  bool fitted = false, plain_fitted = false;
+  if (kind == 2) {
+    fitted = textio::render_integer(rendered, n, width);
+    plain = plain_field(width, plain_fitted, [&](char* columns) {
+      return textio::plain::render_integer(columns, n, width);
+    });
+    expected = fuzzing::reference_integer(n, width);
+  } else if (kind == 0) {
+    fitted = textio::render_fixed(rendered, x, width, digits);
+    plain = plain_field(width, plain_fitted, [&](char* columns) {
+      return textio::plain::render_fixed(columns, x, width, digits);
+    });
+    expected = fuzzing::reference_fixed(x, width, digits);
+  } else {
+    fitted = textio::render_exponent(rendered, x, width, digits);
+    plain = plain_field(width, plain_fitted, [&](char* columns) {
+      return textio::plain::render_exponent(columns, x, width, digits);
+    });
+    expected = fuzzing::reference_exponent(x, width, digits);
   }
   require(rendered == expected, "field differs from the exact rendering");
+  require(plain == expected, "plain field differs from the exact rendering");
   require(fitted == !all_asterisks(expected), "field reports the wrong fit");
+  require(plain_fitted == fitted, "plain field reports the wrong fit");
 }
 
 // Free-form records as a person would lay them out: a number takes 7 columns and
@@ -115,28 +154,28 @@ class RecordCheck {
 
   void check_fixed(FuzzedDataProvider& data) {
     using namespace textio::layout;
-    static const textio::RecordLayout potential_row{X(1), F(9, 2), F(12, 3)};
-    static const textio::RecordLayout message{X(1), Text("Bcap = "), F(6, 3), Text(" MeV")};
-    static const textio::RecordLayout transmission_row{X(1), F(10, 2), I(6), E(15, 4)};
-    static const textio::RecordLayout summary{X(1), Text("Bm = "), F(3, 9, 3), E(15, 4)};
+    static constexpr textio::RecordLayout potential_row{X(1), F(9, 2), F(12, 3)};
+    static constexpr textio::RecordLayout message{X(1), Text("Bcap = "), F(6, 3), Text(" MeV")};
+    static constexpr textio::RecordLayout transmission_row{X(1), F(10, 2), I(6), E(15, 4)};
+    static constexpr textio::RecordLayout summary{X(1), Text("Bm = "), F<3>(9, 3), E(15, 4)};
     const double a = any_double(data), b = any_double(data), c = any_double(data);
     const auto L = data.ConsumeIntegral<std::int32_t>();
     std::string expected;
     switch (data.ConsumeIntegralInRange(0, 3)) {
       case 0:
-        textio::write_fixed_fields(channel_, potential_row, {a, b});
+        textio::write_fixed_fields(channel_, potential_row, a, b);
         expected = " " + fixed(a, 9, 2) + fixed(b, 12, 3);
         break;
       case 1:
-        textio::write_fixed_fields(channel_, message, {a});
+        textio::write_fixed_fields(channel_, message, a);
         expected = " Bcap = " + fixed(a, 6, 3) + " MeV";
         break;
       case 2:
-        textio::write_fixed_fields(channel_, transmission_row, {a, L, b});
+        textio::write_fixed_fields(channel_, transmission_row, a, L, b);
         expected = " " + fixed(a, 10, 2) + integer(L, 6) + exponent(b, 15, 4);
         break;
       default:
-        textio::write_fixed_fields(channel_, summary, {a, b, c, a});
+        textio::write_fixed_fields(channel_, summary, a, b, c, a);
         expected = " Bm = " + fixed(a, 9, 3) + fixed(b, 9, 3) + fixed(c, 9, 3) + exponent(a, 15, 4);
         break;
     }

@@ -3,7 +3,9 @@
 //
 //   const auto table = capture::NuclideTable::from_file("WS4_Beta4.txt");
 //   const capture::Result result = capture::compute({16, 8, 208, 82}, table);
+//   // or capture::compute(*capture::parse_reaction("16O + 208Pb"), table)
 //   for (const capture::EnergyPoint& point : result.energies) use(point.E, point.sigma);
+//   for (const capture::Warning& warning : result.warnings) report(warning.message);
 //   capture::write_files(result, "run");
 
 #include "capture/compute.h"
@@ -13,3 +15,4 @@
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
 #include "capture/result.h"
+#include "capture/warning.h"

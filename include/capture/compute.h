@@ -20,8 +20,9 @@ struct ComputeOptions {
 
 // Receives a computation as it goes, in this order: `potential` once; then either
 // `shallow_pocket`, or `barrier`, `energy` for each energy in increasing order and
-// `finished`. Every call comes on the thread that called compute. An exception thrown
-// by a call ends the computation and leaves compute.
+// `finished`; last `warning` for each warning of the run (warning.h), if any. Every call
+// comes on the thread that called compute. An exception thrown by a call ends the
+// computation and leaves compute; a computation that fails gives no warnings.
 class ResultSink {
  public:
   virtual ~ResultSink() = default;
@@ -42,6 +43,9 @@ class ResultSink {
   // By default nothing is prepared, and prepared_energy hands the energy to energy.
   virtual void prepare_energy(const EnergyPoint& point, std::string& prepared) const;
   virtual void prepared_energy(const EnergyPoint& point, const std::string& prepared);
+  // Last, after `finished` or `shallow_pocket`: the warnings of the run in the order of the
+  // stages they concern (warning.h). A sink that has no use for them need not listen.
+  virtual void warning(const Warning&) {}
 };
 
 // The most energies a computation takes on: a span of 25 GeV. Real reactions need a few

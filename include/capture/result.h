@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/reaction.h"
+#include "capture/warning.h"
 
 namespace capture {
 
@@ -64,6 +65,7 @@ struct Result {
   std::vector<PotentialPoint> potential;        // "Potential.DAT"
   std::vector<DistributionPoint> distribution;  // "Bdis.dat" (complete runs)
   std::vector<EnergyPoint> energies;            // "T.dat" and "sigma_cap.DAT", in energy order
+  std::vector<Warning> warnings;                // in the order ResultSink::warning gives them
 };
 
 }  // namespace capture

@@ -18,6 +18,7 @@
 #include "batch/summary_table.h"
 #include "capture/nuclide_table.h"
 #include "parallel/in_order.h"
+#include "records/console_run.h"
 #include "textio/io_failure.h"
 
 namespace batch {
@@ -48,6 +49,7 @@ ReactionOutcome unread_line(const ReactionLine& line) {
   outcome.ending = Ending::Error;
   outcome.diagnostic = line.diagnostic;
   outcome.messages.push_back(line.message);
+  if (!line.notation_problem.empty()) outcome.messages.push_back(line.notation_problem);
   return outcome;
 }
 
@@ -68,7 +70,7 @@ ShardStamp stamp_of(const BatchOptions& options, std::size_t line_count) {
 struct LineResult {
   bool ran = false;
   std::string row;
-  std::vector<std::string> messages;  // the diagnostics of a line computed now
+  std::vector<std::string> messages;  // the diagnostics, then the warnings, of a line computed now
   bool failed = false;
 };
 
@@ -108,6 +110,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   ProgressLine progress(chosen.size(), kept.size(), diagnostic_fd,
                         ProgressLine::wanted(diagnostic_fd, options.quiet));
   bool every_line_ran = true;
+  bool some_reaction_warned = false;
   const unsigned threads = thread_count(options.jobs);
   parallel::run_in_order(
       static_cast<std::int64_t>(chosen.size()), threads, threads * reactions_in_flight_per_thread,
@@ -128,6 +131,9 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
         result.ran = true;
         result.row = summary_row(line, names[i], outcome);
         result.messages = outcome.messages;
+        for (const capture::Warning& warning : outcome.warnings) {
+          result.messages.push_back(records::warning_line(warning));
+        }
         result.failed = outcome.ending == Ending::Error;
         // The row marks the reaction complete: its files are written and closed.
         if (!result.failed) journal.add(result.row);
@@ -141,11 +147,13 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
         for (const std::string& message : result.messages) progress.write_line(prefix + message);
         summary.write_record(result.row);
         every_line_ran = every_line_ran && !result.failed;
+        some_reaction_warned = some_reaction_warned || row_has_warnings(result.row);
       });
   summary.commit();
   if (const int signal = StopSignals::received()) return stopped_status(signal);
   journal.remove();
-  return every_line_ran ? 0 : some_lines_failed;
+  if (!every_line_ran) return some_lines_failed;
+  return options.strict && some_reaction_warned ? records::strict_warning_status : 0;
 }
 
 }  // namespace batch

@@ -82,6 +82,7 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
     channels.close();
     console.close();
     ReactionOutcome outcome = std::move(records.outcome);
+    outcome.warnings = records.warnings();
     outcome.ending = end == capture::End::Complete ? Ending::Complete : Ending::ShallowPocket;
     return outcome;
   } catch (const capture::Error& failure) {

@@ -1,7 +1,10 @@
 #include "batch/reaction_list.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
+#include "capture/notation.h"
 #include "textio/free_form_reader.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
@@ -17,6 +20,14 @@ std::string_view without_comment(std::string_view line) {
   const std::size_t first = line.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
   return line.substr(first, line.find_last_not_of(blanks) + 1 - first);
+}
+
+// Whether the first word of a line holds a letter, as nuclide notation does and numbers
+// rarely do.
+bool first_word_has_letter(std::string_view text) {
+  const std::string_view word = text.substr(0, text.find_first_of(" \t,+"));
+  return std::any_of(word.begin(), word.end(),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
@@ -42,12 +53,19 @@ std::vector<ReactionLine> read_reaction_list(const std::string& path) {
     ReactionLine line;
     line.number = number;
     line.text = text;
+    std::string notation_problem;
+    if (const auto reaction = capture::parse_reaction(text, &notation_problem)) {
+      line.reaction = *reaction;
+      lines.push_back(std::move(line));
+      continue;
+    }
     try {
       line.reaction = read_reaction(text);
     } catch (const capture::Error& failure) {
       line.diagnostic = failure.number();
       line.message = textio::diagnostic_line(static_cast<textio::Diagnostic>(failure.number()),
                                              true, reactions_unit, list.file_name());
+      if (first_word_has_letter(text)) line.notation_problem = "capture: " + notation_problem;
     }
     lines.push_back(std::move(line));
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The reactions list of a batch: one reaction "A1 Z1 A2 Z2" per line.
+// The reactions list of a batch: one reaction per line, "A1 Z1 A2 Z2" or in nuclide
+// notation, "48Ca 248Cm" or "48Ca + 248Cm".
 
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ struct ReactionLine {
   std::optional<capture::Reaction> reaction;  // empty when the line holds no reaction
   int diagnostic = 0;                         // when empty: why, and the diagnostic line to report
   std::string message;
+  // When empty and the line's first word holds a letter, so that nuclide notation was
+  // perhaps meant: why the notation was not read, a line to report after the diagnostic.
+  std::string notation_problem;
 };
 
 // The reaction on one line, read by the console's own reader as if the line were all of
@@ -29,7 +33,8 @@ struct ReactionLine {
 capture::Reaction read_reaction(std::string_view line);
 
 // Every line that is not blank once a '#' and what follows it are removed, in file
-// order. A missing or unreadable list ends the batch with capture::Error.
+// order, each read as nuclide notation (capture/notation.h) or else by read_reaction.
+// A missing or unreadable list ends the batch with capture::Error.
 std::vector<ReactionLine> read_reaction_list(const std::string& path);
 
 }  // namespace batch

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <map>
 
-#include "batch/shortest_number.h"
 #include "nuclide/element_symbols.h"
+#include "textio/shortest_number.h"
 
 namespace batch {
 namespace {
@@ -16,9 +16,9 @@ bool is_whole(double x) { return std::isfinite(x) && std::trunc(x) == x; }
 std::string partner_name(double A, double Z) {
   const std::string_view symbol = nuclide::element_symbol(Z);
   if (is_whole(A) && A >= 1.0 && is_whole(Z) && symbol != "  ") {
-    return shortest_number(A) + std::string(symbol.substr(0, symbol.find(' ')));
+    return textio::shortest_number(A) + std::string(symbol.substr(0, symbol.find(' ')));
   }
-  return "A" + shortest_number(A) + "Z" + shortest_number(Z);
+  return "A" + textio::shortest_number(A) + "Z" + textio::shortest_number(Z);
 }
 
 std::string reaction_name(const capture::Reaction& reaction) {

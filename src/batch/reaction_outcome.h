@@ -17,6 +17,7 @@ struct ReactionOutcome {
   std::vector<std::string> messages;  // its diagnostic lines, in the order they arose
   capture::Barrier barrier;           // Complete; ShallowPocket: what the scan found
   std::int64_t energy_count = 0;      // Complete
+  std::vector<capture::Warning> warnings;  // Complete; ShallowPocket
 };
 
 }  // namespace batch

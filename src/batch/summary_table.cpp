@@ -1,8 +1,9 @@
 #include "batch/summary_table.h"
 
+#include <algorithm>
 #include <initializer_list>
 
-#include "batch/shortest_number.h"
+#include "textio/shortest_number.h"
 
 namespace batch {
 namespace {
@@ -29,17 +30,32 @@ void append_fields(std::string& row, std::initializer_list<std::string_view> fie
 }
 
 void append_numbers(std::string& row, std::initializer_list<double> values) {
-  for (const double value : values) append_fields(row, {shortest_number(value)});
+  for (const double value : values) append_fields(row, {textio::shortest_number(value)});
 }
 
 void append_empty_fields(std::string& row, int count) {
   row.append(static_cast<std::size_t>(count), ',');
 }
 
+std::string warning_codes(const std::vector<capture::Warning>& warnings) {
+  std::string codes;
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    const std::string& code = warnings[i].code;
+    const auto earlier = warnings.begin() + static_cast<std::ptrdiff_t>(i);
+    if (std::find_if(warnings.begin(), earlier,
+                     [&](const capture::Warning& w) { return w.code == code; }) != earlier) {
+      continue;
+    }
+    if (!codes.empty()) codes += ';';
+    codes += code;
+  }
+  return codes;
+}
+
 }  // namespace
 
 std::string summary_header() {
-  return "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies";
+  return "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings";
 }
 
 std::string summary_row(const ReactionLine& line, std::string_view name,
@@ -69,7 +85,13 @@ std::string summary_row(const ReactionLine& line, std::string_view name,
       append_empty_fields(row, result_columns);
       break;
   }
+  append_fields(row, {warning_codes(outcome.warnings)});
   return row;
+}
+
+bool row_has_warnings(std::string_view row) {
+  // The warnings column comes last, and its codes never need quotes.
+  return !row.empty() && row.back() != ',';
 }
 
 std::string csv_field(std::string_view text) {

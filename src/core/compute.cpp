@@ -7,6 +7,7 @@
 #include "capture/barrier_distribution.h"
 #include "capture/energy_grid.h"
 #include "capture/transmission.h"
+#include "core/run_warnings.h"
 #include "core/table_data.h"
 #include "nuclide/partner_lookup.h"
 #include "parallel/in_order.h"
@@ -76,12 +77,19 @@ EnergyPoint energy_point(const cross_section::EnergyResult& result) {
 // The partner lookups of a reaction, in the order of a console run: first partner,
 // second partner, compound nucleus, each from the record the one before left behind.
 nuclide::PartnerData look_up_partners(const detail::TableData& table,
-                                      const nuclide::Reaction& reaction) {
+                                      const nuclide::Reaction& reaction,
+                                      detail::RunWarnings& warnings) {
   nuclide::NuclideRecord holder = table.loaded_holder();
   const auto first = table.find(reaction.A1, reaction.Z1, holder);
   const auto second = table.find(reaction.A2, reaction.Z2, holder);
   const auto compound = table.find(reaction.A1 + reaction.A2, reaction.Z1 + reaction.Z2, holder);
+  warnings.lookups({first.has_value(), second.has_value(), compound.has_value()}, table.name());
   return nuclide::partner_data(first, second, compound);
+}
+
+void give_warnings(const detail::RunWarnings& warnings, End end, const Barrier& barrier,
+                   ResultSink& sink) {
+  for (const Warning& warning : warnings.warnings(end, barrier)) sink.warning(warning);
 }
 
 class CollectingSink : public ResultSink {
@@ -108,6 +116,7 @@ class CollectingSink : public ResultSink {
   }
   void energy(const EnergyPoint& point) override { result_.energies.push_back(point); }
   void finished(const Barrier&) override { result_.end = End::Complete; }
+  void warning(const Warning& warning) override { result_.warnings.push_back(warning); }
 
  private:
   Result& result_;
@@ -124,25 +133,33 @@ void ResultSink::prepared_energy(const EnergyPoint& point, const std::string&) {
 End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
             const ComputeOptions& options) {
   const nuclide::Reaction partners{reaction.A1, reaction.Z1, reaction.A2, reaction.Z2};
+  detail::RunWarnings warnings(reaction);
   const potential::RadialScan scan = potential::radial_scan(partners);
   Barrier barrier = barrier_of_scan(scan.result);
-  sink.potential(reaction, points_of(scan), barrier);
+  const std::vector<PotentialPoint> points = points_of(scan);
+  warnings.scan(potential::barrier_found(scan.result), potential::pocket_found(scan.result),
+                points);
+  sink.potential(reaction, points, barrier);
   if (potential::pocket_too_shallow(scan.result)) {
     sink.shallow_pocket(barrier);
+    give_warnings(warnings, End::ShallowPocket, barrier, sink);
     return End::ShallowPocket;
   }
 
   const double RB = potential::effective_barrier_radius(scan.result);
   const detail::TableData& data = table.data();
   const potential::BarrierParameters parameters = potential::barrier_parameters(
-      partners, scan.result, RB, look_up_partners(data, partners), data.differences());
+      partners, scan.result, RB, look_up_partners(data, partners, warnings), data.differences());
   add_parameters(parameters, barrier);
 
   const cross_section::CaptureCalculation calculation(
       parameters, cross_section::make_barrier_distribution(parameters.Bm, parameters.W1));
   const cross_section::EnergyGrid grid =
       cross_section::make_energy_grid(parameters.Bm, parameters.W1);
-  sink.barrier(reaction, barrier, distribution_of(calculation), grid.count);
+  const std::vector<DistributionPoint> distribution = distribution_of(calculation);
+  warnings.distribution(distribution);
+  warnings.energy_grid(cross_section::grid_energy(grid, 0), grid.count);
+  sink.barrier(reaction, barrier, distribution, grid.count);
   if (grid.count > max_energy_count) {
     throw Error(energy_grid_too_large,
                 textio::diagnostic_line(
@@ -161,9 +178,11 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
         return computed;
       },
       [&](std::int64_t, const ComputedEnergy& computed) {
+        warnings.energy(computed.point);
         sink.prepared_energy(computed.point, computed.prepared);
       });
   sink.finished(barrier);
+  give_warnings(warnings, End::Complete, barrier, sink);
   return End::Complete;
 }
 

@@ -16,8 +16,12 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
 }
 
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool is_digit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool is_letter(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
 // The leading run of characters of one kind, removed from `text`.
 template <typename Kind>
@@ -33,7 +37,9 @@ void tell(std::string* problem, std::string message) {
   if (problem != nullptr) *problem = std::move(message);
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace
 
@@ -50,7 +56,8 @@ std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem
     digits = take_run(rest, is_digit);
   }
   if (digits.empty() || letters.empty() || !rest.empty()) {
-    tell(problem, quoted(nuclide) + " is not a nuclide: write its mass number and element symbol, as in 48Ca");
+    tell(problem, quoted(nuclide) +
+                      " is not a nuclide: write its mass number and element symbol, as in 48Ca");
     return std::nullopt;
   }
   const std::optional<int> Z = nuclide::proton_number(letters);
@@ -62,7 +69,8 @@ std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem
   int A = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), A);
   if (error != std::errc()) {
-    tell(problem, "mass number " + std::string(digits) + " in " + quoted(nuclide) + " is too large");
+    tell(problem,
+         "mass number " + std::string(digits) + " in " + quoted(nuclide) + " is too large");
     return std::nullopt;
   }
   // Z is at least 1, so this also rejects a mass number 0.
@@ -83,9 +91,11 @@ std::optional<Reaction> parse_reaction(std::string_view text, std::string* probl
     split = reaction.find_first_of(blanks);
     second_start = split;
   }
-  if (split == std::string_view::npos || reaction.find('+', second_start) != std::string_view::npos) {
-    tell(problem, quoted(reaction) +
-                      " is not a reaction: write projectile and target, as in 48Ca 248Cm or 48Ca+248Cm");
+  if (split == std::string_view::npos ||
+      reaction.find('+', second_start) != std::string_view::npos) {
+    tell(problem,
+         quoted(reaction) +
+             " is not a reaction: write projectile and target, as in 48Ca 248Cm or 48Ca+248Cm");
     return std::nullopt;
   }
   const auto projectile = parse_nucleus(reaction.substr(0, split), problem);

@@ -42,9 +42,8 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   if (given("--version")) return of_kind(Command::Kind::Version);
   if (arguments.empty()) return of_kind(Command::Kind::Interactive);
 
-  Command command = of_kind(Command::Kind::Batch);
   std::optional<std::string> reactions, table, out, jobs, shard, files, merge;
-  bool resume = false, summary_only = false, quiet = false;
+  bool strict = false, resume = false, summary_only = false, quiet = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view flag = arguments[i];
     std::optional<std::string_view> value;
@@ -52,7 +51,8 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
       value = flag.substr(equals + 1);
       flag = flag.substr(0, equals);
     }
-    bool* switch_on = flag == "--resume"         ? &resume
+    bool* switch_on = flag == "--strict"         ? &strict
+                      : flag == "--resume"       ? &resume
                       : flag == "--summary-only" ? &summary_only
                       : flag == "--quiet"        ? &quiet
                                                  : nullptr;
@@ -80,15 +80,25 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     *option = std::string(*value);
   }
   if (merge) {
-    if (reactions || table || out || jobs || shard || files || resume || summary_only || quiet) {
+    if (reactions || table || out || jobs || shard || files || strict || resume || summary_only ||
+        quiet) {
       return invalid("--merge DIR takes no other option");
     }
     Command merging = of_kind(Command::Kind::Merge);
     merging.merge_directory = *merge;
     return merging;
   }
-  if (!reactions) return invalid("options need --batch REACTIONS");
+  if (!reactions) {
+    if (out || jobs || shard || files || resume || summary_only || quiet) {
+      return invalid("options other than --table and --strict need --batch REACTIONS");
+    }
+    Command command = of_kind(Command::Kind::Interactive);
+    command.console = {table, strict};
+    return command;
+  }
+  Command command = of_kind(Command::Kind::Batch);
   command.batch.reactions = *reactions;
+  command.batch.strict = strict;
   if (table) command.batch.table = *table;
   if (out) command.batch.out = *out;
   if (jobs) {
@@ -117,23 +127,28 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
 }
 
 std::string usage_text() {
-  return "usage: capture\n"
-         "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N]\n"
+  const std::string table(records::table_file_name);
+  return "usage: capture [--table FILE] [--strict]\n"
+         "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
          "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
          "       capture --merge DIR\n"
          "       capture --help | --version\n"
          "\n"
-         "Without arguments capture asks at the console for one reaction, A1 Z1 A2 Z2,\n"
-         "reads the nuclide table " + std::string(records::table_file_name) + " and writes Potential.DAT, Bdis.dat, T.dat\n"
-         "and sigma_cap.DAT into the working directory.\n"
+         "Without --batch capture asks at the console for one reaction, A1 Z1 A2 Z2,\n"
+         "reads the nuclide table " + table + " and writes Potential.DAT, Bdis.dat, T.dat\n"
+         "and sigma_cap.DAT into the working directory. Then a line on the standard\n"
+         "error stream, \"capture: warning: ...\", names each result that is not physical.\n"
          "\n"
          "  --batch REACTIONS  compute every reaction of the file REACTIONS, one\n"
-         "                     \"A1 Z1 A2 Z2\" per line ('#' starts a comment), each in the\n"
-         "                     directory DIR/<reaction> (for example DIR/16O_208Pb) with\n"
-         "                     its four files and console.out, and write DIR/summary.csv\n"
-         "  --table FILE       the nuclide table (default: " + std::string(records::table_file_name) + ")\n"
+         "                     \"A1 Z1 A2 Z2\" or \"48Ca 248Cm\" per line ('#' starts a\n"
+         "                     comment), each in the directory DIR/<reaction> (for\n"
+         "                     example DIR/16O_208Pb) with its four files and console.out,\n"
+         "                     and write DIR/summary.csv\n"
+         "  --table FILE       the nuclide table (default: " + table + "); a table\n"
+         "                     named here must exist\n"
          "  --out DIR          where the reaction directories go (default: .)\n"
          "  --jobs N           reactions computed at once (default: one per core)\n"
+         "  --strict           exit with status 3 when a reaction gave a warning\n"
          "  --shard K/N        compute only shard K of N: reaction line i (from 0) falls\n"
          "                     to shard i mod N + 1; writes DIR/summary-K-of-N.csv\n"
          "  --resume           keep the reactions an earlier batch into DIR completed\n"
@@ -146,10 +161,11 @@ std::string usage_text() {
          "  --version          show the version\n"
          "\n"
          "Exit status: 0 when every reaction ran; in batch mode 1 when some line held no\n"
-         "reaction or ended with a diagnostic; 2 for an invalid command line; 3 when the\n"
-         "shards to merge or the batch to resume do not fit together; 128 + S when\n"
-         "signal S (SIGINT, SIGTERM) stopped a batch; otherwise the number of the\n"
-         "diagnostic that ended the run.\n";
+         "reaction or ended with a diagnostic; 2 for an invalid command line; 3 with\n"
+         "--strict when a reaction that ran gave a warning and no line failed, and in\n"
+         "batch mode when the shards to merge or the batch to resume do not fit together;\n"
+         "128 + S when signal S (SIGINT, SIGTERM) stopped a batch; otherwise the number\n"
+         "of the diagnostic that ended the run.\n";
 }
 
 }  // namespace driver

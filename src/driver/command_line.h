@@ -1,6 +1,7 @@
 #pragma once
-// The program's arguments: none for the console dialogue, or a batch of reactions.
+// The program's arguments: the console dialogue, or a batch of reactions.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,17 +12,26 @@ namespace driver {
 
 inline constexpr std::string_view program_version = "1.0.0";
 
+// The console dialogue's options; none gives exactly the program without arguments.
+struct ConsoleOptions {
+  std::optional<std::string> table;  // another nuclide table, which must exist
+  bool strict = false;               // a warning makes the exit status 3
+};
+
 struct Command {
   enum class Kind { Interactive, Help, Version, Batch, Merge, Invalid };
   Kind kind = Kind::Interactive;
+  ConsoleOptions console;       // Interactive
   batch::BatchOptions batch;    // Batch
   std::string merge_directory;  // Merge
   std::string error;            // Invalid: what is wrong, for the standard error stream
 };
 
 // The arguments after the program name. "--help" or "--version" anywhere asks for that
-// alone; "--merge DIR" stands alone; otherwise "--batch REACTIONS" with any of the
-// other options, each at most once, in any order, a value also given as "--table=FILE".
+// alone; "--merge DIR" stands alone. Otherwise options, each at most once, in any order,
+// a value also given as "--table=FILE": with "--batch REACTIONS", a batch with any of the
+// other options; without it, the console dialogue with any of "--table FILE" and
+// "--strict".
 Command parse_command_line(std::span<const std::string_view> arguments);
 
 // Usage and options, for --help and after an invalid command line.

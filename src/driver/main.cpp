@@ -1,5 +1,5 @@
-// capture: capture cross sections of heavy-ion reactions, one reaction per run, or a
-// batch of them with --batch.
+// capture: capture cross sections of heavy-ion reactions, one reaction per run at the
+// console, or a batch of them with --batch.
 
 #include <csignal>
 #include <cstdio>
@@ -21,12 +21,21 @@ namespace {
 
 constexpr int invalid_command_line = 2;
 
-int run_interactive() {
+// The console dialogue; its warnings follow everything else it writes.
+int run_interactive(const driver::ConsoleOptions& options) {
+  records::ConsoleRunFiles files;
+  if (options.table) {
+    files.table = *options.table;
+    files.table_must_exist = true;
+  }
   auto console_input = textio::InputChannel::console();
   auto console_output = textio::OutputChannel::console();
-  records::run_console({}, console_input, console_output);
+  const records::ConsoleRunEnd end = records::run_console(files, console_input, console_output);
   console_output.close();
-  return 0;
+  for (const capture::Warning& warning : end.warnings) {
+    textio::write_diagnostic(2, records::warning_line(warning));
+  }
+  return options.strict && !end.warnings.empty() ? records::strict_warning_status : 0;
 }
 
 }  // namespace
@@ -39,7 +48,7 @@ int main(int argc, char** argv) {
   try {
     switch (command.kind) {
       case driver::Command::Kind::Interactive:
-        return run_interactive();
+        return run_interactive(command.console);
       case driver::Command::Kind::Batch:
         return batch::run_batch(command.batch);
       case driver::Command::Kind::Merge:

@@ -56,4 +56,9 @@ RadialScan radial_scan(const nuclide::Reaction& reaction) {
 
 bool pocket_too_shallow(const ScanResult& scan) { return scan.Bcap < shallowest_pocket; }
 
+// The scan finds B0 > 0 and Vpocket < 500 exactly when it moved them off their starts.
+bool barrier_found(const ScanResult& scan) { return scan.B0 > 0.0; }
+
+bool pocket_found(const ScanResult& scan) { return scan.Vpocket < pocket_start; }
+
 }  // namespace potential

@@ -38,4 +38,11 @@ RadialScan radial_scan(const nuclide::Reaction& reaction);
 // A pocket shallower than 1 MeV ends the run.
 bool pocket_too_shallow(const ScanResult& scan);
 
+// Whether the potential rose above 0 beyond the touching radius: otherwise B0 stays 0.
+bool barrier_found(const ScanResult& scan);
+
+// Whether the potential fell below the pocket's start value of 500 MeV at or inside the
+// touching radius: otherwise Vpocket stays at that value.
+bool pocket_found(const ScanResult& scan);
+
 }  // namespace potential

@@ -21,10 +21,12 @@ capture::Reaction ask_for_reaction(textio::InputChannel& console_input,
 
 }  // namespace
 
-capture::End run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
-                         textio::OutputChannel& console_output, unsigned threads,
-                         int diagnostic_fd) {
-  auto table_channel = textio::InputChannel::open_file(table_unit, files.table);
+ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
+                          textio::OutputChannel& console_output, unsigned threads,
+                          int diagnostic_fd) {
+  auto table_channel = files.table_must_exist
+                           ? textio::InputChannel::open_existing_file(table_unit, files.table)
+                           : textio::InputChannel::open_file(table_unit, files.table);
   ReactionChannels channels(files.reaction, diagnostic_fd);
   const capture::NuclideTable table(
       std::make_shared<const capture::detail::TableData>(std::move(table_channel)));
@@ -32,7 +34,11 @@ capture::End run_console(const ConsoleRunFiles& files, textio::InputChannel& con
   ReactionRecords records(&console_output, channels);
   const capture::End end = capture::compute(reaction, table, records, {threads});
   channels.close();
-  return end;
+  return {end, records.warnings()};
+}
+
+std::string warning_line(const capture::Warning& warning) {
+  return "capture: warning: " + warning.message;
 }
 
 }  // namespace records

@@ -128,6 +128,8 @@ void ReactionRecords::finished(const capture::Barrier& b) {
   }
 }
 
+void ReactionRecords::warning(const capture::Warning& warning) { warnings_.push_back(warning); }
+
 void write_result(const capture::Result& result, ReactionRecords& records) {
   records.potential(result.reaction, result.potential, result.barrier);
   if (result.end == capture::End::ShallowPocket) {

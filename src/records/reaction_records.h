@@ -18,7 +18,8 @@ void write_prompt(textio::OutputChannel& console);
 // the headers of "sigma_cap.DAT" and "T.dat"; "Bdis.dat" just before the records of the
 // first energy, "T.dat" and "sigma_cap.DAT" per energy; and the closing report. Without a
 // console, the console records are left out. An energy grid too large to compute ends
-// the run with diagnostic 65 on "T.dat", after its header.
+// the run with diagnostic 65 on "T.dat", after its header. Warnings are no records: they
+// are kept for the caller to report once the run is over.
 class ReactionRecords : public capture::ResultSink {
  public:
   ReactionRecords(textio::OutputChannel* console, ReactionChannels& channels);
@@ -35,12 +36,16 @@ class ReactionRecords : public capture::ResultSink {
   // in order, each followed by its diagnostic 63 where a field did not fit.
   void prepare_energy(const capture::EnergyPoint& point, std::string& prepared) const override;
   void prepared_energy(const capture::EnergyPoint& point, const std::string& prepared) override;
+  void warning(const capture::Warning& warning) override;
+
+  const std::vector<capture::Warning>& warnings() const { return warnings_; }
 
  private:
   textio::OutputChannel* console_;
   ReactionChannels& channels_;
   std::vector<capture::DistributionPoint> distribution_;  // written with the first energy
   bool first_energy_ = true;
+  std::vector<capture::Warning> warnings_;
 };
 
 // Writes a whole result through `records`, stage by stage as its computation did.

@@ -61,7 +61,7 @@ TEST(BatchOptions, RejectsWhatItCannotTake) {
        "capture: --files and --summary-only exclude each other"},
       {{"--batch", "r", "--resume", "--resume"}, "capture: option --resume given twice"},
       {{"--batch", "r", "--resume=yes"}, "capture: option --resume takes no value"},
-      {{"--resume"}, "capture: options need --batch REACTIONS"},
+      {{"--resume"}, "capture: options other than --table and --strict need --batch REACTIONS"},
       {{"--merge", "results", "--batch", "r"}, "capture: --merge DIR takes no other option"},
       {{"--merge", "results", "--quiet"}, "capture: --merge DIR takes no other option"},
       {{"--merge"}, "capture: option --merge needs a value"},

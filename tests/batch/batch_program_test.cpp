@@ -172,7 +172,7 @@ TEST_F(BatchRun, SummarisesEveryLineWithTheValuesTheRunsReport) {
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"line", "reaction", "end", "A1", "Z1", "A2", "Z2",
                                                "B0", "RB", "Bm", "hw", "hw0", "W1", "Bcap",
-                                               "Qvalue", "E*", "energies"}));
+                                               "Qvalue", "E*", "energies", "warnings"}));
   const std::vector<std::vector<std::string>> heads = {
       {"2", "16O_208Pb", "complete", "16", "8", "208", "82"},
       {"3", "48Ca_248Cm", "complete", "48", "20", "248", "96"},
@@ -190,6 +190,7 @@ TEST_F(BatchRun, SummarisesEveryLineWithTheValuesTheRunsReport) {
       return row[std::find(rows[0].begin(), rows[0].end(), column) - rows[0].begin()];
     };
     const fs::path run_dir = dir / "out" / row[1];
+    EXPECT_EQ(field("warnings"), "");  // ordinary reactions, in the table
     if (row[2] == "complete") {
       const std::string console = read_file(run_dir / "console.out");
       const auto barrier = report_values(console, "Bm, RB, hw, W1, Bcap =");
@@ -288,18 +289,83 @@ TEST_F(BatchRun, ReportsATableFailureOfOneReactionAndRunsTheOthers) {
   EXPECT_EQ(rows[2][2], "complete");
 }
 
-TEST_F(BatchRun, ReportsTheWarningsOfAReactionThatRunsOn) {
+TEST_F(BatchRun, ReportsTheDiagnosticsAndWarningsOfAReactionThatRunsOn) {
   // The shallow-pocket message cannot show a pocket of -500 MeV in its field: asterisks.
+  // The scan found neither barrier nor pocket: warnings, after the diagnostic.
   write_file(dir / "reactions.txt", "40000 20 208 82\n");
   const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
   const auto console_run = run_capture_program(dir.path(), "40000 20 208 82\n");
   const fs::path console_file = dir / "out" / "40000Ca_208Pb" / "console.out";
-  const std::string warning = "capture: error (63): output conversion error, unit -1, file ";
-  EXPECT_EQ(console_run.errors, warning + "/dev/stdout\n");
-  EXPECT_EQ(run.errors, "line 1: " + warning + console_file.string() + "\n");
+  const std::string diagnostic = "capture: error (63): output conversion error, unit -1, file ";
+  const std::string warnings[] = {
+      "capture: warning: no barrier found beyond the touching radius (B0 = 0): the potential "
+      "there never rises above 0 MeV, so B0 and all that follows from it are not physical; do "
+      "not use the results of this reaction\n",
+      "capture: warning: no capture pocket found at or inside the touching radius: Vpocket stays "
+      "at its start value of 500 MeV, so the pocket depth Bcap and all that follows from it are "
+      "not physical; do not use the results of this reaction\n"};
+  EXPECT_EQ(console_run.errors, diagnostic + "/dev/stdout\n" + warnings[0] + warnings[1]);
+  EXPECT_EQ(run.errors, "line 1: " + diagnostic + console_file.string() + "\n" +
+                            "line 1: " + warnings[0] + "line 1: " + warnings[1]);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read_file(console_file), console_run.output);
-  EXPECT_EQ(parse_csv(read_file(dir / "out" / "summary.csv"))[1][2], "shallow pocket");
+  const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
+  EXPECT_EQ(rows[1][2], "shallow pocket");
+  EXPECT_EQ(rows[1].back(), "no-barrier;no-pocket");
+}
+
+TEST_F(BatchRun, StrictGivesStatus3ForAWarningUnlessALineFailed) {
+  write_file(dir / "warns.txt", "16 8 208 82\n8 16 82 208\n");
+  write_file(dir / "fails.txt", "8 16 82 208\n16 8 x 82\n");
+  write_file(dir / "clean.txt", "16 8 208 82\n");
+  struct Case {
+    const char* list;
+    int status;
+    int strict_status;
+  };
+  for (const Case& c :
+       {Case{"warns.txt", 0, 3}, Case{"fails.txt", 1, 1}, Case{"clean.txt", 0, 0}}) {
+    SCOPED_TRACE(c.list);
+    const auto run = batch({"--batch", c.list, "--out", "plain"});
+    const auto strict = batch({"--batch", c.list, "--out", "strict", "--strict"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(strict.status, c.strict_status);
+    // Apart from the status, --strict changes nothing.
+    EXPECT_EQ(strict.errors, run.errors);
+    EXPECT_TRUE(tree(dir / "strict") == tree(dir / "plain"));
+  }
+  // A resumed batch keeps the earlier rows, computing nothing again, and their warnings count.
+  ASSERT_EQ(batch({"--batch", "warns.txt", "--out", "resumed"}).status, 0);
+  const auto resumed = batch({"--batch", "warns.txt", "--out", "resumed", "--resume", "--strict"});
+  EXPECT_EQ(resumed.status, 3);
+  EXPECT_EQ(resumed.errors, "");
+}
+
+TEST_F(BatchRun, ReadsNuclideNotationAsTheNumbersItStandsFor) {
+  write_file(dir / "numbers.txt", "48 20 248 96\n16 8 208 82\n80 34 208 82\n");
+  write_file(dir / "notation.txt",
+             "48Ca 248Cm\n"
+             "16o + 208PB   # any letter case\n"
+             "Se-80+Pb-208\n"
+             "48Xx 248Cm\n");
+  const auto numbers = batch({"--batch", "numbers.txt", "--out", "numbers"});
+  const auto notation = batch({"--batch", "notation.txt", "--out", "notation"});
+  EXPECT_EQ(numbers.status, 0);
+  EXPECT_EQ(notation.status, 1);
+  EXPECT_EQ(notation.errors,
+            "line 4: capture: severe (59): list-directed I/O syntax error, unit 2, file " +
+                (dir / "notation.txt").string() +
+                "\n"
+                "line 4: capture: unknown element symbol \"Xx\" in \"48Xx\": symbols run from H "
+                "(Z = 1) to Ds (Z = 110)\n");
+  auto files = tree(dir / "notation");
+  auto number_files = tree(dir / "numbers");
+  // The summaries differ in the unread line only.
+  const std::string summary = files.extract("summary.csv").mapped();
+  const std::string number_summary = number_files.extract("summary.csv").mapped();
+  EXPECT_EQ(summary.substr(0, number_summary.size()), number_summary);
+  EXPECT_EQ(summary.substr(number_summary.size()), "4,48Xx 248Cm,error 59,,,,,,,,,,,,,,,\r\n");
+  EXPECT_TRUE(files == number_files);
 }
 
 TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   }
   try {
     const auto table = capture::NuclideTable::from_file(argv[1]);
-    const capture::Result result = capture::compute({16, 8, 208, 82}, table);
+    const capture::Result result = capture::compute(*capture::parse_reaction("16O + 208Pb"), table);
     capture::write_files(result, argv[2]);
     std::printf("%zu energies, Bm = %.3f MeV\n", result.energies.size(), result.barrier.Bm);
   } catch (const capture::Error& error) {

@@ -14,10 +14,10 @@ TEST(ParseNucleus, ReadsMassNumberAndSymbolInEitherOrderAndAnyCase) {
     double A;
     double Z;
   };
-  for (const Case& c : {Case{"48Ca", 48, 20}, Case{"48ca", 48, 20}, Case{"48CA", 48, 20},
-                        Case{"Ca48", 48, 20}, Case{"ca-48", 48, 20}, Case{" 248Cm\t", 248, 96},
-                        Case{"1H", 1, 1}, Case{"4He", 4, 2}, Case{"208Pb", 208, 82},
-                        Case{"238U", 238, 92}, Case{"281Ds", 281, 110}, Case{"1h", 1, 1}}) {
+  for (const Case& c :
+       {Case{"48Ca", 48, 20}, Case{"48ca", 48, 20}, Case{"48CA", 48, 20}, Case{"Ca48", 48, 20},
+        Case{"ca-48", 48, 20}, Case{" 248Cm\t", 248, 96}, Case{"1H", 1, 1}, Case{"4He", 4, 2},
+        Case{"208Pb", 208, 82}, Case{"238U", 238, 92}, Case{"281Ds", 281, 110}, Case{"1h", 1, 1}}) {
     const auto nucleus = capture::parse_nucleus(c.text);
     ASSERT_TRUE(nucleus) << c.text;
     EXPECT_EQ(nucleus->A, c.A) << c.text;
@@ -30,22 +30,33 @@ TEST(ParseNucleus, RejectsWithAReason) {
     const char* text;
     const char* problem;
   };
-  for (const Case& c :
-       {Case{"Xx99", "unknown element symbol \"Xx\" in \"Xx99\": symbols run from H (Z = 1) to Ds (Z = 110)"},
-        Case{"99xx", "unknown element symbol \"xx\" in \"99xx\": symbols run from H (Z = 1) to Ds (Z = 110)"},
-        Case{"294Og", "unknown element symbol \"Og\" in \"294Og\": symbols run from H (Z = 1) to Ds (Z = 110)"},
-        Case{"1Ca", "mass number 1 in \"1Ca\" is below the proton number 20 of Ca"},
-        // Lower-case n is nitrogen, not the neutron.
-        Case{"1n", "mass number 1 in \"1n\" is below the proton number 7 of N"},
-        Case{"0H", "mass number 0 in \"0H\" is below the proton number 1 of H"},
-        Case{"99999999999Pb", "mass number 99999999999 in \"99999999999Pb\" is too large"},
-        Case{"", "\"\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"n", "\"n\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"48", "\"48\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"48 Ca", "\"48 Ca\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"48Ca48", "\"48Ca48\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"-48Ca", "\"-48Ca\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"48.5Ca", "\"48.5Ca\" is not a nuclide: write its mass number and element symbol, as in 48Ca"}}) {
+  for (
+      const Case& c :
+      {Case{
+           "Xx99",
+           "unknown element symbol \"Xx\" in \"Xx99\": symbols run from H (Z = 1) to Ds (Z = 110)"},
+       Case{
+           "99xx",
+           "unknown element symbol \"xx\" in \"99xx\": symbols run from H (Z = 1) to Ds (Z = 110)"},
+       Case{"294Og",
+            "unknown element symbol \"Og\" in \"294Og\": symbols run from H (Z = 1) to Ds (Z = "
+            "110)"},
+       Case{"1Ca", "mass number 1 in \"1Ca\" is below the proton number 20 of Ca"},
+       // Lower-case n is nitrogen, not the neutron.
+       Case{"1n", "mass number 1 in \"1n\" is below the proton number 7 of N"},
+       Case{"0H", "mass number 0 in \"0H\" is below the proton number 1 of H"},
+       Case{"99999999999Pb", "mass number 99999999999 in \"99999999999Pb\" is too large"},
+       Case{"", "\"\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+       Case{"n", "\"n\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+       Case{"48", "\"48\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+       Case{"48 Ca",
+            "\"48 Ca\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+       Case{"48Ca48",
+            "\"48Ca48\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+       Case{"-48Ca",
+            "\"-48Ca\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+       Case{"48.5Ca",
+            "\"48.5Ca\" is not a nuclide: write its mass number and element symbol, as in 48Ca"}}) {
     std::string problem;
     EXPECT_FALSE(capture::parse_nucleus(c.text, &problem)) << c.text;
     EXPECT_EQ(problem, c.problem);
@@ -54,8 +65,8 @@ TEST(ParseNucleus, RejectsWithAReason) {
 }
 
 TEST(ParseReaction, SeparatesPartnersByBlanksOrPlus) {
-  for (const char* text : {"48Ca 248Cm", "48Ca+248Cm", "48ca + 248CM", "  48Ca\t248cm ",
-                           "Ca-48 + Cm-248"}) {
+  for (const char* text :
+       {"48Ca 248Cm", "48Ca+248Cm", "48ca + 248CM", "  48Ca\t248cm ", "Ca-48 + Cm-248"}) {
     const auto reaction = capture::parse_reaction(text);
     ASSERT_TRUE(reaction) << text;
     EXPECT_EQ(reaction->A1, 48) << text;
@@ -75,10 +86,15 @@ TEST(ParseReaction, RejectsWithTheReasonOfTheFaultyPart) {
   for (const Case& c :
        {Case{"48Ca", "\"48Ca\"" + not_a_reaction}, Case{"", "\"\"" + not_a_reaction},
         Case{"48Ca + 248Cm + 1H", "\"48Ca + 248Cm + 1H\"" + not_a_reaction},
-        Case{"16 8 208 82", "\"16\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"48Ca 248Cm 1H", "\"248Cm 1H\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"48Ca +", "\"\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
-        Case{"Xx99 248Cm", "unknown element symbol \"Xx\" in \"Xx99\": symbols run from H (Z = 1) to Ds (Z = 110)"},
+        Case{"16 8 208 82",
+             "\"16\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+        Case{"48Ca 248Cm 1H",
+             "\"248Cm 1H\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+        Case{"48Ca +",
+             "\"\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},
+        Case{"Xx99 248Cm",
+             "unknown element symbol \"Xx\" in \"Xx99\": symbols run from H (Z = 1) to Ds (Z = "
+             "110)"},
         Case{"48Ca 2Cm", "mass number 2 in \"2Cm\" is below the proton number 96 of Cm"}}) {
     std::string problem;
     EXPECT_FALSE(capture::parse_reaction(c.text, &problem)) << c.text;

@@ -1,4 +1,4 @@
-// The command line: none for the console dialogue, options for a batch.
+// The command line: the console dialogue, with or without options, or a batch.
 
 #include "driver/command_line.h"
 
@@ -21,10 +21,28 @@ Command parse(std::vector<std::string_view> arguments) {
 
 TEST(ParseCommandLine, ChoosesTheMode) {
   EXPECT_EQ(parse({}).kind, Command::Kind::Interactive);
+  EXPECT_EQ(parse({"--strict"}).kind, Command::Kind::Interactive);
+  EXPECT_EQ(parse({"--table", "t.txt"}).kind, Command::Kind::Interactive);
   EXPECT_EQ(parse({"--help"}).kind, Command::Kind::Help);
   EXPECT_EQ(parse({"-h"}).kind, Command::Kind::Help);
   EXPECT_EQ(parse({"--version"}).kind, Command::Kind::Version);
   EXPECT_EQ(parse({"--batch", "r.txt", "--help"}).kind, Command::Kind::Help);
+}
+
+TEST(ParseCommandLine, TakesConsoleOptionsInAnyOrderAndForm) {
+  const Command plain = parse({});
+  EXPECT_EQ(plain.console.table, std::nullopt);
+  EXPECT_FALSE(plain.console.strict);
+
+  for (const auto& arguments : std::vector<std::vector<std::string_view>>{
+           {"--table", "t.txt", "--strict"}, {"--strict", "--table=t.txt"}}) {
+    const Command command = parse(arguments);
+    ASSERT_EQ(command.kind, Command::Kind::Interactive) << command.error;
+    EXPECT_EQ(command.console.table, "t.txt");
+    EXPECT_TRUE(command.console.strict);
+  }
+  EXPECT_FALSE(parse({"--table", "t.txt"}).console.strict);
+  EXPECT_EQ(parse({"--strict"}).console.table, std::nullopt);
 }
 
 TEST(ParseCommandLine, TakesBatchOptionsInAnyOrderAndForm) {
@@ -34,16 +52,18 @@ TEST(ParseCommandLine, TakesBatchOptionsInAnyOrderAndForm) {
   EXPECT_EQ(defaults.batch.table, "WS4_Beta4.txt");
   EXPECT_EQ(defaults.batch.out, ".");
   EXPECT_EQ(defaults.batch.jobs, 0u);
+  EXPECT_FALSE(defaults.batch.strict);
 
   for (const auto& arguments : std::vector<std::vector<std::string_view>>{
-           {"--batch", "r.txt", "--table", "t.txt", "--out", "o", "--jobs", "3"},
-           {"--jobs=3", "--out=o", "--table=t.txt", "--batch=r.txt"}}) {
+           {"--batch", "r.txt", "--table", "t.txt", "--out", "o", "--jobs", "3", "--strict"},
+           {"--jobs=3", "--strict", "--out=o", "--table=t.txt", "--batch=r.txt"}}) {
     const Command command = parse(arguments);
     ASSERT_EQ(command.kind, Command::Kind::Batch) << command.error;
     EXPECT_EQ(command.batch.reactions, "r.txt");
     EXPECT_EQ(command.batch.table, "t.txt");
     EXPECT_EQ(command.batch.out, "o");
     EXPECT_EQ(command.batch.jobs, 3u);
+    EXPECT_TRUE(command.batch.strict);
   }
 }
 
@@ -59,7 +79,14 @@ TEST(ParseCommandLine, RejectsWhatItCannotTake) {
       {{"--batch="}, "capture: option --batch needs a value"},
       {{"--batch", "--out", "o"}, "capture: option --batch needs a value"},
       {{"--batch", "a", "--batch", "b"}, "capture: option --batch given twice"},
-      {{"--out", "o"}, "capture: options need --batch REACTIONS"},
+      {{"--out", "o"}, "capture: options other than --table and --strict need --batch REACTIONS"},
+      {{"--strict", "--jobs", "2"},
+       "capture: options other than --table and --strict need --batch REACTIONS"},
+      {{"--merge", "d", "--strict"}, "capture: --merge DIR takes no other option"},
+      {{"--table"}, "capture: option --table needs a value"},
+      {{"--table", "--strict"}, "capture: option --table needs a value"},
+      {{"--strict=yes"}, "capture: option --strict takes no value"},
+      {{"--strict", "--batch", "r", "--strict"}, "capture: option --strict given twice"},
       {{"--batch", "r", "--jobs", "0"},
        "capture: --jobs needs a whole number of at least 1, not '0'"},
       {{"--batch", "r", "--jobs", "-2"},

@@ -24,6 +24,27 @@ const std::string shallow_without_number =
     " Capture pocket is too shallow for fusion! Bcap = ****** MeV";
 const std::string console_conversion_diagnostic =
     "capture: error (63): output conversion error, unit -1, file /dev/stdout\n";
+// The standard-error lines of the warnings a run gives, after its diagnostics.
+std::string warning_lines(const std::vector<std::string>& messages) {
+  std::string lines;
+  for (const std::string& message : messages) lines += "capture: warning: " + message + "\n";
+  return lines;
+}
+const std::string no_barrier =
+    "no barrier found beyond the touching radius (B0 = 0): the potential there never rises "
+    "above 0 MeV, so B0 and all that follows from it are not physical; do not use the results "
+    "of this reaction";
+const std::string no_pocket =
+    "no capture pocket found at or inside the touching radius: Vpocket stays at its start value "
+    "of 500 MeV, so the pocket depth Bcap and all that follows from it are not physical; do not "
+    "use the results of this reaction";
+const std::string check_the_reaction = "check the reaction, entered as A1 Z1 A2 Z2";
+std::string potential_not_finite(int points) {
+  const std::string count = std::to_string(points);
+  return "the potential is not finite at " + count + " of " + count +
+         " distances (Potential.DAT): the barrier, the pocket and all that follows from them "
+         "are not physical; check the reaction";
+}
 const std::string transmission_header = "    Ecm(MeV),   L,    T(E,L)";
 const std::string sigma_header = "    Ecm(MeV),   sigma_cap(mb) ";
 
@@ -64,6 +85,7 @@ struct ShallowCase {
   const char* name;
   const char* answer;
   std::size_t potential_rows;
+  std::vector<std::string> warnings;
 };
 
 void PrintTo(const ShallowCase& c, std::ostream* out) { *out << c.name; }
@@ -72,12 +94,12 @@ class ShallowStop : public testing::TestWithParam<ShallowCase> {};
 
 // No point of the radial grid gives a number, or the grid is empty, so the barrier stays
 // 0 and the pocket 500 MeV: Bcap = -500 does not fit F6.3 and the run stops after
-// "Potential.DAT", the other files created empty.
+// "Potential.DAT", the other files created empty. Warnings say so, the exit status stays 0.
 TEST_P(ShallowStop, WritesThePotentialAndStops) {
   const ExtremeRun r(GetParam().answer);
 
   EXPECT_EQ(r.run.status, 0);
-  EXPECT_EQ(r.run.errors, console_conversion_diagnostic);
+  EXPECT_EQ(r.run.errors, console_conversion_diagnostic + warning_lines(GetParam().warnings));
   EXPECT_EQ(r.console(), (std::vector<std::string>{prompt, shallow_without_number}));
   const auto potential = r.file("Potential.DAT");
   ASSERT_EQ(potential.size(), 1 + GetParam().potential_rows);
@@ -92,15 +114,25 @@ INSTANTIATE_TEST_SUITE_P(
     Reactions, ShallowStop,
     testing::Values(
         // Radii of zero-mass nuclei are not finite; the grid starts at 2.5 fm below zero.
-        ShallowCase{"ZeroMasses", "0 0 0 0\n", 185},
+        ShallowCase{"ZeroMasses", "0 0 0 0\n", 185,
+                    {"A1 = 0 is below 1: a nucleus has at least one nucleon; " + check_the_reaction,
+                     "A2 = 0 is below 1: a nucleus has at least one nucleon; " + check_the_reaction,
+                     no_barrier, no_pocket, potential_not_finite(185)}},
         // Coulomb and nuclear terms both overflow and cancel to NaN; the grid of 16O + 208Pb.
-        ShallowCase{"HugeProtonNumber", "16 1e308 208 82\n", 84},
+        ShallowCase{"HugeProtonNumber", "16 1e308 208 82\n", 84,
+                    {"Z1 = 1e+308 is above A1 = 16: a nucleus has no more protons than nucleons; "
+                     "are A and Z swapped? " + check_the_reaction,
+                     no_barrier, no_pocket, potential_not_finite(84)}},
         // A negative mass number gives a radius sum that is not a number: no grid.
-        ShallowCase{"NegativeMassNumber", "-16 8 208 82\n", 0},
-        ShallowCase{"LargestReals", "1e308 1e308 1e308 1e308\n", 0},
+        ShallowCase{"NegativeMassNumber", "-16 8 208 82\n", 0,
+                    {"A1 = -16 is below 1: a nucleus has at least one nucleon; " + check_the_reaction,
+                     "Z1 = 8 is above A1 = -16: a nucleus has no more protons than nucleons; are A "
+                     "and Z swapped? " + check_the_reaction,
+                     no_barrier, no_pocket}},
+        ShallowCase{"LargestReals", "1e308 1e308 1e308 1e308\n", 0, {no_barrier, no_pocket}},
         // Beyond the 16-bit field of the reaction record; a nucleus that large reaches
         // past the end of the radial grid, so the record is never written.
-        ShallowCase{"MassNumberBeyond16Bits", "40000 20 208 82\n", 0}),
+        ShallowCase{"MassNumberBeyond16Bits", "40000 20 208 82\n", 0, {no_barrier, no_pocket}}),
     [](const testing::TestParamInfo<ShallowCase>& info) { return std::string(info.param.name); });
 
 // Without charge on the projectile there is no barrier: B0 = RB0 = 0, so RB = 0 and the
@@ -110,7 +142,16 @@ TEST(ExtremeReaction, UnchargedProjectileRunsWithNonFiniteCurvature) {
   const ExtremeRun r("1 0 208 82\n");
 
   EXPECT_EQ(r.run.status, 0);
-  EXPECT_EQ(r.run.errors, "");
+  EXPECT_EQ(r.run.errors,
+            warning_lines({no_barrier,
+                           "the energy grid starts at E = -5.00 MeV: cross sections at E <= 0 are "
+                           "not physical; use only the energies above 0",
+                           "the report holds values that are not finite (hw = Infinity, hw0 = "
+                           "Infinity): the results that follow from them are not physical; check "
+                           "the reaction and the nuclide table",
+                           "the cross section or a transmission is not finite at 45 of 45 "
+                           "energies, the first at E = -5.00 MeV (sigma_cap.DAT, T.dat): do not "
+                           "use those energies"}));
   const auto console = r.console();
   ASSERT_EQ(console.size(), 5u);
   EXPECT_EQ(console[1], "      1       +    208 Pb                ");
@@ -134,7 +175,24 @@ TEST(ExtremeReaction, NotANumberBarrierGivesAnEmptyEnergyGrid) {
   const ExtremeRun r("16 8 208 -82\n");
 
   EXPECT_EQ(r.run.status, 0);
-  EXPECT_EQ(r.run.errors, "");
+  const std::string table = (r.directory / "WS4_Beta4.txt").string();
+  EXPECT_EQ(r.run.errors,
+            warning_lines(
+                {"Z2 = -82 is below 0: a proton number is 0 or more; " + check_the_reaction,
+                 "the target (A = 208, Z = -82) is not in the nuclide table " + table +
+                     ": its mass excess and deformation are taken as 0, so Qvalue, E*, W1 and the "
+                     "cross sections are not physical; add it to the table or use a table that "
+                     "has it",
+                 "the compound nucleus (A = 224, Z = -74) is not in the nuclide table " + table +
+                     ": its mass excess is taken as 0, so Qvalue, E*, W1 and the cross sections "
+                     "are not physical; add it to the table or use a table that has it",
+                 no_barrier,
+                 "E* = B0 + Qvalue = -3.294 MeV is below 0: the compound nucleus cannot form at "
+                 "the barrier; check the mass excesses of the partners and the compound nucleus "
+                 "in the nuclide table",
+                 "the report holds values that are not finite (Bm = NaN, hw = Infinity, W1 = NaN, "
+                 "hw0 = Infinity): the results that follow from them are not physical; check the "
+                 "reaction and the nuclide table"}));
   const auto console = r.console();
   ASSERT_EQ(console.size(), 5u);
   EXPECT_EQ(console[1], "     16 O     +    208                   ");
@@ -152,7 +210,18 @@ TEST(ExtremeReaction, ProtonNumberAbove130RunsThrough) {
   const ExtremeRun r("200 131 16 8\n");
 
   EXPECT_EQ(r.run.status, 0);
-  EXPECT_EQ(r.run.errors, "");
+  const std::string table = (r.directory / "WS4_Beta4.txt").string();
+  EXPECT_EQ(r.run.errors,
+            warning_lines({"the projectile (A = 200, Z = 131) is not in the nuclide table " +
+                               table +
+                               ": its mass excess and deformation are taken as 0, so Qvalue, E*, "
+                               "W1 and the cross sections are not physical; add it to the table "
+                               "or use a table that has it",
+                           "the compound nucleus (A = 216, Z = 139) is not in the nuclide table " +
+                               table +
+                               ": its mass excess is taken as 0, so Qvalue, E*, W1 and the cross "
+                               "sections are not physical; add it to the table or use a table "
+                               "that has it"}));
   const auto console = r.console();
   ASSERT_EQ(console.size(), 5u);
   EXPECT_EQ(console[1], "    200       +     16 O                 ");

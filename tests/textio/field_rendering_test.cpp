@@ -51,15 +51,31 @@ bool render(const FieldCase& c, Out out) {
   return false;
 }
 
+// The plain rendering, which the fast one is held against.
+bool render_plain(const FieldCase& c, char* field) {
+  switch (c.kind) {
+    case Kind::F: return textio::plain::render_fixed(field, c.value, c.width, c.digits);
+    case Kind::E: return textio::plain::render_exponent(field, c.value, c.width, c.digits);
+    case Kind::I:
+      return textio::plain::render_integer(field, static_cast<std::int64_t>(c.value), c.width);
+  }
+  return false;
+}
+
 TEST_P(FieldRendering, RendersTheExpectedText) {
   const FieldCase& c = GetParam();
   std::string record = "|";
   EXPECT_EQ(render<std::string&>(c, record), c.fits);
   EXPECT_EQ(record, std::string("|") + c.text);
 
-  std::string columns = "|" + std::string(static_cast<std::size_t>(c.width), '?') + "|";
+  const std::string blank = "|" + std::string(static_cast<std::size_t>(c.width), '?') + "|";
+  std::string columns = blank;
   EXPECT_EQ(render<char*>(c, columns.data() + 1), c.fits);
   EXPECT_EQ(columns, std::string("|") + c.text + "|");
+
+  columns = blank;
+  EXPECT_EQ(render_plain(c, columns.data() + 1), c.fits);
+  EXPECT_EQ(columns, std::string("|") + c.text + "|") << "plain rendering";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixed, FieldRendering, testing::Values(
@@ -92,7 +108,17 @@ INSTANTIATE_TEST_SUITE_P(Fixed, FieldRendering, testing::Values(
     FieldCase{Kind::F, 4, 0, 2.5, "  2.", true},
     FieldCase{Kind::F, 4, 0, 3.5, "  4.", true},
     FieldCase{Kind::F, 9, 2, smallest_subnormal, "     0.00", true},
-    FieldCase{Kind::F, 9, 2, -smallest_subnormal, "    -0.00", true}));
+    FieldCase{Kind::F, 9, 2, -smallest_subnormal, "    -0.00", true},
+    // 0.015 x 100 and 0.025 x 100 are 1.5 and 2.5 in double arithmetic, but the
+    // doubles nearest to 0.015 and 0.025 lie below and above their ties.
+    FieldCase{Kind::F, 5, 2, 0.015, " 0.01", true},
+    FieldCase{Kind::F, 5, 2, 0.025, " 0.03", true},
+    // Beyond 2^52 and beyond 32 columns or 9 decimals.
+    FieldCase{Kind::F, 20, 1, 0x1p50 + 0.25, "  1125899906842624.2", true},
+    FieldCase{Kind::F, 20, 0, 0x1p52 + 1.0, "   4503599627370497.", true},
+    FieldCase{Kind::F, 33, 10, -0.5, "                    -0.5000000000", true},
+    FieldCase{Kind::F, 12, 9, 0.1, " 0.100000000", true},
+    FieldCase{Kind::F, 12, 10, 0.1, "0.1000000000", true}));
 
 INSTANTIATE_TEST_SUITE_P(Exponent, FieldRendering, testing::Values(
     FieldCase{Kind::E, 15, 4, 12345.678, "     0.1235E+05", true},

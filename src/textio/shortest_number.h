@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace batch {
+namespace textio {
 
 // "16", "8.5", "1e+22", "-0.25"; "nan", "inf" and "-inf" for the values without digits.
 std::string shortest_number(double x);
 
-}  // namespace batch
+}  // namespace textio

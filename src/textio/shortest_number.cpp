@@ -1,10 +1,10 @@
-#include "batch/shortest_number.h"
+#include "textio/shortest_number.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 
-namespace batch {
+namespace textio {
 
 std::string shortest_number(double x) {
   // Every sign of a not-a-number is the same "nan" to a reader.
@@ -14,4 +14,4 @@ std::string shortest_number(double x) {
   return std::string(text.data(), result.ptr);
 }
 
-}  // namespace batch
+}  // namespace textio

@@ -1,0 +1,52 @@
+#pragma once
+// The warnings of a computation, gathered stage by stage as it runs.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "capture/result.h"
+
+namespace capture::detail {
+
+// Which partner lookups of a reaction found their nuclide in the table.
+struct LookupsFound {
+  bool first = true;
+  bool second = true;
+  bool compound = true;
+};
+
+class RunWarnings {
+ public:
+  // Checks the reaction's own numbers.
+  explicit RunWarnings(const Reaction& reaction);
+
+  // The radial scan: whether it found a barrier and a pocket, and its points.
+  void scan(bool barrier_found, bool pocket_found, std::span<const PotentialPoint> points);
+  void lookups(const LookupsFound& found, const std::string& table_name);
+  void energy_grid(double E0, std::int64_t count);
+  void distribution(std::span<const DistributionPoint> points);
+  void energy(const EnergyPoint& point);
+
+  // Every warning of a run that ended with `end` and `barrier`, in the order of the
+  // stages they concern, non-finite values last.
+  std::vector<Warning> warnings(End end, const Barrier& barrier) const;
+
+ private:
+  Reaction reaction_;
+  std::vector<Warning> reaction_warnings_;  // the numbers, then the lookups
+  bool barrier_found_ = true;
+  bool pocket_found_ = true;
+  std::int64_t potential_points_ = 0;
+  std::int64_t non_finite_potential_ = 0;
+  double first_energy_ = 0.0;
+  std::int64_t energy_count_ = 0;
+  std::int64_t distribution_points_ = 0;
+  std::int64_t non_finite_distribution_ = 0;
+  std::int64_t energies_ = 0;
+  std::int64_t non_finite_energies_ = 0;
+  double first_non_finite_E_ = 0.0;
+};
+
+}  // namespace capture::detail
