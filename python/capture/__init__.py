@@ -15,7 +15,7 @@ from ._capture import CaptureError, NuclideTable, __version__
 from ._compute import compute, compute_many
 from ._default_table import default_table as _default_table
 from ._nucleus import Nucleus, Reaction
-from ._result import Barrier, BarrierDistribution, Potential, Result
+from ._result import Barrier, BarrierDistribution, Potential, Result, ResultWarning
 
 NuclideTable.default = staticmethod(_default_table)
 
@@ -28,6 +28,7 @@ __all__ = [
     "Potential",
     "Reaction",
     "Result",
+    "ResultWarning",
     "compute",
     "compute_many",
 ]

@@ -37,7 +37,7 @@ def compute(projectile, target, table=None, *, threads=None):
 
 # The columns of summary.csv that are not reals.
 _WHOLE_NUMBER_COLUMNS = ("line", "energies")
-_TEXT_COLUMNS = ("reaction", "end")
+_TEXT_COLUMNS = ("reaction", "end", "warnings")
 
 
 def _typed(column, field):
@@ -58,7 +58,8 @@ def compute_many(reactions, table=None, *, jobs=None):
     list of dicts (None for an empty field), with the columns of batch mode's
     summary.csv: line (the position in `reactions`, from 1), reaction (its directory
     name in a batch, such as "16O_208Pb"), end ("complete", "shallow pocket" or
-    "error N"), A1, Z1, A2, Z2, B0, RB, Bm, hw, hw0, W1, Bcap, Qvalue, E*, energies.
+    "error N"), A1, Z1, A2, Z2, B0, RB, Bm, hw, hw0, W1, Bcap, Qvalue, E*, energies,
+    warnings (the codes of the reaction's warnings, separated by ";").
     A reaction that fails gets an "error N" row; the others go on.
     """
     partners = [as_reaction(reaction) for reaction in reactions]

@@ -53,6 +53,20 @@ class BarrierDistribution(NamedTuple):
     D: np.ndarray
 
 
+class ResultWarning(str):
+    """A warning of a computation: the sentence the console program prints after
+    "capture: warning: ", naming the cause and what to do, with its short `code`
+    ("missing-nuclide", "no-pocket", ...; see docs/warnings.md)."""
+
+    def __new__(cls, message, code):
+        warning = super().__new__(cls, message)
+        warning.code = code
+        return warning
+
+    def __getnewargs__(self):
+        return str(self), self.code
+
+
 def _frozen(values, dtype=float):
     """A read-only array of `values`: the array itself when it is read-only and owns its
     data (as the library's are), otherwise a copy, so that nothing can change it."""
@@ -79,7 +93,9 @@ class Result:
         transmission: T[E, L], shape (len(energies), 151): the transmission of partial
             wave L at each energy, 0 beyond that energy's l_max.
         l_max: the last partial wave computed at each energy.
-        warnings: what a physicist should know before trusting the numbers (none yet).
+        warnings: ResultWarning strings, what the console program warns of for this
+            reaction: numbers that are not physical, why, and what to do. Empty for
+            ordinary reactions of nuclides in the table.
 
     The arrays are read-only. A shallow-pocket result has no energies and no barrier
     distribution.
@@ -110,7 +126,8 @@ class Result:
                    potential=(parts["r"], parts["V"]),
                    barrier_distribution=(parts["B"], parts["D"]),
                    energies=parts["E"], sigma=parts["sigma"],
-                   transmission=parts["T"], l_max=parts["l_max"])
+                   transmission=parts["T"], l_max=parts["l_max"],
+                   warnings=[ResultWarning(message, code) for code, message in parts["warnings"]])
 
     def _parts(self):
         projectile, target = self.reaction

@@ -156,6 +156,11 @@ py::dict parts_of(const capture::Result& result) {
   parts["sigma"] = read_only(column(result.energies, &capture::EnergyPoint::sigma));
   parts["l_max"] = read_only(last_waves_of(result.energies));
   parts["T"] = read_only(transmission_of(result.energies));
+  py::list warnings;
+  for (const capture::Warning& warning : result.warnings) {
+    warnings.append(py::make_tuple(warning.code, warning.message));
+  }
+  parts["warnings"] = warnings;
   return parts;
 }
 

@@ -7,8 +7,9 @@
 //   B, D            the barrier distribution
 //   E, sigma, l_max one entry per energy; l_max is the last partial wave computed
 //   T               transmission, shape (energies, max_partial_wave + 1), 0 beyond l_max
+//   warnings        [(code, message)] (parts_of only: no file holds them)
 // The arrays of parts_of are read-only. Converting a dict back gives the same Result to
-// the bit.
+// the bit, less its warnings.
 
 #include <pybind11/pybind11.h>
 

@@ -35,6 +35,7 @@ class SummarySink : public capture::ResultSink {
   }
   void energy(const capture::EnergyPoint&) override {}
   void finished(const capture::Barrier&) override {}
+  void warning(const capture::Warning& warning) override { outcome.warnings.push_back(warning); }
 
   batch::ReactionOutcome outcome;
 };

@@ -1,6 +1,7 @@
 """The package's API: nuclei, results, errors and the default table."""
 
 import pathlib
+import pickle
 import tomllib
 
 import numpy as np
@@ -83,6 +84,16 @@ def test_a_shallow_pocket_result(reference_table, tmp_path):
     assert {p.name: p.stat().st_size > 0 for p in tmp_path.iterdir()} == {
         "Potential.DAT": True, "Bdis.dat": False, "T.dat": True, "sigma_cap.DAT": False}
     assert (tmp_path / "T.dat").read_text() == "an earlier run's"
+
+
+def test_warnings_say_what_is_not_physical(reference_table):
+    result = capture.compute("16O", (300, 82), reference_table)  # 300Pb is not in the table
+    assert [w.code for w in result.warnings] == ["missing-nuclide", "missing-nuclide"]
+    assert result.warnings[0].startswith("the target (A = 300, Z = 82) is not in the nuclide table")
+    assert result.warnings[1].startswith("the compound nucleus (A = 316, Z = 90) is not")
+    assert pickle.loads(pickle.dumps(result.warnings)) == result.warnings
+    assert [w.code for w in pickle.loads(pickle.dumps(result.warnings))] == [
+        w.code for w in result.warnings]
 
 
 def test_capture_errors_carry_the_diagnostic(reference_table, tmp_path):

@@ -17,6 +17,7 @@ REACTIONS = [
     capture.Reaction("12C", (12, 6)),
     ((16, 8), (208.5, 82)),     # reaches the malformed record: error 59
     "16O + 208Pb",              # again: named 16O_208Pb_2
+    ((1000, 900), "208Pb"),     # warnings: neither barrier nor pocket
 ]
 
 
@@ -49,8 +50,9 @@ def test_the_dataframe_is_batch_modes_summary(table_file, batch_summary):
     expected = pandas.read_csv(batch_summary)
     pandas.testing.assert_frame_equal(rows, expected, check_exact=True)
     assert list(rows["end"]) == ["complete", "shallow pocket", "complete", "error 59",
-                                 "complete"]
-    assert list(rows["reaction"])[-1] == "16O_208Pb_2"
+                                 "complete", "shallow pocket"]
+    assert list(rows["reaction"])[4] == "16O_208Pb_2"
+    assert rows["warnings"].iloc[-1] == "no-barrier;no-pocket"
 
 
 def test_without_pandas_a_list_of_dicts(table_file, batch_summary, monkeypatch):
@@ -63,7 +65,7 @@ def test_without_pandas_a_list_of_dicts(table_file, batch_summary, monkeypatch):
         for name, value in row.items():
             if text[name] == "":
                 assert value is None, name
-            elif name in ("reaction", "end"):
+            elif name in ("reaction", "end", "warnings"):
                 assert value == text[name]
             else:
                 assert isinstance(value, int if name in ("line", "energies") else float), name

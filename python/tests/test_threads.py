@@ -28,24 +28,29 @@ def test_two_threads_at_once_give_the_results_of_one(reference_table):
 
 
 def test_compute_lets_other_python_threads_run(reference_table):
-    span = {}
-    finished = threading.Event()
+    cpu = {}
 
     def work():
-        span["start"] = time.perf_counter()
-        capture.compute("238U", "238U", reference_table, threads=1)  # some 3000 energies
-        span["end"] = time.perf_counter()
-        finished.set()
+        started = time.thread_time()
+        for _ in range(5):  # some 3000 energies each
+            capture.compute("238U", "238U", reference_table, threads=1)
+        cpu["worker"] = time.thread_time() - started
 
+    # The main thread spins while the worker computes. Were the GIL held while the
+    # library computes, the main thread would wait, using no processor time, for nearly
+    # all of it; released, both threads run, each getting its share of the processors.
     worker = threading.Thread(target=work)
-    ticks = []
+    started = time.thread_time()
     worker.start()
-    while not finished.is_set():
-        ticks.append(time.perf_counter())
-        time.sleep(0.001)
-    worker.join()
-    # Only the Python work around the computation, brief, holds the GIL: the main thread
-    # ticks all through.
-    moments = [span["start"], *ticks, span["end"]]
-    longest_pause = max(later - earlier for earlier, later in zip(moments, moments[1:]))
-    assert longest_pause < (span["end"] - span["start"]) / 2
+    while worker.is_alive():
+        pass
+    cpu["main"] = time.thread_time() - started
+    assert cpu["main"] > cpu["worker"] / 2, cpu
+
+
+def test_compute_many_gives_the_same_rows_for_any_number_of_jobs(reference_table, monkeypatch):
+    monkeypatch.setitem(sys.modules, "pandas", None)  # rows as dicts, compared with ==
+    reactions = ["16O+208Pb", "48Ca+248Cm", "12C+12C", "80Se+208Pb", "64Ni+238U"]
+    one = capture.compute_many(reactions, reference_table, jobs=1)
+    assert len(one) == len(reactions)
+    assert one == capture.compute_many(reactions, reference_table, jobs=3)
