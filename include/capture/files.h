@@ -12,7 +12,11 @@ namespace capture {
 // the same reaction: each file replaced by its first record, a file that receives no
 // record (a shallow-pocket result writes only "Potential.DAT") left as it was. A value
 // too wide for its field is written as asterisks with a diagnostic 63 on the standard
-// error stream. A file that cannot be written fails with capture::Error.
+// error stream. A file that cannot be written fails with capture::Error. One writer at a
+// time: while another run or call writes the directory (it holds the lock on
+// "sigma_cap.DAT"), this one fails at once with capture::Error 75 and writes nothing.
+// Each file is handed to the system as soon as its last record is written, so a failure
+// of a later file (a full disk) leaves the earlier ones complete.
 void write_files(const Result& result, const std::string& directory);
 
 }  // namespace capture

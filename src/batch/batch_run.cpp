@@ -49,6 +49,7 @@ ReactionOutcome unread_line(const ReactionLine& line) {
   outcome.ending = Ending::Error;
   outcome.diagnostic = line.diagnostic;
   outcome.messages.push_back(line.message);
+  if (!line.location.empty()) outcome.messages.push_back(line.location);
   if (!line.notation_problem.empty()) outcome.messages.push_back(line.notation_problem);
   return outcome;
 }

@@ -21,15 +21,19 @@ std::string kept_or_discarded(bool kept, const std::string& path) {
   return kept ? path : std::string(discarded);
 }
 
-void remove_earlier_files(const std::filesystem::path& directory,
-                          const records::ReactionFileNames& files) {
-  std::error_code ignored;  // a file that cannot go makes its channel fail to connect
-  for (const std::filesystem::path& file :
-       {directory / console_file_name, std::filesystem::path(files.sigma),
-        std::filesystem::path(files.potential), std::filesystem::path(files.transmission),
-        std::filesystem::path(files.distribution)}) {
-    std::filesystem::remove(file, ignored);
+// The files of the directory that this reaction does not keep.
+std::vector<std::filesystem::path> files_not_kept(const FileSelection& kept,
+                                                  const std::filesystem::path& directory,
+                                                  const records::ReactionFileNames& paths) {
+  std::vector<std::filesystem::path> not_kept;
+  for (const auto& [selected, path] :
+       {std::pair{kept.console, (directory / console_file_name).string()},
+        std::pair{kept.sigma, paths.sigma}, std::pair{kept.potential, paths.potential},
+        std::pair{kept.transmission, paths.transmission},
+        std::pair{kept.distribution, paths.distribution}}) {
+    if (!selected) not_kept.emplace_back(path);
   }
+  return not_kept;
 }
 
 std::vector<std::string> lines_of(const ScratchFile& file) {
@@ -45,6 +49,7 @@ ReactionOutcome failed(const capture::Error& failure) {
   outcome.ending = Ending::Error;
   outcome.diagnostic = failure.number();
   outcome.messages.emplace_back(failure.what());
+  if (textio::location_of(failure)) outcome.messages.push_back(textio::location_line(failure));
   return outcome;
 }
 
@@ -68,14 +73,21 @@ class OutcomeRecords : public records::ReactionRecords {
   ReactionOutcome outcome;
 };
 
-// The run after the prompt is answered; a failure becomes the outcome.
+// The run after the prompt is answered; a failure becomes the outcome. What an earlier
+// batch left goes once the files are this reaction's: the kept files are emptied, those
+// in `not_kept` removed.
 ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
                         const records::ReactionFileNames& files,
-                        const std::filesystem::path& console_file, int diagnostic_fd) {
+                        const std::filesystem::path& console_file,
+                        const std::vector<std::filesystem::path>& not_kept, int diagnostic_fd) {
   try {
     auto console = textio::OutputChannel::open_file(textio::console_output_unit,
                                                     console_file.string(), diagnostic_fd);
     records::ReactionChannels channels(files, diagnostic_fd);
+    console.discard_earlier_content();
+    channels.discard_earlier_content();
+    std::error_code ignored;  // a file that cannot go is left
+    for (const std::filesystem::path& file : not_kept) std::filesystem::remove(file, ignored);
     records::write_prompt(console);
     OutcomeRecords records(&console, channels);
     const capture::End end = capture::compute(reaction, table, records, {energy_threads});
@@ -108,10 +120,11 @@ std::vector<std::string> kept_file_names(const FileSelection& files) {
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
                              const FileSelection& kept, const std::filesystem::path& directory) {
   const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
+  std::vector<std::filesystem::path> not_kept;
   if (kept != no_files) {
     std::error_code ignored;  // a directory that cannot be made fails at the first file
     std::filesystem::create_directory(directory, ignored);
-    remove_earlier_files(directory, paths);
+    not_kept = files_not_kept(kept, directory, paths);
   }
   records::ReactionFileNames files;
   files.sigma = kept_or_discarded(kept.sigma, paths.sigma);
@@ -122,7 +135,7 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =
         compute(reaction, table, files,
-                kept_or_discarded(kept.console, (directory / console_file_name).string()),
+                kept_or_discarded(kept.console, (directory / console_file_name).string()), not_kept,
                 diagnostics.descriptor());
     // The diagnostics the run went on after come before the one that ended it.
     std::vector<std::string> messages = lines_of(diagnostics);

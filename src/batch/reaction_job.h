@@ -22,13 +22,15 @@ std::vector<std::string> kept_file_names(const FileSelection& files);
 // Computes `reaction` in `directory` (created when missing) as a run of the program in
 // that directory would, answering the prompt with it: "Potential.DAT", "Bdis.dat",
 // "T.dat", "sigma_cap.DAT", and "console.out" holding the console output, byte for byte.
-// Files of those names left by an earlier batch are removed first, so the directory
-// ends as a run in an empty one leaves it. Only the files in `files` are kept: the
-// records of the others go to /dev/null, which their diagnostics name; with none kept
-// the directory is not made. The energies are computed on the calling thread alone: a
-// batch runs its reactions side by side. A failure ends this reaction only, as an Error
-// outcome; the diagnostics it raised on the way are in the outcome rather than on the
-// standard error stream.
+// Only the files in `files` are kept: the records of the others go to /dev/null, which
+// their diagnostics name; with none kept the directory is not made. The directory is
+// locked for the reaction as a console run locks its own; then files of those names left
+// by an earlier batch are emptied (those kept) or removed (the others), so the directory
+// ends as a run in an empty one leaves it. A directory in use by another run is left as
+// it is, and the reaction ends with diagnostic 75. The energies are computed on the
+// calling thread alone: a batch runs its reactions side by side. A failure ends this
+// reaction only, as an Error outcome; the diagnostics it raised on the way are in the
+// outcome rather than on the standard error stream.
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
                              const FileSelection& files, const std::filesystem::path& directory);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 
 #include "capture/notation.h"
 #include "textio/free_form_reader.h"
@@ -14,6 +15,21 @@ namespace {
 
 constexpr std::string_view blanks = " \t";
 constexpr std::string_view line_name = "(reaction line)";
+
+// The failure of reading `text`, a part of a list line, placed in the list: line
+// `number`, columns counted from the start of the line.
+std::string location_in_list(const capture::Error& failure, std::string_view record,
+                             std::string_view text, int number, const std::string& list) {
+  if (!textio::location_of(failure)) return {};
+  textio::InputLocation location = *textio::location_of(failure);
+  const auto offset = static_cast<std::uint64_t>(text.data() - record.data());
+  // Read as the whole console input, the text ends where the line's reaction ends.
+  location.column = offset + (failure.number() == static_cast<int>(textio::Diagnostic::EndOfFile)
+                                  ? text.size() + 1
+                                  : location.column);
+  location.line = static_cast<std::uint64_t>(number);
+  return textio::location_line(static_cast<textio::Diagnostic>(failure.number()), location, list);
+}
 
 std::string_view without_comment(std::string_view line) {
   line = line.substr(0, line.find('#'));
@@ -66,6 +82,7 @@ std::vector<ReactionLine> read_reaction_list(const std::string& path) {
       line.message = textio::diagnostic_line(static_cast<textio::Diagnostic>(failure.number()),
                                              true, reactions_unit, list.file_name());
       if (first_word_has_letter(text)) line.notation_problem = "capture: " + notation_problem;
+      line.location = location_in_list(failure, *record, text, number, list.file_name());
     }
     lines.push_back(std::move(line));
   }

@@ -21,8 +21,9 @@ struct ReactionLine {
   std::optional<capture::Reaction> reaction;  // empty when the line holds no reaction
   int diagnostic = 0;                         // when empty: why, and the diagnostic line to report
   std::string message;
-  // When empty and the line's first word holds a letter, so that nuclide notation was
-  // perhaps meant: why the notation was not read, a line to report after the diagnostic.
+  std::string location;  // and the line after it: where in the list the read failed
+  // When the line's first word holds a letter, so that nuclide notation was perhaps
+  // meant: why the notation was not read, a line to report after those two.
   std::string notation_problem;
 };
 

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     }
   } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
+    if (textio::location_of(failure)) textio::write_diagnostic(2, textio::location_line(failure));
     return failure.number();
   } catch (const std::bad_alloc&) {
     // Every channel has put its records into its file on the way out.

@@ -57,6 +57,7 @@ void ReactionRecords::potential(const capture::Reaction&,
   for (const capture::PotentialPoint& point : points) {
     textio::write_fixed_fields(channels_.potential, potential_row, point.r, point.V);
   }
+  channels_.potential.flush();
 }
 
 void ReactionRecords::shallow_pocket(const capture::Barrier& barrier) {
@@ -107,6 +108,7 @@ void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
     for (const capture::DistributionPoint& d : distribution_) {
       textio::write_fixed_fields(channels_.distribution, distribution_row, d.B, d.D);
     }
+    channels_.distribution.flush();
     first_energy_ = false;
   }
   const std::string_view records(prepared);
@@ -119,6 +121,7 @@ void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
 }
 
 void ReactionRecords::finished(const capture::Barrier& b) {
+  channels_.transmission.flush();
   if (console_ != nullptr) textio::write_free_form(*console_, {});
   textio::write_free_form(channels_.sigma, {});
   if (console_ != nullptr) write_barrier_summary(*console_, b);
@@ -126,6 +129,7 @@ void ReactionRecords::finished(const capture::Barrier& b) {
   if (console_ != nullptr) {
     textio::write_fixed_fields(*console_, compound_summary, b.B0, b.Qvalue, b.hw0, b.Estar);
   }
+  channels_.sigma.flush();
 }
 
 void ReactionRecords::warning(const capture::Warning& warning) { warnings_.push_back(warning); }

@@ -20,6 +20,10 @@ void write_prompt(textio::OutputChannel& console);
 // console, the console records are left out. An energy grid too large to compute ends
 // the run with diagnostic 65 on "T.dat", after its header. Warnings are no records: they
 // are kept for the caller to report once the run is over.
+// Each file is handed to the operating system as soon as its last record is written
+// ("Potential.DAT" after the scan, "Bdis.dat" after its records, "T.dat" after the last
+// energy, "sigma_cap.DAT" after the report), so that a later failure of another file,
+// such as a full disk, loses nothing of a complete one.
 class ReactionRecords : public capture::ResultSink {
  public:
   ReactionRecords(textio::OutputChannel* console, ReactionChannels& channels);

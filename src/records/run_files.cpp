@@ -17,13 +17,24 @@ ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnosti
       transmission(
           textio::OutputChannel::open_file(transmission_unit, names.transmission, diagnostic_fd)),
       distribution(
-          textio::OutputChannel::open_file(distribution_unit, names.distribution, diagnostic_fd)) {}
+          textio::OutputChannel::open_file(distribution_unit, names.distribution, diagnostic_fd)) {
+  for (textio::OutputChannel* channel : in_order()) {
+    if (channel->lock_exclusively()) return;
+  }
+}
+
+void ReactionChannels::discard_earlier_content() {
+  for (textio::OutputChannel* channel : in_order()) channel->discard_earlier_content();
+}
 
 void ReactionChannels::close() {
-  sigma.close();
-  potential.close();
-  transmission.close();
-  distribution.close();
+  // Every record is in its file before the first close can end the lock.
+  for (textio::OutputChannel* channel : in_order()) channel->flush();
+  for (textio::OutputChannel* channel : in_order()) channel->close();
+}
+
+std::array<textio::OutputChannel*, 4> ReactionChannels::in_order() {
+  return {&sigma, &potential, &transmission, &distribution};
 }
 
 }  // namespace records

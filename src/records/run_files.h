@@ -1,6 +1,7 @@
 #pragma once
 // The files of a run and the channels they are written and read on.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,18 +33,28 @@ struct ReactionFileNames {
 };
 
 // The output channels of a reaction, connected in the order sigma, potential,
-// transmission, distribution; a file that cannot be opened ends the run. The destructor
-// puts the records written so far into their files, however the run ends.
+// transmission, distribution; a file that cannot be opened ends the run. One run at a
+// time writes a directory: once connected, the first of the four that is a regular file
+// (normally "sigma_cap.DAT") is locked for the run, and a run that finds it locked by
+// another ends at once with diagnostic 75, before writing anything. The destructor puts
+// the records written so far into their files, however the run ends.
 struct ReactionChannels {
   ReactionChannels(const ReactionFileNames& names, int diagnostic_fd);
 
-  // Puts every record into its file; a failure ends the run.
+  // Empties the four files now rather than at their first records.
+  void discard_earlier_content();
+  // Puts every record into its file, then closes the files, which ends the lock; a
+  // failure ends the run.
   void close();
 
   textio::OutputChannel sigma;
   textio::OutputChannel potential;
   textio::OutputChannel transmission;
   textio::OutputChannel distribution;
+
+ private:
+  // The four in the order they are connected.
+  std::array<textio::OutputChannel*, 4> in_order();
 };
 
 }  // namespace records

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,105 +12,169 @@
 namespace textio {
 namespace {
 
-constexpr std::size_t initial_buffer_size = std::size_t{1} << 16;
 constexpr char console_end_of_input = 26;  // Ctrl-Z alone on a console line
 
 }  // namespace
 
-InputChannel::InputChannel(int unit, std::string file_name, FileDescriptor file, bool console)
+InputChannel::InputChannel(int unit, std::string file_name, FileDescriptor file, bool console,
+                           std::size_t read_size)
     : unit_(unit),
       file_name_(std::move(file_name)),
       file_(std::move(file)),
       console_(console),
-      buffer_(initial_buffer_size) {}
+      read_size_(std::max<std::size_t>(read_size, 1)),
+      buffer_(read_size_ + buffer_slack) {}
 
-InputChannel InputChannel::open_file(int unit, std::string_view name) {
+InputChannel InputChannel::open_file(int unit, std::string_view name, std::size_t read_size) {
   std::string path = full_path(name);
   const int fd = open_channel_file(path, O_RDONLY | O_CREAT, unit);
-  return InputChannel(unit, std::move(path), FileDescriptor(fd), false);
+  return InputChannel(unit, std::move(path), FileDescriptor(fd), false, read_size);
 }
 
-InputChannel InputChannel::open_existing_file(int unit, std::string_view name) {
+InputChannel InputChannel::open_existing_file(int unit, std::string_view name,
+                                              std::size_t read_size) {
   std::string path = full_path(name);
   const int fd = open_channel_file(path, O_RDONLY, unit);
-  return InputChannel(unit, std::move(path), FileDescriptor(fd), false);
+  return InputChannel(unit, std::move(path), FileDescriptor(fd), false, read_size);
 }
 
-InputChannel InputChannel::console(int fd, std::string device) {
-  return InputChannel(console_input_unit, std::move(device), FileDescriptor(fd, false), true);
+InputChannel InputChannel::console(int fd, std::string device, std::size_t read_size) {
+  return InputChannel(console_input_unit, std::move(device), FileDescriptor(fd, false), true,
+                      read_size);
 }
 
-InputChannel InputChannel::from_text(int unit, std::string name, std::string text, bool console) {
-  InputChannel channel(unit, std::move(name), FileDescriptor(), console);
-  channel.text_ = std::move(text);
-  channel.rewind();
+InputChannel InputChannel::from_text(int unit, std::string name, std::string_view text,
+                                     bool console) {
+  InputChannel channel(unit, std::move(name), FileDescriptor(), console, text.size());
+  std::copy(text.begin(), text.end(), channel.buffer_.begin());
+  channel.end_ = text.size();
   return channel;
 }
 
-bool InputChannel::fill_buffer() {
+bool InputChannel::read_more() {
+  if (in_memory()) return false;
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    consumed_ += begin_;
     end_ -= begin_;
     begin_ = 0;
   }
-  if (in_memory()) return false;
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  const std::size_t capacity = buffer_.size() - buffer_slack;
+  if (end_ == capacity) buffer_.resize(2 * capacity + buffer_slack);
+  const std::size_t wanted = std::min(read_size_, buffer_.size() - buffer_slack - end_);
   for (;;) {
-    const ssize_t n = ::read(file_.get(), buffer_.data() + end_, buffer_.size() - end_);
-    if (n > 0) {
-      end_ += static_cast<std::size_t>(n);
-      return true;
-    }
+    const ssize_t n = ::read(file_.get(), buffer_.data() + end_, wanted);
+    if (n > 0) end_ += static_cast<std::size_t>(n);
+    buffer_[end_] = '\0';
+    if (n > 0) return true;
     if (n == 0) return false;
-    if (errno != EINTR) throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
+    if (errno != EINTR) {
+      throw IoFailure(Diagnostic::ReadError, unit_, file_name_,
+                      {line_, column_of(unread()), {}, false});
+    }
   }
+}
+
+void InputChannel::skip_record() {
+  for (;;) {
+    const void* line_feed = std::memchr(unread(), '\n', end_ - begin_);
+    if (line_feed != nullptr) {
+      pass_line_feed(static_cast<const char*>(line_feed));
+      return;
+    }
+    begin_ = end_;
+    if (!read_more()) {
+      inside_record_ = false;
+      return;
+    }
+  }
+}
+
+bool InputChannel::at_console_end_of_input() {
+  if (*unread() != console_end_of_input) return false;
+  // Ctrl-Z, then the line end: LF, CR LF, or the end of the input (also behind CR).
+  for (std::size_t ahead = 1;; ++ahead) {
+    if (begin_ + ahead == end_ && !read_more()) return true;
+    const char c = buffer_[begin_ + ahead];
+    if (c == '\n') return true;
+    if (c != '\r' || ahead == 2) return false;
+  }
+}
+
+bool InputChannel::start_record_with_checks() {
+  if (end_of_file_) return false;
+  if (inside_record_) skip_record();
+  if ((begin_ == end_ && !read_more()) || (console_ && at_console_end_of_input())) {
+    end_of_file_ = true;
+    return false;
+  }
+  inside_record_ = true;
+  return true;
+}
+
+void InputChannel::fail_record_too_long() {
+  const std::size_t shown = std::min(end_ - begin_, located_text_length);
+  throw IoFailure(Diagnostic::RecordTooLong, unit_, file_name_,
+                  {line_, 1, std::string(unread(), shown), true});
 }
 
 std::optional<std::string_view> InputChannel::next_record() {
   if (end_of_file_) return std::nullopt;
+  if (inside_record_) skip_record();
   std::size_t searched = begin_;
   const char* line_feed = nullptr;
   for (;;) {
-    line_feed = static_cast<const char*>(
-        std::memchr(buffer_.data() + searched, '\n', end_ - searched));
+    line_feed =
+        static_cast<const char*>(std::memchr(buffer_.data() + searched, '\n', end_ - searched));
     if (line_feed != nullptr) break;
+    // Beyond the longest record and the carriage return that may end it.
+    if (end_ - begin_ > max_record_length + 1) fail_record_too_long();
     const std::size_t unread_before = end_ - begin_;
-    if (!fill_buffer()) break;
-    searched = unread_before;  // fill_buffer moved the unread bytes to the front
+    if (!read_more()) break;
+    searched = unread_before;  // read_more moved the unread bytes to the front
   }
   if (line_feed == nullptr && begin_ == end_) {
     end_of_file_ = true;
     return std::nullopt;
   }
-  const char* first = buffer_.data() + begin_;
-  const char* last = line_feed != nullptr ? line_feed : buffer_.data() + end_;
-  begin_ = static_cast<std::size_t>(last - buffer_.data()) + (line_feed != nullptr ? 1 : 0);
+  const char* first = unread();
+  const char* last = line_feed != nullptr ? line_feed : buffered_end();
   // A carriage return ending the line belongs to the line end, not to the record.
   if (last > first && last[-1] == '\r') --last;
-  std::string_view record(first, static_cast<std::size_t>(last - first));
+  const std::string_view record(first, static_cast<std::size_t>(last - first));
+  if (record.size() > max_record_length) fail_record_too_long();
   if (console_ && record.size() == 1 && record.front() == console_end_of_input) {
     end_of_file_ = true;
     return std::nullopt;
+  }
+  if (line_feed != nullptr) {
+    pass_line_feed(line_feed);
+  } else {
+    begin_ = end_;
   }
   return record;
 }
 
 bool InputChannel::at_end_of_file() {
   if (end_of_file_) return true;
+  if (inside_record_) skip_record();
   if (begin_ < end_) return false;
-  return !fill_buffer();
+  return !read_more();
 }
 
 void InputChannel::rewind() {
   begin_ = 0;
-  end_ = 0;
+  consumed_ = 0;
+  line_ = 1;
+  line_start_ = 0;
+  inside_record_ = false;
   end_of_file_ = false;
-  if (in_memory()) {
-    buffer_.assign(text_.begin(), text_.end());
-    end_ = buffer_.size();
-    return;
+  if (in_memory()) return;  // all of the text is still in the buffer
+  if (::lseek(file_.get(), 0, SEEK_SET) < 0) {
+    throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
   }
-  if (::lseek(file_.get(), 0, SEEK_SET) < 0) throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
+  end_ = 0;
+  buffer_[0] = '\0';
 }
 
 }  // namespace textio

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace textio {
 namespace {
@@ -20,8 +21,30 @@ std::string_view diagnostic_text(Diagnostic number) {
     case Diagnostic::SyntaxError: return "list-directed I/O syntax error";
     case Diagnostic::OutputConversion: return "output conversion error";
     case Diagnostic::InputConversion: return "input conversion error";
+    case Diagnostic::RecordTooLong: return "input record too long";
+    case Diagnostic::FileInUse: return "file is in use by another run";
   }
   return "input/output error";
+}
+
+// An item as the location line shows it: quoted, with every byte that is not printable
+// ASCII (and the quote and backslash themselves) escaped, so that the line stays one
+// line whatever the input held.
+std::string quoted(const InputLocation& location) {
+  std::string shown = "'";
+  for (const char c : location.text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && c != '\\' && c != '\'') {
+      shown += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    }
+  }
+  shown += '\'';
+  if (location.text_cut) shown += "...";
+  return shown;
 }
 
 }  // namespace
@@ -52,6 +75,40 @@ IoFailure::IoFailure(Diagnostic number, int unit, std::string file)
     : capture::Error(static_cast<int>(number), diagnostic_line(number, true, unit, file)),
       unit_(unit),
       file_(std::move(file)) {}
+
+IoFailure::IoFailure(Diagnostic number, int unit, std::string file, InputLocation location)
+    : IoFailure(number, unit, std::move(file)) {
+  location_ = std::move(location);
+}
+
+const InputLocation* location_of(const capture::Error& failure) {
+  const auto* read = dynamic_cast<const IoFailure*>(&failure);
+  return read != nullptr && read->location() ? &*read->location() : nullptr;
+}
+
+std::string location_line(const capture::Error& failure) {
+  const InputLocation* location = location_of(failure);
+  if (location == nullptr) return {};
+  return location_line(static_cast<Diagnostic>(failure.number()), *location,
+                       static_cast<const IoFailure&>(failure).file());
+}
+
+std::string location_line(Diagnostic number, const InputLocation& location, std::string_view file) {
+  std::string line(program_prefix);
+  line += ": at line ";
+  line += std::to_string(location.line);
+  line += ", column ";
+  line += std::to_string(location.column);
+  line += " of ";
+  line += file;
+  line += ": ";
+  switch (number) {
+    case Diagnostic::EndOfFile: line += "the input ends"; break;
+    case Diagnostic::ReadError: line += "the input cannot be read further"; break;
+    default: line += quoted(location); break;
+  }
+  return line;
+}
 
 void write_diagnostic(int fd, std::string_view line) {
   std::string text(line);

@@ -1,6 +1,9 @@
 #pragma once
-// The one way a run fails: a numbered diagnostic naming the channel and its file.
+// The one way a run fails: a numbered diagnostic naming the channel and its file, and
+// for a failed read, where in the file it failed.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,8 @@ enum class Diagnostic {
   SyntaxError = 59,
   OutputConversion = 63,
   InputConversion = 64,
+  RecordTooLong = 66,
+  FileInUse = 75,
 };
 
 // The line written to the standard error stream for a diagnostic, without its line end:
@@ -29,19 +34,47 @@ std::string diagnostic_line(int number, bool severe, std::string_view text);
 // A diagnostic that names no channel: "capture: severe (41): insufficient virtual memory".
 std::string diagnostic_line(Diagnostic number, bool severe);
 
+// Where a read failed: the line and the column (both from 1, the column counted in
+// bytes) of the offending item and the item's first bytes, or of the place where the
+// input ended or could not be read further (no text then).
+struct InputLocation {
+  std::uint64_t line = 1;
+  std::uint64_t column = 1;
+  std::string text;
+  bool text_cut = false;  // the item goes on beyond `text`
+};
+
+// At most this many bytes of an offending item are kept for its location.
+inline constexpr std::size_t located_text_length = 40;
+
 // A failed read or write on a channel. Like every capture::Error it ends the run: caught
 // once at the top, which reports it, closes every channel and exits with `number()` as
 // status.
 class IoFailure : public capture::Error {
  public:
   IoFailure(Diagnostic number, int unit, std::string file);
+  // A failed read, with the place in the file where it failed.
+  IoFailure(Diagnostic number, int unit, std::string file, InputLocation location);
   int unit() const { return unit_; }
   const std::string& file() const { return file_; }
+  const std::optional<InputLocation>& location() const { return location_; }
 
  private:
   int unit_;
   std::string file_;
+  std::optional<InputLocation> location_;
 };
+
+// Where in its file a failed read failed; null for any other failure.
+const InputLocation* location_of(const capture::Error& failure);
+
+// The line that follows the diagnostic of a failed read on the standard error stream,
+// without its line end, for example
+//   capture: at line 5000, column 7 of /work/WS4_Beta4.txt: 'Ca'
+// Bytes other than printable ASCII show as \xNN. Empty for any other failure.
+std::string location_line(const capture::Error& failure);
+// The same for a location that the caller places in `file` itself.
+std::string location_line(Diagnostic number, const InputLocation& location, std::string_view file);
 
 // Writes a line and its line feed to a descriptor, ignoring failures: diagnostics
 // are the last resort and have no one left to report to.

@@ -1,6 +1,7 @@
 #include "textio/output_channel.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,11 @@ namespace {
 
 constexpr std::size_t flush_threshold = std::size_t{1} << 16;
 constexpr std::string_view record_end = "\r\n";
+
+bool is_regular_file(int fd) {
+  struct stat status;
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
 
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -58,15 +64,28 @@ void OutputChannel::fail_write() const {
   throw IoFailure(Diagnostic::WriteError, unit_, file_name_);
 }
 
-void OutputChannel::write_record(std::string_view characters) {
-  if (truncate_pending_) {
-    // The first record replaces the earlier content; only regular files can be cut.
-    struct stat status;
-    if (::fstat(file_.get(), &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(file_.get(), 0) != 0) {
-      fail_write();
-    }
-    truncate_pending_ = false;
+bool OutputChannel::lock_exclusively() {
+  if (!is_regular_file(file_.get())) return false;
+  int result;
+  do {
+    result = ::flock(file_.get(), LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return true;
+  if (errno == EWOULDBLOCK) throw IoFailure(Diagnostic::FileInUse, unit_, file_name_);
+  return false;
+}
+
+void OutputChannel::discard_earlier_content() {
+  // Only regular files can be cut.
+  if (truncate_pending_ && is_regular_file(file_.get()) && ::ftruncate(file_.get(), 0) != 0) {
+    fail_write();
   }
+  truncate_pending_ = false;
+}
+
+void OutputChannel::write_record(std::string_view characters) {
+  // The first record replaces the earlier content.
+  if (truncate_pending_) discard_earlier_content();
   pending_ += characters;
   pending_ += record_end;
   if (flush_each_record_ || pending_.size() >= flush_threshold) flush();

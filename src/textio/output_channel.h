@@ -37,10 +37,23 @@ class OutputChannel {
   int unit() const { return unit_; }
   const std::string& file_name() const { return file_name_; }
 
+  // Takes an exclusive advisory lock (flock) on the file, held until the channel closes,
+  // so that no other run writes it meanwhile: when another holds it, the run ends with
+  // diagnostic 75 at once. False, with no lock taken, for a file that is not a regular
+  // one (a device such as /dev/null is shared by every run) or on a file system without
+  // locks.
+  bool lock_exclusively();
+  // Empties the file now rather than at its first record, so that it ends empty even when
+  // it receives none (a regular file; any other is left as it is). A failure ends the run (38).
+  void discard_earlier_content();
+
   // Writes one record: its characters, then CR LF. A failure ends the run (38).
   void write_record(std::string_view characters);
   // Writes an output conversion diagnostic (63) naming this channel; the run goes on.
   void report_conversion_error() const;
+  // Hands every record written so far to the operating system, so that a later failure
+  // loses none of them; a failure ends the run (38).
+  void flush();
   // Puts every record into the file and closes it; a failure ends the run (38).
   void close();
 
@@ -50,7 +63,6 @@ class OutputChannel {
  private:
   OutputChannel(int unit, std::string file_name, FileDescriptor file, bool flush_each_record,
                 int diagnostic_fd);
-  void flush();
   [[noreturn]] void fail_write() const;
 
   int unit_;

@@ -226,9 +226,9 @@ TEST_F(BatchRun, ReportsLinesThatHoldNoReactionByLineNumber) {
   const std::string list = (dir / "reactions.txt").string();
   EXPECT_EQ(run.errors,
             "line 6: capture: severe (59): list-directed I/O syntax error, unit 2, file " + list +
-                "\n"
-                "line 7: capture: severe (24): end-of-file during read, unit 2, file " +
-                list + "\n");
+                "\nline 6: capture: at line 6, column 6 of " + list + ": 'x'\n" +
+                "line 7: capture: severe (24): end-of-file during read, unit 2, file " + list +
+                "\nline 7: capture: at line 7, column 5 of " + list + ": the input ends\n");
 }
 
 TEST_F(BatchRun, GivesTheSameResultsOnOneThreadAndOnTwo) {
@@ -276,8 +276,12 @@ TEST_F(BatchRun, ReportsATableFailureOfOneReactionAndRunsTheOthers) {
   // The diagnostic names the same table file: alone's differs only in its directory.
   const std::string table_diagnostic =
       "capture: severe (24): end-of-file during read, unit 1, file ";
-  EXPECT_EQ(console_run.errors, table_diagnostic + (alone / "WS4_Beta4.txt").string() + "\n");
-  EXPECT_EQ(run.errors, "line 1: " + table_diagnostic + (dir / "WS4_Beta4.txt").string() + "\n");
+  EXPECT_EQ(console_run.errors, table_diagnostic + (alone / "WS4_Beta4.txt").string() +
+                                    "\ncapture: at line 10414, column 1 of " +
+                                    (alone / "WS4_Beta4.txt").string() + ": the input ends\n");
+  EXPECT_EQ(run.errors, "line 1: " + table_diagnostic + (dir / "WS4_Beta4.txt").string() +
+                            "\nline 1: capture: at line 10414, column 1 of " +
+                            (dir / "WS4_Beta4.txt").string() + ": the input ends\n");
   const fs::path failed = dir / "out" / "A16Z8.5_208Pb";
   EXPECT_EQ(read_file(failed / "console.out"), console_run.output);
   for (const char* name : run_files) {
@@ -354,8 +358,8 @@ TEST_F(BatchRun, ReadsNuclideNotationAsTheNumbersItStandsFor) {
   EXPECT_EQ(notation.status, 1);
   EXPECT_EQ(notation.errors,
             "line 4: capture: severe (59): list-directed I/O syntax error, unit 2, file " +
-                (dir / "notation.txt").string() +
-                "\n"
+                (dir / "notation.txt").string() + "\nline 4: capture: at line 4, column 1 of " +
+                (dir / "notation.txt").string() + ": '48Xx'\n"
                 "line 4: capture: unknown element symbol \"Xx\" in \"48Xx\": symbols run from H "
                 "(Z = 1) to Ds (Z = 110)\n");
   auto files = tree(dir / "notation");
@@ -368,6 +372,30 @@ TEST_F(BatchRun, ReadsNuclideNotationAsTheNumbersItStandsFor) {
   EXPECT_TRUE(files == number_files);
 }
 
+TEST_F(BatchRun, LeavesADirectoryInUseToTheRunWritingIt) {
+  const fs::path busy = dir / "out" / "16O_208Pb";
+  fs::create_directories(busy);
+  fs::create_symlink(dir / "WS4_Beta4.txt", busy / "WS4_Beta4.txt");
+  const std::string earlier = " an earlier run\r\n";
+  for (const char* name : run_files) write_file(busy / name, earlier);
+  test_support::RunAtPrompt console_run(busy);
+  ASSERT_TRUE(console_run.wait_for_prompt());
+
+  write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "line 1: capture: severe (75): file is in use by another run, unit 3, file " +
+                (busy / "sigma_cap.DAT").string() + "\n");
+  const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][2], "error 75");
+  EXPECT_EQ(rows[2][2], "complete");
+  // Nothing of the run at its prompt was removed or emptied.
+  for (const char* name : run_files) EXPECT_EQ(read_file(busy / name), earlier) << name;
+  EXPECT_EQ(console_run.answer("16 8 208 82\n").status, 0);
+}
+
 TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {
   const std::string table = test_support::reference_table();
   std::size_t end = 0;
@@ -377,7 +405,8 @@ TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {
   const auto run = batch({"--batch", "reactions.txt", "--table", "short.txt", "--out", "out"});
   EXPECT_EQ(run.status, 24);
   EXPECT_EQ(run.errors, "capture: severe (24): end-of-file during read, unit 1, file " +
-                            (dir / "short.txt").string() + "\n");
+                            (dir / "short.txt").string() + "\ncapture: at line 10000, column 1 of " +
+                            (dir / "short.txt").string() + ": the input ends\n");
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 

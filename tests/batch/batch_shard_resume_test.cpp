@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -292,7 +293,9 @@ TEST_F(ScaledBatch, ShowsProgressOnATerminalOnly) {
     if (quiet) {
       EXPECT_EQ(shown.find(line_start), std::string::npos) << shown;
     } else {
-      EXPECT_NE(shown.find(line_start + "0 of 8 reactions"), std::string::npos) << shown;
+      // How far the batch has come when the line is first drawn depends on the machine.
+      EXPECT_TRUE(std::regex_search(shown, std::regex("\r\033\\[Kcapture: [0-8] of 8 reactions")))
+          << shown;
       EXPECT_TRUE(shown.ends_with("\r\033[K")) << "the line is erased at the end";
     }
   }

@@ -75,6 +75,7 @@ TEST(ReadReactionList, KeepsLineNumbersAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(lines[0].text, "16 8 208 82");
   ASSERT_TRUE(lines[0].reaction);
   EXPECT_EQ(lines[0].reaction->Z2, 82.0);
+  EXPECT_EQ(lines[0].location, "");
 
   EXPECT_EQ(lines[1].number, 6);
   EXPECT_EQ(lines[1].text, "16 8 x");
@@ -82,10 +83,34 @@ TEST(ReadReactionList, KeepsLineNumbersAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(lines[1].diagnostic, 59);
   EXPECT_EQ(lines[1].message,
             "capture: severe (59): list-directed I/O syntax error, unit 2, file " + path);
+  EXPECT_EQ(lines[1].location, "capture: at line 6, column 6 of " + path + ": 'x'");
 
   EXPECT_EQ(lines[2].number, 7);
   ASSERT_TRUE(lines[2].reaction);
   EXPECT_EQ(lines[2].reaction->A2, 248.0);
+}
+
+TEST(ReadReactionList, PlacesAFailedReadInTheListLine) {
+  struct Case {
+    const char* line;
+    const char* where;  // the location line behind "capture: at line 2, "
+  };
+  const Case cases[] = {
+      {"\t16 8 Pb 82", "column 7 of %s: 'Pb'"},
+      {"  16 8 208 # short", "column 11 of %s: the input ends"},
+      {"16 8 208 1e999   # too large", "column 10 of %s: '1e999'"},
+  };
+  test_support::TemporaryDirectory dir;
+  const auto path = (dir / "reactions.txt").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    test_support::write_file(path, std::string("# first line\n") + c.line + "\n");
+    const auto lines = read_reaction_list(path);
+    ASSERT_EQ(lines.size(), 1u);
+    std::string where = c.where;
+    where.replace(where.find("%s"), 2, path);
+    EXPECT_EQ(lines[0].location, "capture: at line 2, " + where);
+  }
 }
 
 TEST(ReadReactionList, AnEmptyListHoldsNoLines) {

@@ -63,11 +63,27 @@ const Severe console_ends{24, "end-of-file during read", -4, "/dev/stdin"};
 const Severe console_word{59, "list-directed I/O syntax error", -4, "/dev/stdin"};
 const Severe console_conversion{64, "input conversion error", -4, "/dev/stdin"};
 
+// Where a failed read failed, shown in the line after its diagnostic (in the file the
+// diagnostic names): the line and column, and the offending item or what happened there.
+struct Located {
+  int line = 0;  // 0: a failure that is not a read, with no such line
+  int column = 0;
+  const char* what = "";
+};
+constexpr Located not_a_read{};
+// The first 40 bytes of an endless run of NUL bytes as the location shows them.
+const std::string forty_zero_bytes = [] {
+  std::string shown = "'";
+  for (int i = 0; i < 40; ++i) shown += "\\x00";
+  return shown + "'...";
+}();
+
 struct BadInputCase {
   const char* name;
   std::function<void(const fs::path&)> prepare;  // changes the laid-down directory
   std::string console;
   Severe diagnostic;
+  Located located;
   int console_lines;  // records of the reference run's console output written, -1: all
   std::array<After, 5> after;
   bool root_passes = false;  // root may read and write any file, so such a case cannot fail
@@ -152,64 +168,77 @@ const BadInputCase cases[] = {
     // The table: missing, short, malformed, blank-ended, not a file, unreadable.
     {"MissingTableAndOutputs",
      remove_files({"WS4_Beta4.txt", "sigma_cap.DAT", "Potential.DAT", "T.dat", "Bdis.dat"}),
-     o16_pb208, table_ends, 0,
+     o16_pb208, table_ends, {1, 1, "the input ends"}, 0,
      {After::Empty, After::Empty, After::Empty, After::Empty, After::Empty}},
     {"TableOf9999Records", table_text([] { return first_reference_records(9999); }),
-     o16_pb208, table_ends, 0, {O, O, O, O, O}},
+     o16_pb208, table_ends, {10000, 1, "the input ends"}, 0, {O, O, O, O, O}},
     {"WordInLoadedRecord",
      table_text([] { return reference_table_replacing(4, 2, "4 2 He 0 0\n"); }),
-     o16_pb208, table_word, 0, {O, O, O, O, O}},
+     o16_pb208, table_word, {61, 5, "'He'"}, 0, {O, O, O, O, O}},
     {"MalformedNumberInLoadedRecord",
      table_text([] { return reference_table_replacing(4, 2, "4 2 2.42.4 0 0\n"); }),
-     o16_pb208, table_conversion, 0, {O, O, O, O, O}},
+     o16_pb208, table_conversion, {61, 5, "'2.42.4'"}, 0, {O, O, O, O, O}},
     {"OverflowInLoadedRecord",
      table_text([] { return reference_table_replacing(4, 2, "4 2 1e999 0 0\n"); }),
-     o16_pb208, table_conversion, 0, {O, O, O, O, O}},
+     o16_pb208, table_conversion, {61, 5, "'1e999'"}, 0, {O, O, O, O, O}},
     {"BlankLineEndsTableOfUnmatchedLookup",
      table_text([] { return table_without_compound() + "\n"; }),
-     o16_pb208, table_ends, 1, {O, O, Ref, O, O}},
+     o16_pb208, table_ends, {10413, 1, "the input ends"}, 1, {O, O, Ref, O, O}},
     {"WordBeyondLoadedRecords",
      table_text([] { return table_without_compound() + "48 20 Ca 0 0\n"; }),
-     o16_pb208, table_word, 1, {O, O, Ref, O, O}},
+     o16_pb208, table_word, {10412, 7, "'Ca'"}, 1, {O, O, Ref, O, O}},
     {"TableIsDirectory",
      steps(replace_by_directory("WS4_Beta4.txt"),
            remove_files({"sigma_cap.DAT", "Potential.DAT", "T.dat", "Bdis.dat"})),
-     o16_pb208, {30, "open failure", 1, "WS4_Beta4.txt"}, 0,
+     o16_pb208, {30, "open failure", 1, "WS4_Beta4.txt"}, not_a_read, 0,
      {After::NotAFile, After::Absent, After::Absent, After::Absent, After::Absent}},
     // Reading a process's own memory at address 0 fails for every user.
     {"TableReadFails", replace_by_link("WS4_Beta4.txt", "/proc/self/mem"),
-     o16_pb208, {39, "error during read", 1, "WS4_Beta4.txt"}, 0, {After::NotAFile, O, O, O, O}},
+     o16_pb208, {39, "error during read", 1, "WS4_Beta4.txt"},
+     {1, 1, "the input cannot be read further"}, 0, {After::NotAFile, O, O, O, O}},
+    // An endless input: the first byte ends the read, whose item shows cut short.
+    {"TableIsEndlessZeros", replace_by_link("WS4_Beta4.txt", "/dev/zero"),
+     o16_pb208, table_word, {1, 1, forty_zero_bytes.c_str()}, 0, {After::NotAFile, O, O, O, O}},
 
     // The console answer: ending early, holding words or malformed numbers.
-    {"ConsoleEmpty", no_change, "", console_ends, 1, {O, O, O, O, O}},
-    {"ConsoleEndsAfterThreeNumbers", no_change, "48 20 208\n", console_ends, 1, {O, O, O, O, O}},
-    {"ConsoleEndOfInputLine", no_change, "16 8\n\x1a\n208 82\n", console_ends, 1, {O, O, O, O, O}},
-    {"ConsoleHoldsWords", no_change, "O16 Pb208\n", console_word, 1, {O, O, O, O, O}},
-    {"ConsoleWordAfterNumbers", no_change, "16 8 208 Pb\n", console_word, 1, {O, O, O, O, O}},
-    {"ConsoleMalformedNumber", no_change, "16 8 208 8-2\n", console_conversion, 1, {O, O, O, O, O}},
-    {"ConsoleOverflow", no_change, "16 8 208 1e999\n", console_conversion, 1, {O, O, O, O, O}},
+    {"ConsoleEmpty", no_change, "", console_ends, {1, 1, "the input ends"}, 1,
+     {O, O, O, O, O}},
+    {"ConsoleEndsAfterThreeNumbers", no_change, "48 20 208\n", console_ends,
+     {2, 1, "the input ends"}, 1, {O, O, O, O, O}},
+    {"ConsoleEndOfInputLine", no_change, "16 8\n\x1a\n208 82\n", console_ends,
+     {2, 1, "the input ends"}, 1, {O, O, O, O, O}},
+    {"ConsoleHoldsWords", no_change, "O16 Pb208\n", console_word, {1, 1, "'O16'"}, 1,
+     {O, O, O, O, O}},
+    {"ConsoleWordAfterNumbers", no_change, "16 8 208 Pb\n", console_word, {1, 10, "'Pb'"}, 1,
+     {O, O, O, O, O}},
+    {"ConsoleMalformedNumber", no_change, "16 8 208 8-2\n", console_conversion,
+     {1, 10, "'8-2'"}, 1, {O, O, O, O, O}},
+    {"ConsoleOverflow", no_change, "16 8 208 1e999\n", console_conversion, {1, 10, "'1e999'"}, 1,
+     {O, O, O, O, O}},
 
     // Output files: a directory in the place of one, and writes that fail on a full device.
     {"TransmissionFileIsDirectory",
      steps(replace_by_directory("T.dat"), remove_files({"Bdis.dat"})),
-     o16_pb208, {30, "open failure", 11, "T.dat"}, 0, {O, O, O, After::NotAFile, After::Absent}},
+     o16_pb208, {30, "open failure", 11, "T.dat"}, not_a_read, 0,
+     {O, O, O, After::NotAFile, After::Absent}},
     {"TransmissionWriteFailsMidway", replace_by_link("T.dat", "/dev/full"),
-     o16_pb208, {38, "error during write", 11, "T.dat"}, 2,
+     o16_pb208, {38, "error during write", 11, "T.dat"}, not_a_read, 2,
      {O, After::ReferencePart, Ref, After::NotAFile, Ref}},
-    {"PotentialWriteFailsAtClose", replace_by_link("Potential.DAT", "/dev/full"),
-     o16_pb208, {38, "error during write", 10, "Potential.DAT"}, -1,
-     {O, Ref, After::NotAFile, Ref, Ref}},
+    // "Potential.DAT" is handed to the system once the scan is written: the run ends there.
+    {"PotentialWriteFailsAfterTheScan", replace_by_link("Potential.DAT", "/dev/full"),
+     o16_pb208, {38, "error during write", 10, "Potential.DAT"}, not_a_read, 1,
+     {O, O, After::NotAFile, O, O}},
 
     // Permissions: only a user other than root meets them.
     {"UnreadableTable",
      steps(set_permissions("WS4_Beta4.txt", fs::perms::none),
            remove_files({"sigma_cap.DAT", "Potential.DAT", "T.dat", "Bdis.dat"})),
-     o16_pb208, {9, "permission to access file denied", 1, "WS4_Beta4.txt"}, 0,
+     o16_pb208, {9, "permission to access file denied", 1, "WS4_Beta4.txt"}, not_a_read, 0,
      {O, After::Absent, After::Absent, After::Absent, After::Absent}, true},
     {"ReadOnlyPotentialFile",
      steps(set_permissions("Potential.DAT", fs::perms::owner_read),
            remove_files({"T.dat", "Bdis.dat"})),
-     o16_pb208, {9, "permission to access file denied", 10, "Potential.DAT"}, 0,
+     o16_pb208, {9, "permission to access file denied", 10, "Potential.DAT"}, not_a_read, 0,
      {O, O, O, After::Absent, After::Absent}, true},
 };
 // clang-format on
@@ -237,8 +266,13 @@ TEST_P(BadInput, EndsWithItsDiagnosticAndKeepsEveryRecord) {
   const Severe& d = c.diagnostic;
   EXPECT_EQ(run.status, d.number);
   const std::string file = d.file[0] == '/' ? d.file : (dir / d.file).string();
-  EXPECT_EQ(run.errors, "capture: severe (" + std::to_string(d.number) + "): " + d.text +
-                            ", unit " + std::to_string(d.unit) + ", file " + file + "\n");
+  std::string errors = "capture: severe (" + std::to_string(d.number) + "): " + d.text +
+                       ", unit " + std::to_string(d.unit) + ", file " + file + "\n";
+  if (c.located.line != 0) {
+    errors += "capture: at line " + std::to_string(c.located.line) + ", column " +
+              std::to_string(c.located.column) + " of " + file + ": " + c.located.what + "\n";
+  }
+  EXPECT_EQ(run.errors, errors);
   EXPECT_EQ(run.output, leading_records(read_file(reference_run / "console.out"), c.console_lines));
   for (std::size_t i = 0; i < file_names.size(); ++i) {
     const char* name = file_names[i];

@@ -1,14 +1,18 @@
 // The records of a reaction: every layout of the four files and the console, in the
-// order of a console run, with asterisks and diagnostics where a value does not fit.
+// order of a console run, with asterisks and diagnostics where a value does not fit;
+// each file in the file system once complete, and the files of a run locked against
+// another.
 
 #include "records/reaction_records.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "capture/files.h"
 #include "support/output_files.h"
 #include "textio/io_failure.h"
 
@@ -67,27 +71,101 @@ class ReactionRecords : public testing::Test {
                                      files.diagnostic_fd()};
 };
 
-TEST_F(ReactionRecords, CompleteResultWritesEveryFileInItsLayout) {
+// A complete result of two energies and the records of each file.
+capture::Result complete_result() {
   capture::Result result;
   result.reaction = {16, 8, 208, 82};
   result.barrier = reported_barrier();
   result.potential = {{7.63, 94.123}, {7.73, -1.0049}};
   result.distribution = {{85.0, 1.741e-12}, {107.5, 0.02628}};
   result.energies = {energy(62.0, {0.5, 0.25}, 0.2684e-3), energy(62.5, {1e-120}, 12345.678)};
-  write(result);
+  return result;
+}
+const Records complete_potential{"      R(fm)     V(MeV) ", "      7.63      94.123",
+                                 "      7.73      -1.005"};
+const Records complete_distribution{"    85.0000     0.1741E-11", "   107.5000     0.2628E-01"};
+const Records complete_transmission{transmission_header, " ", "      62.00     0     0.5000E+00",
+                                    "      62.00     1     0.2500E+00",
+                                    "      62.50     0     0.1000-119"};
+const Records complete_sigma{reaction_record, sigma_header, " ", "      62.00     0.2684E-03",
+                             "      62.50     0.1235E+05", " ", barrier_summary};
 
-  EXPECT_EQ(file("Potential.DAT"), (Records{"      R(fm)     V(MeV) ", "      7.63      94.123",
-                                            "      7.73      -1.005"}));
-  EXPECT_EQ(file("Bdis.dat"),
-            (Records{"    85.0000     0.1741E-11", "   107.5000     0.2628E-01"}));
-  EXPECT_EQ(file("T.dat"),
-            (Records{transmission_header, " ", "      62.00     0     0.5000E+00",
-                     "      62.00     1     0.2500E+00", "      62.50     0     0.1000-119"}));
-  EXPECT_EQ(file("sigma_cap.DAT"),
-            (Records{reaction_record, sigma_header, " ", "      62.00     0.2684E-03",
-                     "      62.50     0.1235E+05", " ", barrier_summary}));
+TEST_F(ReactionRecords, CompleteResultWritesEveryFileInItsLayout) {
+  write(complete_result());
+  EXPECT_EQ(file("Potential.DAT"), complete_potential);
+  EXPECT_EQ(file("Bdis.dat"), complete_distribution);
+  EXPECT_EQ(file("T.dat"), complete_transmission);
+  EXPECT_EQ(file("sigma_cap.DAT"), complete_sigma);
   EXPECT_EQ(file("console"), (Records{reaction_record, " ", barrier_summary, compound_summary}));
   EXPECT_EQ(files.diagnostics(), "");
+}
+
+// Each file is in the file system as soon as its last record is written, long before
+// the channels close: a later failure of another file (a full disk) cannot lose it.
+TEST_F(ReactionRecords, EachFileReachesTheSystemWhenItsLastRecordIsWritten) {
+  const capture::Result result = complete_result();
+  records::ReactionRecords writer(&console, channels);
+  writer.potential(result.reaction, result.potential, result.barrier);
+  EXPECT_EQ(file("Potential.DAT"), complete_potential);
+  writer.barrier(result.reaction, result.barrier, result.distribution, 2);
+  writer.energy(result.energies[0]);
+  EXPECT_EQ(file("Bdis.dat"), complete_distribution);
+  writer.energy(result.energies[1]);
+  writer.finished(result.barrier);
+  EXPECT_EQ(file("T.dat"), complete_transmission);
+  EXPECT_EQ(file("sigma_cap.DAT"), complete_sigma);
+  close();
+}
+
+// One run at a time: while a run holds the files of a directory, another is refused at
+// once with diagnostic 75 naming the locked file, and nothing of the first is touched.
+TEST_F(ReactionRecords, FilesInUseAreRefusedToAnotherRunUntilClosed) {
+  const auto names = records::ReactionFileNames::in(files.directory().string());
+  textio::write_free_form(channels.potential, {"first run"});
+  channels.potential.flush();
+  const std::string refusal = "capture: severe (75): file is in use by another run, unit 3, file " +
+                              files.path("sigma_cap.DAT").string();
+  try {
+    records::ReactionChannels second(names, files.diagnostic_fd());
+    ADD_FAILURE() << "the second run was let in";
+  } catch (const textio::IoFailure& failure) {
+    EXPECT_EQ(failure.number(), 75);
+    EXPECT_EQ(std::string(failure.what()), refusal);
+  }
+  // The library's writer of the four files is refused the same way.
+  try {
+    capture::write_files(complete_result(), files.directory().string());
+    ADD_FAILURE() << "write_files wrote into files in use";
+  } catch (const capture::Error& failure) {
+    EXPECT_EQ(std::string(failure.what()), refusal);
+  }
+  EXPECT_EQ(file("Potential.DAT"), Records{" first run"});
+  close();
+  EXPECT_NO_THROW(capture::write_files(complete_result(), files.directory().string()));
+  EXPECT_EQ(file("Potential.DAT"), complete_potential);
+}
+
+// A file that is not a regular one, such as /dev/null for records not kept, is shared
+// by every run and carries no lock: the next of the four does.
+TEST(RunLock, IsTakenOnTheFirstRegularFileOfTheFour) {
+  test_support::OutputFiles one, other;
+  for (const test_support::OutputFiles* out : {&one, &other}) {
+    std::filesystem::create_symlink("/dev/null", out->path("sigma_cap.DAT"));
+  }
+  const auto names_in = [](const test_support::OutputFiles& out) {
+    return records::ReactionFileNames::in(out.directory().string());
+  };
+  records::ReactionChannels first(names_in(one), one.diagnostic_fd());
+  EXPECT_NO_THROW(records::ReactionChannels(names_in(other), other.diagnostic_fd()).close());
+  try {
+    records::ReactionChannels second(names_in(one), one.diagnostic_fd());
+    ADD_FAILURE() << "the second run was let in";
+  } catch (const textio::IoFailure& failure) {
+    EXPECT_EQ(failure.number(), 75);
+    EXPECT_EQ(failure.unit(), potential_unit);
+    EXPECT_EQ(failure.file(), one.path("Potential.DAT").string());
+  }
+  first.close();
 }
 
 TEST_F(ReactionRecords, WithoutEnergiesTheDistributionIsNotWritten) {

@@ -1,6 +1,8 @@
 // Free-form reading of reals from the table file and the console: separators, nulls,
 // repeats, slashes, exponents, reads over several records, the diagnostics of bad
-// input, the end-of-file test and the rewind.
+// input and where they point, the end-of-file test and the rewind. Reads run with the
+// usual read-ahead and with reads of a few bytes, so that items, line ends and blank
+// runs straddle the edge of the buffered bytes.
 
 #include "textio/free_form_reader.h"
 
@@ -8,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -30,6 +36,9 @@ using textio::IoFailure;
 // The value every target holds before a read: a target still holding it was not assigned.
 constexpr double kept = -999.0;
 constexpr int table_unit = 1;
+// Bytes a channel reads at a time: the usual read-ahead, and reads that cut the input
+// into pieces smaller than its items.
+constexpr std::size_t read_sizes[] = {textio::default_read_size, 1, 2, 3, 7};
 
 // Reads `count` targets, all `kept` before the read.
 std::vector<double> read_values(InputChannel& channel, std::size_t count) {
@@ -48,6 +57,17 @@ int failure_of_read(InputChannel& channel, std::vector<double>& targets) {
   return 0;
 }
 
+// The failure a read ends with, if any.
+std::optional<IoFailure> failure_of(InputChannel& channel, std::size_t count) {
+  std::vector<double> targets(count, kept);
+  try {
+    textio::read_free_form(channel, targets);
+  } catch (const IoFailure& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
 // A console whose typed input is `text`, followed by the end of the input.
 class ConsoleInput {
  public:
@@ -60,7 +80,9 @@ class ConsoleInput {
       throw std::runtime_error("pipe write failed");
     }
   }
-  InputChannel channel() const { return InputChannel::console(read_end_.get()); }
+  InputChannel channel(std::size_t read_size = textio::default_read_size) const {
+    return InputChannel::console(read_end_.get(), "/dev/stdin", read_size);
+  }
 
  private:
   textio::FileDescriptor read_end_;
@@ -68,9 +90,10 @@ class ConsoleInput {
 
 class TableFile : public testing::Test {
  protected:
-  InputChannel open_table(std::string_view content) {
+  InputChannel open_table(std::string_view content,
+                          std::size_t read_size = textio::default_read_size) {
     write_file(path(), content);
-    return InputChannel::open_file(table_unit, path().string());
+    return InputChannel::open_file(table_unit, path().string(), read_size);
   }
   std::filesystem::path path() const { return dir_ / "WS4_Beta4.txt"; }
 
@@ -86,9 +109,20 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadsValues : public TableFile, public testing::WithParamInterface<ReadCase> {};
 
+// The values' bit patterns, so that a zero's sign counts.
+std::vector<std::uint64_t> bits_of(const std::vector<double>& values) {
+  std::vector<std::uint64_t> bits;
+  for (const double value : values) bits.push_back(std::bit_cast<std::uint64_t>(value));
+  return bits;
+}
+
 TEST_P(ReadsValues, FromTheTableFile) {
-  InputChannel channel = open_table(GetParam().input);
-  EXPECT_EQ(read_values(channel, GetParam().expected.size()), GetParam().expected);
+  for (const std::size_t read_size : read_sizes) {
+    InputChannel channel = open_table(GetParam().input, read_size);
+    EXPECT_EQ(bits_of(read_values(channel, GetParam().expected.size())),
+              bits_of(GetParam().expected))
+        << "read size " << read_size;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,15 +188,14 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 class FailsWith : public TableFile, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailsWith, TheDiagnosticNamingTheChannel) {
-  InputChannel channel = open_table(GetParam().input);
-  std::vector<double> targets(5, kept);
-  try {
-    textio::read_free_form(channel, targets);
-    FAIL() << "the read succeeded";
-  } catch (const IoFailure& failure) {
-    EXPECT_EQ(failure.number(), GetParam().number);
-    EXPECT_EQ(failure.unit(), table_unit);
-    EXPECT_EQ(failure.file(), path().string());
+  for (const std::size_t read_size : read_sizes) {
+    SCOPED_TRACE(read_size);
+    InputChannel channel = open_table(GetParam().input, read_size);
+    const std::optional<IoFailure> failure = failure_of(channel, 5);
+    ASSERT_TRUE(failure) << "the read succeeded";
+    EXPECT_EQ(failure->number(), GetParam().number);
+    EXPECT_EQ(failure->unit(), table_unit);
+    EXPECT_EQ(failure->file(), path().string());
   }
 }
 
@@ -230,6 +263,66 @@ TEST_F(TableFile, DiagnosticLineOfAFailedRead) {
                   path().string()).c_str());
   }
 }
+
+TEST_F(TableFile, LocationLineOfAFailedRead) {
+  InputChannel channel = open_table("16 8 -4.737 0.1 0\n48, 20, Ca, 0, 0\n");
+  read_values(channel, 5);
+  const std::optional<IoFailure> failure = failure_of(channel, 5);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(textio::location_line(*failure),
+            "capture: at line 2, column 9 of " + path().string() + ": 'Ca'");
+}
+
+// Where a failed read points: the line and column of the item (its first 40 bytes
+// shown), or of the place where the input ended.
+struct LocationCase {
+  const char* name;
+  std::string input;
+  bool console;
+  int number;
+  textio::InputLocation location;
+};
+void PrintTo(const LocationCase& c, std::ostream* os) { *os << c.name; }
+
+class LocatesTheFailure : public TableFile, public testing::WithParamInterface<LocationCase> {};
+
+TEST_P(LocatesTheFailure, AtItsLineAndColumn) {
+  const LocationCase& c = GetParam();
+  for (const std::size_t read_size : read_sizes) {
+    SCOPED_TRACE(read_size);
+    const ConsoleInput console(c.console ? c.input : "");
+    InputChannel channel = c.console ? console.channel(read_size) : open_table(c.input, read_size);
+    const std::optional<IoFailure> failure = failure_of(channel, 5);
+    ASSERT_TRUE(failure) << "the read succeeded";
+    EXPECT_EQ(failure->number(), c.number);
+    ASSERT_TRUE(failure->location());
+    EXPECT_EQ(failure->location()->line, c.location.line);
+    EXPECT_EQ(failure->location()->column, c.location.column);
+    EXPECT_EQ(failure->location()->text, c.location.text);
+    EXPECT_EQ(failure->location()->text_cut, c.location.text_cut);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LocatesTheFailure,
+    testing::Values(
+        LocationCase{"WordOnALaterLine", "1 2\n\n 3\t4,Ca\n", false, 59, {3, 6, "Ca", false}},
+        LocationCase{"MalformedNumber", "1 2\n3 1.2.3 5\n", false, 64, {2, 3, "1.2.3", false}},
+        LocationCase{"Overflow", "1 2 3 4 1e999\n", false, 64, {1, 9, "1e999", false}},
+        LocationCase{"RepeatedWord", "1 2*x\n", false, 59, {1, 3, "2*x", false}},
+        LocationCase{"CarriageReturnLineFeedLines", "1 2\r\n3 x\r\n", false, 59, {2, 3, "x", false}},
+        LocationCase{"NulBytes", std::string("1 \0\0\0 2\n", 9), false, 59,
+                     {1, 3, std::string(3, '\0'), false}},
+        LocationCase{"LongWordCut", "1 " + std::string(50, 'a') + " 2\n", false, 59,
+                     {1, 3, std::string(40, 'a'), true}},
+        LocationCase{"WordBehindALongRunOfBlanks", std::string(70000, ' ') + "Ca\n", false, 59,
+                     {1, 70001, "Ca", false}},
+        LocationCase{"EndBehindTheLastLineFeed", "1 2\n3\n", false, 24, {3, 1, "", false}},
+        LocationCase{"EndWithinTheLastLine", "1 2\n3 4", false, 24, {2, 4, "", false}},
+        LocationCase{"EmptyInput", "", false, 24, {1, 1, "", false}},
+        LocationCase{"ConsoleWord", "48 20\n208 Pb\n", true, 59, {2, 5, "Pb", false}},
+        LocationCase{"ConsoleEndOfInputLine", "1 2\n\x1a\n3 4 5\n", true, 24, {2, 1, "", false}}),
+    [](const testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
 
 struct EndOfFileCase {
   const char* name;

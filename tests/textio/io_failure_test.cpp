@@ -1,11 +1,12 @@
 // The diagnostic lines of failed reads and writes: prefix, severity, number, text,
-// channel and file.
+// channel and file; and the line after it that says where a read failed.
 
 #include "textio/io_failure.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -53,6 +54,46 @@ TEST(IoFailure, CarriesItsSevereLine) {
   EXPECT_EQ(failure.unit(), 11);
   EXPECT_EQ(failure.file(), "/w/T.dat");
   EXPECT_STREQ(failure.what(), "capture: severe (38): error during write, unit 11, file /w/T.dat");
+}
+
+struct LocatedCase {
+  const char* name;
+  Diagnostic number;
+  textio::InputLocation location;
+  std::string line;
+};
+void PrintTo(const LocatedCase& c, std::ostream* os) { *os << c.name; }
+
+class LocationLine : public testing::TestWithParam<LocatedCase> {};
+
+TEST_P(LocationLine, NamesLineColumnFileAndWhatStandsThere) {
+  const LocatedCase& c = GetParam();
+  const textio::IoFailure failure(c.number, 1, "/w/WS4_Beta4.txt", c.location);
+  EXPECT_EQ(textio::location_line(failure), c.line);
+}
+
+// Bytes other than printable ASCII, the quote and the backslash are escaped, so the
+// line stays one line of plain text whatever the input held.
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LocationLine,
+    testing::Values(
+        LocatedCase{"Word", Diagnostic::SyntaxError, {5000, 7, "Ca", false},
+                    "capture: at line 5000, column 7 of /w/WS4_Beta4.txt: 'Ca'"},
+        LocatedCase{"CutItem", Diagnostic::InputConversion, {1, 3, "1234", true},
+                    "capture: at line 1, column 3 of /w/WS4_Beta4.txt: '1234'..."},
+        LocatedCase{"EscapedBytes", Diagnostic::SyntaxError,
+                    {2, 1, std::string("a\0\x1a\r\\'\xff", 7), false},
+                    "capture: at line 2, column 1 of /w/WS4_Beta4.txt: "
+                    "'a\\x00\\x1a\\x0d\\x5c\\x27\\xff'"},
+        LocatedCase{"EndOfInput", Diagnostic::EndOfFile, {10000, 1, "", false},
+                    "capture: at line 10000, column 1 of /w/WS4_Beta4.txt: the input ends"},
+        LocatedCase{"FailedRead", Diagnostic::ReadError, {3, 12, "", false},
+                    "capture: at line 3, column 12 of /w/WS4_Beta4.txt: "
+                    "the input cannot be read further"}),
+    [](const testing::TestParamInfo<LocatedCase>& info) { return info.param.name; });
+
+TEST(LocationLine, IsEmptyForAFailureThatIsNotARead) {
+  EXPECT_EQ(textio::location_line(textio::IoFailure(Diagnostic::WriteError, 11, "/w/T.dat")), "");
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// A whole run on a device that fills up part way through: the files complete before the
+// failure are whole on it, the diagnostic names the file that did not fit, and the
+// status is its number.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/program_run.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::reference_run_file;
+using test_support::TemporaryDirectory;
+using test_support::write_file;
+
+const std::string reference = "ca48_cm248";
+
+std::string failure(const char* call) {
+  return std::string(call) + ": " + std::strerror(errno);
+}
+
+// Gives this test process a mount namespace of its own (inside a user namespace of its
+// own when it may not make one otherwise, as a user other than root), so that what it
+// mounts is seen by it and the runs it starts alone, and goes with it. Empty when done,
+// else what failed.
+std::string enter_own_mount_namespace() {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (::unshare(CLONE_NEWNS) != 0) {
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return failure("unshare");
+    try {
+      write_file("/proc/self/setgroups", "deny");
+      write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+      write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  // Mounts made here must not reach the namespace this one was copied from.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return failure("mount");
+  return "";
+}
+
+// A tmpfs of `size` bytes on `directory` while the object lives.
+class SmallDevice {
+ public:
+  SmallDevice(const fs::path& directory, std::size_t size) : directory_(directory) {
+    const std::string options = "size=" + std::to_string(size);
+    if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      error_ = failure("mount tmpfs");
+    }
+  }
+  ~SmallDevice() {
+    if (error_.empty()) ::umount2(directory_.c_str(), MNT_DETACH);
+  }
+  SmallDevice(const SmallDevice&) = delete;
+  SmallDevice& operator=(const SmallDevice&) = delete;
+  const std::string& error() const { return error_; }
+
+ private:
+  fs::path directory_;
+  std::string error_;
+};
+
+// The first `count` records of a text of CR LF records.
+std::string first_records(const std::string& text, int count) {
+  std::size_t end = 0;
+  for (int i = 0; i < count; ++i) end = text.find("\r\n", end) + 2;
+  return text.substr(0, end);
+}
+
+// 48Ca + 248Cm writes a "T.dat" of 417 kB; a device of 256 kB takes "Potential.DAT"
+// and "Bdis.dat", written before it, and fills during "T.dat".
+TEST(FullDevice, KeepsTheFilesCompleteBeforeTheWriteThatFailed) {
+  if (const std::string why = enter_own_mount_namespace(); !why.empty()) {
+    GTEST_SKIP() << "no mount namespace for a small device here (" << why << ")";
+  }
+  TemporaryDirectory dir;
+  const fs::path run_dir = dir / "device";
+  fs::create_directory(run_dir);
+  const SmallDevice device(run_dir, 256 * 1024);
+  ASSERT_EQ(device.error(), "");
+  // The table stays off the device: the device is for the files the run writes, and
+  // for them alone (the standard streams go to `dir`).
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  fs::create_symlink(dir / "WS4_Beta4.txt", run_dir / "WS4_Beta4.txt");
+
+  const auto run = test_support::run_capture_program(
+      run_dir, reference_run_file(reference, "console.in"), {}, dir.path());
+
+  EXPECT_EQ(run.status, 38);
+  EXPECT_EQ(run.errors, "capture: severe (38): error during write, unit 11, file " +
+                            (run_dir / "T.dat").string() + "\n");
+  // The console has the prompt and the reaction record: the run ended in the energies.
+  EXPECT_EQ(run.output, first_records(reference_run_file(reference, "console.out"), 2));
+  for (const char* name : {"Potential.DAT", "Bdis.dat"}) {
+    EXPECT_EQ(read_file(run_dir / name), reference_run_file(reference, name)) << name;
+  }
+  // The files cut short hold the beginning of their records, nothing else.
+  const std::string transmission = read_file(run_dir / "T.dat");
+  const std::string all_transmission = reference_run_file(reference, "T.dat");
+  EXPECT_GT(transmission.size(), 0u);
+  EXPECT_LT(transmission.size(), all_transmission.size());
+  EXPECT_TRUE(all_transmission.starts_with(transmission));
+  EXPECT_TRUE(reference_run_file(reference, "sigma_cap.DAT")
+                  .starts_with(read_file(run_dir / "sigma_cap.DAT")));
+}
+
+}  // namespace
