@@ -164,7 +164,9 @@ class Result:
         `directory` (made if missing), byte for byte as the console program writes them
         for this reaction. A file that gets no record (a shallow-pocket result writes
         only "Potential.DAT") is made empty when missing and left as it was otherwise,
-        as a console run leaves it. Raises CaptureError when a file cannot be written."""
+        as a console run leaves it. Raises CaptureError when a file cannot be written,
+        and at once, writing nothing, while another run or call writes the directory
+        (diagnostic 75)."""
         os.makedirs(directory, exist_ok=True)
         _capture.write(self._parts(), os.fspath(directory))
 
