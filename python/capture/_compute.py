@@ -2,11 +2,16 @@
 
 import csv
 import io
+from typing import TYPE_CHECKING, Any, Dict, Iterable, List, Optional, Union
 
 from . import _capture
+from ._capture import NuclideTable
 from ._default_table import default_table
-from ._nucleus import Reaction, as_reaction
+from ._nucleus import NucleusLike, Reaction, ReactionLike, as_reaction
 from ._result import Result
+
+if TYPE_CHECKING:
+    import pandas
 
 
 def _threads(value, name):
@@ -17,7 +22,8 @@ def _threads(value, name):
     return value
 
 
-def compute(projectile, target, table=None, *, threads=None):
+def compute(projectile: NucleusLike, target: NucleusLike, table: Optional[NuclideTable] = None,
+            *, threads: Optional[int] = None) -> Result:
     """Computes the capture of `projectile` on `target` and returns its Result.
 
     A nucleus is a name ("48Ca"), an (A, Z) pair or a Nucleus. `table` is a NuclideTable,
@@ -48,7 +54,8 @@ def _typed(column, field):
     return int(field) if column in _WHOLE_NUMBER_COLUMNS else float(field)
 
 
-def compute_many(reactions, table=None, *, jobs=None):
+def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable] = None, *,
+                 jobs: Optional[int] = None) -> Union["pandas.DataFrame", List[Dict[str, Any]]]:
     """Computes many reactions side by side and returns their summary.
 
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm") or a

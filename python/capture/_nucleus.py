@@ -3,6 +3,7 @@
 import collections
 import math
 import numbers
+from typing import Tuple, Union
 
 from . import _capture
 
@@ -39,6 +40,12 @@ class Nucleus(collections.namedtuple("Nucleus", "A Z")):
 
     def __str__(self):
         return _capture.nucleus_name(self.A, self.Z)
+
+
+#: What a nucleus may be given as: "48Ca", (48, 20) or Nucleus(48, 20).
+NucleusLike = Union[str, Tuple[float, float], "Nucleus"]
+#: What a reaction may be given as: "48Ca+248Cm" or a (projectile, target) pair.
+ReactionLike = Union[str, Tuple[NucleusLike, NucleusLike], "Reaction"]
 
 
 def _as(kind, value, what):

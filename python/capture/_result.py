@@ -2,7 +2,7 @@
 
 import dataclasses
 import os
-from typing import NamedTuple, Optional
+from typing import NamedTuple, Optional, Tuple
 
 import numpy as np
 
@@ -34,7 +34,7 @@ class Barrier:
     Estar: Optional[float]  #: MeV, excitation energy of the compound nucleus, B0 + Qvalue
     mu: Optional[float]  #: MeV, reduced-mass energy
 
-    def as_dict(self):
+    def as_dict(self) -> dict:
         """The values by name, in the order above."""
         return dataclasses.asdict(self)
 
@@ -138,28 +138,29 @@ class Result:
                 "E": self.energies, "sigma": self.sigma, "l_max": self.l_max,
                 "T": self.transmission}
 
-    def mean_l(self):
+    def mean_l(self) -> np.ndarray:
         """<L>(E) = sum (2L+1) L T(E,L) / sum (2L+1) T(E,L), aligned with `energies`."""
         return _observables.mean_l(self.transmission)
 
-    def mean_l2(self):
+    def mean_l2(self) -> np.ndarray:
         """<L^2>(E) = sum (2L+1) L^2 T(E,L) / sum (2L+1) T(E,L), aligned with `energies`."""
         return _observables.mean_l2(self.transmission)
 
-    def spin_distribution(self):
+    def spin_distribution(self) -> np.ndarray:
         """sigma_L(E) in mb, shaped like `transmission`: pi/k^2 (2L+1) T(E,L), with the
         factor pi/k^2 = (c_sigma / (2 mu)) / E that `sigma` is formed with, so that the
         sum over L is `sigma` up to rounding."""
         return _observables.spin_distribution(self.energies, self.transmission, self.barrier.mu)
 
-    def barrier_distribution_from_sigma(self, step=0.5):
+    def barrier_distribution_from_sigma(self,
+                                        step: float = 0.5) -> Tuple[np.ndarray, np.ndarray]:
         """The experimental barrier distribution d^2(E sigma)/dE^2 (mb/MeV) by the
         three-point difference [(E sigma)(E+step) - 2 (E sigma)(E) + (E sigma)(E-step)]
         / step^2, `step` (MeV) a multiple of the grid's 0.5 MeV. Returns (E, value)
         over the energies where both neighbours exist."""
         return _observables.barrier_distribution_from_sigma(self.energies, self.sigma, step)
 
-    def write(self, directory):
+    def write(self, directory: "str | os.PathLike[str]") -> None:
         """Writes "Potential.DAT", "Bdis.dat", "T.dat" and "sigma_cap.DAT" into
         `directory` (made if missing), byte for byte as the console program writes them
         for this reaction. A file that gets no record (a shallow-pocket result writes
@@ -170,7 +171,7 @@ class Result:
         os.makedirs(directory, exist_ok=True)
         _capture.write(self._parts(), os.fspath(directory))
 
-    def plot(self, kind="sigma", ax=None):
+    def plot(self, kind: str = "sigma", ax=None):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and
         returns the Axes: "sigma" (log scale), "potential", "distribution" or "mean_l".
         The line is labelled with the reaction, so that results share an Axes."""
