@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
+using test_support::record_count;
+using test_support::tree;
 using test_support::run_capture_program;
 using test_support::TemporaryDirectory;
 using test_support::write_file;
@@ -98,26 +100,6 @@ std::vector<std::string> report_values(const std::string& console, const std::st
   std::vector<std::string> values;
   for (std::string value; line >> value;) values.push_back(value);
   return values;
-}
-
-std::size_t record_count(const std::string& text) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
-       at = text.find("\r\n", at + 2)) {
-    ++count;
-  }
-  return count;
-}
-
-// Every regular file under `root` by relative path, with its content.
-std::map<std::string, std::string> tree(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), root).string()] = read_file(entry.path());
-    }
-  }
-  return files;
 }
 
 class BatchRun : public testing::Test {

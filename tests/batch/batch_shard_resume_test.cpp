@@ -24,6 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
+using test_support::record_count;
+using test_support::tree;
 using test_support::TemporaryDirectory;
 using test_support::write_file;
 
@@ -39,26 +41,6 @@ const char* const mixed_list =
     "12 6 12 6\n"
     "16 8 208 82\n"
     "4 2 208 82\n";
-
-// Every regular file under `root` by relative path, with its content.
-std::map<std::string, std::string> tree(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), root).string()] = read_file(entry.path());
-    }
-  }
-  return files;
-}
-
-std::size_t record_count(const std::string& text) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
-       at = text.find("\r\n", at + 2)) {
-    ++count;
-  }
-  return count;
-}
 
 // Starts the program in `directory` with its standard error on `error_fd`.
 pid_t start_capture(const fs::path& directory, const std::vector<std::string>& arguments,

@@ -1,7 +1,9 @@
 #pragma once
 // Temporary directories and whole-file reads and writes for tests.
 
+#include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,11 @@ class TemporaryDirectory {
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view content);
+// Every regular file under `root` by relative path, with its content.
+std::map<std::string, std::string> tree(const std::filesystem::path& root);
+// The CR LF records of a text.
+std::size_t record_count(const std::string& text);
+
 // A gzip-compressed file's content (through the gzip program).
 std::string read_gzip_file(const std::filesystem::path& path);
 
