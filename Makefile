@@ -11,14 +11,26 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZER_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all configure test test-slurm check-sanitize fuzz bench clean
+# The Python package is built for /usr/bin/python3; PYTHON=/path/to/python3 builds it for
+# another interpreter (which needs numpy at run time).
+PYTHON ?=
+PYTHON_FLAGS = $(if $(PYTHON),-DPython3_EXECUTABLE=$(PYTHON))
+
+.PHONY: all configure python test test-slurm check-sanitize fuzz bench clean
 
 # The program and the table tool only: a first build needs neither the tests nor GoogleTest.
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target capture make_nuclide_table
 
 configure:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(PYTHON_FLAGS) $(CMAKE_FLAGS)
+
+# `make python`: the package `capture` in $(BUILD_DIR)/python/, importable with
+# PYTHONPATH=$(BUILD_DIR)/python; fails when pybind11 or the Python headers are missing.
+python:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCAPTURE_PYTHON=ON $(PYTHON_FLAGS) \
+	  $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target python_package
 
 # Every target, then every test; without GoogleTest no test is configured, which fails here.
 test: configure
@@ -57,7 +69,8 @@ clean:
 # installed with apt-get when missing, otherwise the pictures are skipped). Pictures of an
 # earlier demo are removed first, so none is left that this run did not redraw.
 # `make install`: `cmake --install` under $(PREFIX) (DESTDIR is honoured): the programs,
-# the picture scripts, the Slurm helpers, the manual page and the library.
+# the picture scripts, the Slurm helpers, the manual page, the library, and the Python
+# package when it was built (`make python`), where the Python of $(PREFIX) finds it.
 DEMO_DIR ?= demo
 DEMO_REACTION ?= 16 8 208 82
 DEMO_PICTURES = sigma_cap.png potential.png barrier_distribution.png

@@ -28,12 +28,16 @@ double add_point(double T, double D, double t, double dB, bool end_point) {
 
 }  // namespace
 
+double cross_section_factor(double mu, double E) {
+  return (cross_section_constant / (mu + mu)) / E;
+}
+
 CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
                                        const BarrierDistribution& distribution)
     : exponent_slope_(two_pi / barrier.hw),
       dB_(distribution.dB),
       moment_((barrier.mu + barrier.mu) * (barrier.RB * barrier.RB)),
-      cross_factor_(cross_section_constant / (barrier.mu + barrier.mu)) {
+      mu_(barrier.mu) {
   for (int i = 0; i <= barrier_grid_intervals; ++i) {
     const double B = barrier_grid_point(distribution, i);
     if (!barrier_point_in_range(distribution, B)) continue;
@@ -134,7 +138,7 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
 }
 
 void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {
-  const double f = cross_factor_ / E;
+  const double f = cross_section_factor(mu_, E);
   EnergyPoints points;
   prepare_energy(E, points);
   double S = 0.0;

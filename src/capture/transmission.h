@@ -25,6 +25,10 @@ inline double hill_wheeler_of_exponent(double x) {
   return 1 / (std::exp(x) + 1);
 }
 
+// pi / k^2 in mb at centre-of-mass energy E for the reduced-mass energy mu (both MeV):
+// (c_sigma / (2 mu)) / E, the factor of the partial-wave sum at E.
+double cross_section_factor(double mu, double E);
+
 // The records of one energy: T(E, L) for L = 0..wave_count-1 and the cross section (mb).
 struct EnergyResult {
   double E = 0.0;
@@ -76,7 +80,7 @@ class CaptureCalculation {
   double dB_;
   double moment_;                                    // (2 mu) (RB RB)
   std::array<double, max_partial_wave + 1> Erot_{};  // rotational_energy(L), formed once
-  double cross_factor_;                              // c_sigma / (2 mu)
+  double mu_;                                        // reduced-mass energy, MeV
   int used_count_ = 0;
   GridValues B_{};
   GridValues D_{};

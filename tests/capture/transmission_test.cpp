@@ -119,7 +119,9 @@ TEST(CaptureCalculation, CrossSectionIsPiOverKSquaredTimesTheWeightedSum) {
     calculation.capture_cross_section(c.E, result);
     double S = 0;
     for (int L = 0; L < result.wave_count; ++L) S = S + (2 * L + 1) * result.T[L];
-    EXPECT_EQ(result.sigma_cap, S * ((cross_section_constant / (10000.0 + 10000.0)) / c.E));
+    const double factor = (cross_section_constant / (10000.0 + 10000.0)) / c.E;
+    EXPECT_EQ(cross_section::cross_section_factor(10000, c.E), factor);
+    EXPECT_EQ(result.sigma_cap, S * factor);
     EXPECT_NEAR(result.sigma_cap, c.sigma_cap, c.tolerance);
   }
 }

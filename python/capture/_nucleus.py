@@ -1,0 +1,92 @@
+"""Nuclei and reactions as the package takes them: "48Ca", (48, 20) or Nucleus(48, 20)."""
+
+import collections
+import math
+import numbers
+from typing import Tuple, Union
+
+from . import _capture
+
+
+class Nucleus(collections.namedtuple("Nucleus", "A Z")):
+    """A nucleus: mass number A and proton number Z, Nucleus(48, 20) for 48Ca.
+
+    A and Z are real numbers, used exactly as given (as the console program takes
+    them); a ValueError says why a pair is not a nucleus: a value that is not finite,
+    A below 1, Z below 0 or Z above A. str() gives the name, "48Ca".
+    """
+
+    __slots__ = ()
+
+    def __new__(cls, A, Z):
+        for name, value in (("A", A), ("Z", Z)):
+            if isinstance(value, bool) or not isinstance(value, numbers.Real):
+                raise TypeError(f"{name} = {value!r} is not a number")
+            if not math.isfinite(value):
+                raise ValueError(f"{name} = {value!r} is not finite")
+        if A < 1:
+            raise ValueError(f"A = {A!r}: a nucleus has a mass number of at least 1")
+        if Z < 0:
+            raise ValueError(f"Z = {Z!r}: a proton number is not negative")
+        if Z > A:
+            raise ValueError(f"Z = {Z!r} exceeds A = {A!r}")
+        return super().__new__(cls, A, Z)
+
+    @classmethod
+    def parse(cls, text):
+        """The nucleus named by `text`, such as "48Ca"; ValueError if it names none."""
+        A, Z = _capture.parse_nucleus(text)
+        return cls(A, Z)
+
+    def __str__(self):
+        return _capture.nucleus_name(self.A, self.Z)
+
+
+#: What a nucleus may be given as: "48Ca", (48, 20) or Nucleus(48, 20).
+NucleusLike = Union[str, Tuple[float, float], "Nucleus"]
+#: What a reaction may be given as: "48Ca+248Cm" or a (projectile, target) pair.
+ReactionLike = Union[str, Tuple[NucleusLike, NucleusLike], "Reaction"]
+
+
+def _as(kind, value, what):
+    """A `kind` (Nucleus or Reaction) from its name, a pair of its fields or itself."""
+    if isinstance(value, kind):
+        return value
+    if isinstance(value, str):
+        return kind.parse(value)
+    try:
+        first, second = value
+    except (TypeError, ValueError):
+        raise TypeError(f"{value!r} is not {what}") from None
+    return kind(first, second)
+
+
+def as_nucleus(value):
+    """A Nucleus from a name, an (A, Z) pair or a Nucleus."""
+    return _as(Nucleus, value, 'a nucleus: give a name such as "48Ca", an (A, Z) pair '
+                               "or capture.Nucleus(A, Z)")
+
+
+class Reaction(collections.namedtuple("Reaction", "projectile target")):
+    """Projectile and target, each a Nucleus made from what as_nucleus takes;
+    str() gives "48Ca+248Cm"."""
+
+    __slots__ = ()
+
+    def __new__(cls, projectile, target):
+        return super().__new__(cls, as_nucleus(projectile), as_nucleus(target))
+
+    @classmethod
+    def parse(cls, text):
+        """The reaction named by `text`, such as "48Ca+248Cm"; ValueError if it names none."""
+        (A1, Z1), (A2, Z2) = _capture.parse_reaction(text)
+        return cls((A1, Z1), (A2, Z2))
+
+    def __str__(self):
+        return f"{self.projectile}+{self.target}"
+
+
+def as_reaction(value):
+    """A Reaction from a name such as "48Ca+248Cm" or a (projectile, target) pair."""
+    return _as(Reaction, value, 'a reaction: give a name such as "48Ca+248Cm" or a '
+                                "(projectile, target) pair")

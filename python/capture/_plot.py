@@ -1,0 +1,29 @@
+"""Result.plot: a result's curves drawn with matplotlib, imported only here."""
+
+KINDS = {
+    # kind: (x, y, x label, y label, logarithmic y)
+    "sigma": (lambda r: r.energies, lambda r: r.sigma,
+              r"$E_\mathrm{c.m.}$ (MeV)", r"$\sigma_\mathrm{cap}$ (mb)", True),
+    "potential": (lambda r: r.potential.r, lambda r: r.potential.V,
+                  r"$r$ (fm)", r"$V(r)$ (MeV)", False),
+    "distribution": (lambda r: r.barrier_distribution.B, lambda r: r.barrier_distribution.D,
+                     r"$B$ (MeV)", r"$D(B)$ (1/MeV)", False),
+    "mean_l": (lambda r: r.energies, lambda r: r.mean_l(),
+               r"$E_\mathrm{c.m.}$ (MeV)", r"$\langle L \rangle$ ($\hbar$)", False),
+}
+
+
+def plot(result, kind, ax):
+    if kind not in KINDS:
+        raise ValueError(f"kind = {kind!r} is not one of {', '.join(map(repr, KINDS))}")
+    x, y, x_label, y_label, logarithmic = KINDS[kind]
+    if ax is None:
+        import matplotlib.pyplot as plt
+        _, ax = plt.subplots()
+    ax.plot(x(result), y(result), label=str(result.reaction))
+    if logarithmic:
+        ax.set_yscale("log")
+    ax.set_xlabel(x_label)
+    ax.set_ylabel(y_label)
+    ax.legend()
+    return ax

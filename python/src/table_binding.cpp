@@ -1,0 +1,43 @@
+// capture::NuclideTable as capture.NuclideTable.
+
+#include <pybind11/stl/filesystem.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bindings.h"
+#include "capture/nuclide_table.h"
+
+namespace py = pybind11;
+
+namespace capture_python {
+
+void bind_table(py::module_& module) {
+  py::class_<capture::NuclideTable>(module, "NuclideTable", R"(A nuclide table, read once.
+
+Records "A Z MassExcess BetaA BetaB", read by the console program's free-form rules.
+The first 10000 records are loaded at once; a shorter table or a malformed record
+among them raises CaptureError with the console run's diagnostic. A table is immutable
+and may be shared by any number of threads computing at the same time.)")
+      .def(py::init([](const std::filesystem::path& path) {
+             py::gil_scoped_release released;
+             return capture::NuclideTable::from_file(path.string());
+           }),
+           py::arg("path"), "Reads the table file at `path` (str or os.PathLike).")
+      .def_static(
+          "from_text",
+          [](std::string text, std::string name) {
+            py::gil_scoped_release released;
+            return capture::NuclideTable::from_text(std::move(text), std::move(name));
+          },
+          py::arg("text"), py::arg("name") = "(nuclide table)",
+          "A table from its text; `name` stands for its file in diagnostics.")
+      .def_property_readonly("name", &capture::NuclideTable::name,
+                             "The name diagnostics give the table: the file's full path, "
+                             "or the name given to from_text.")
+      .def("__repr__", [](const capture::NuclideTable& table) {
+        return "capture.NuclideTable(" + py::repr(py::str(table.name())).cast<std::string>() + ")";
+      });
+}
+
+}  // namespace capture_python

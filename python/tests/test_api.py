@@ -1,0 +1,129 @@
+"""The package's API: nuclei, results, errors and the default table."""
+
+import pathlib
+import pickle
+import tomllib
+
+import numpy as np
+import pytest
+
+import capture
+from conftest import PROJECT, reference_table_text
+
+
+def same_result(a, b):
+    return (a.reaction == b.reaction and a.end == b.end and a.barrier == b.barrier and
+            all(np.array_equal(x, y, equal_nan=True) for x, y in (
+                (a.energies, b.energies), (a.sigma, b.sigma), (a.l_max, b.l_max),
+                (a.transmission, b.transmission), (a.potential.V, b.potential.V),
+                (a.barrier_distribution.D, b.barrier_distribution.D))))
+
+
+def test_a_nucleus_is_a_name_a_pair_or_a_nucleus(reference_table):
+    results = [capture.compute(projectile, target, reference_table) for projectile, target in (
+        ("48Ca", "248Cm"), ((48, 20), (248, 96)),
+        (capture.Nucleus(48, 20), capture.Nucleus.parse("Cm-248")))]
+    assert str(results[0].reaction) == "48Ca+248Cm"
+    assert results[0].reaction == ((48, 20), (248, 96))
+    assert all(same_result(results[0], other) for other in results[1:])
+
+
+@pytest.mark.parametrize("projectile, error", [
+    ("Xx99", ValueError), ("48", ValueError), ("", ValueError), ("1Ca", ValueError),
+    ((-4, 2), ValueError), ((0, 0), ValueError), ((4, 5), ValueError), ((16, -1), ValueError),
+    ((float("nan"), 8), ValueError), ((16, float("inf")), ValueError),
+    ((16,), TypeError), (16, TypeError), (None, TypeError), ((16, "8"), TypeError),
+])
+def test_what_is_not_a_nucleus_is_refused(projectile, error, reference_table):
+    with pytest.raises(error):
+        capture.compute(projectile, "208Pb", reference_table)
+    with pytest.raises(error):
+        capture.compute_many([("16O", "208Pb"), (projectile, "208Pb")], reference_table)
+
+
+def test_names():
+    assert capture.Reaction.parse("48ca + 248CM") == (capture.Nucleus(48, 20), (248, 96))
+    assert str(capture.Nucleus(16.5, 8)) == "A16.5Z8"
+    with pytest.raises(ValueError, match="Xx"):
+        capture.Reaction.parse("16O+Xx99")
+
+
+def test_a_complete_result(reference_table):
+    result = capture.compute("16O", "208Pb", reference_table)
+    assert result.end == "complete"
+    b = result.barrier
+    assert b.Bm == pytest.approx(74.182, abs=5e-4)
+    assert b.Bcap == pytest.approx(16.486, abs=5e-4)
+    assert b.Estar == b.B0 + b.Qvalue
+    assert list(b.as_dict()) == ["B0", "RB0", "Vpocket", "Bcap", "RB", "Bm", "hw", "hw0",
+                                 "W1", "Qvalue", "Estar", "mu"]
+    assert len(result.potential.r) == len(result.potential.V) == 84
+    assert len(result.barrier_distribution.B) == len(result.barrier_distribution.D) == 201
+    assert np.array_equal(result.energies, 62.0 + 0.5 * np.arange(87))
+    assert result.sigma.shape == result.l_max.shape == (87,)
+    assert result.transmission.shape == (87, 151)
+    assert result.warnings == []
+    waves = np.arange(151)
+    assert np.all(result.l_max >= 10)
+    assert np.all(result.transmission[waves > result.l_max[:, np.newaxis]] == 0)
+    assert np.all(result.transmission[np.arange(87), result.l_max] > 0)
+    with pytest.raises(ValueError, match="read-only"):
+        result.sigma[0] = 1.0
+
+
+def test_a_shallow_pocket_result(reference_table, tmp_path):
+    result = capture.compute("80Se", "208Pb", reference_table)
+    assert result.end == "shallow_pocket"
+    assert result.barrier.Bcap == pytest.approx(0.549, abs=5e-4)
+    assert result.barrier.Bm is None and result.barrier.mu is None
+    assert len(result.potential.r) == 63
+    assert result.energies.shape == (0,) and result.transmission.shape == (0, 151)
+    assert result.mean_l().shape == (0,) and result.spin_distribution().shape == (0, 151)
+    (tmp_path / "T.dat").write_text("an earlier run's")
+    result.write(tmp_path)
+    assert {p.name: p.stat().st_size > 0 for p in tmp_path.iterdir()} == {
+        "Potential.DAT": True, "Bdis.dat": False, "T.dat": True, "sigma_cap.DAT": False}
+    assert (tmp_path / "T.dat").read_text() == "an earlier run's"
+
+
+def test_warnings_say_what_is_not_physical(reference_table):
+    result = capture.compute("16O", (300, 82), reference_table)  # 300Pb is not in the table
+    assert [w.code for w in result.warnings] == ["missing-nuclide", "missing-nuclide"]
+    assert result.warnings[0].startswith("the target (A = 300, Z = 82) is not in the nuclide table")
+    assert result.warnings[1].startswith("the compound nucleus (A = 316, Z = 90) is not")
+    assert pickle.loads(pickle.dumps(result.warnings)) == result.warnings
+    assert [w.code for w in pickle.loads(pickle.dumps(result.warnings))] == [
+        w.code for w in result.warnings]
+
+
+def test_capture_errors_carry_the_diagnostic(reference_table, tmp_path):
+    with pytest.raises(capture.CaptureError, match="open failure") as missing:
+        capture.NuclideTable(tmp_path / "WS4_Beta4.txt")
+    assert missing.value.number == 30
+    with pytest.raises(capture.CaptureError, match="end-of-file") as short:
+        capture.NuclideTable.from_text("16 8 -4.737 0 0\n")
+    assert short.value.number == 24
+    # A malformed record beyond the loaded 10000 fails the computation that reaches it:
+    # a partner not in the table is looked for up to the end.
+    table = capture.NuclideTable.from_text(reference_table_text() + "300 x 1 2 3\r\n")
+    with pytest.raises(capture.CaptureError) as malformed:
+        capture.compute("16O", (208.5, 82), table)
+    assert malformed.value.number == 59
+    assert capture.compute("16O", "208Pb", table).end == "complete"
+    with pytest.raises(ValueError, match="threads"):
+        capture.compute("16O", "208Pb", reference_table, threads=0)
+
+
+def test_the_default_table_is_the_packaged_one():
+    table = capture.NuclideTable.default()
+    assert table is capture.NuclideTable.default()
+    path = pathlib.Path(capture.__file__).with_name("WS4_Beta4.txt")
+    assert table.name == str(path)
+    by_default = capture.compute("16O", "208Pb")
+    assert by_default.end == "complete"
+    assert same_result(by_default, capture.compute("16O", "208Pb", capture.NuclideTable(path)))
+
+
+def test_version_is_the_projects():
+    pyproject = tomllib.loads((PROJECT / "pyproject.toml").read_text())
+    assert capture.__version__ == pyproject["project"]["version"]
