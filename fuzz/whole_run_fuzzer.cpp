@@ -41,8 +41,8 @@ struct Scratch {
   Scratch() { limit_file_size(); }
 
   std::string directory = fuzzing::scratch_directory();
-  records::ConsoleRunFiles files{directory + "/WS4_Beta4.txt",
-                                 records::ReactionFileNames::in(directory)};
+  records::ConsoleRunFiles files{.table = directory + "/WS4_Beta4.txt",
+                                 .reaction = records::ReactionFileNames::in(directory)};
   std::map<int, std::string> outputs{{3, files.reaction.sigma},
                                      {10, files.reaction.potential},
                                      {11, files.reaction.transmission},
