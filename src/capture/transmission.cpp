@@ -113,9 +113,10 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   std::size_t stop = open.first_closed;
   // Every open point has -37 <= x <= 100; only the first and the last used point can be a
   // grid end.
-  const auto open_transmission = [&](std::size_t k) { return 1 / (std::exp(x(k)) + 1); };
+  // The transmission of an open point from its exponential, as hill_wheeler_of_exponent forms it.
+  const auto transmission_of = [](double e) { return 1 / (e + 1); };
   if (j < stop && end_point_[j]) {
-    T = add_point(T, D_[j], open_transmission(j), dB_, true);
+    T = add_point(T, D_[j], transmission_of(std::exp(x(j))), dB_, true);
     ++j;
   }
   const bool last_is_end = j < stop && end_point_[stop - 1];
@@ -128,11 +129,11 @@ double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double E
   for (; j < stop; ++j) {
     const double e = std::exp(x(j));
     if (rest_rounds_away(e)) return T;
-    T = T + (D_[j] * (1 / (e + 1))) * dB_;
+    T = T + (D_[j] * transmission_of(e)) * dB_;
   }
   if (last_is_end) {
     const double e = std::exp(x(stop));
-    if (!rest_rounds_away(e)) T = add_point(T, D_[stop], 1 / (e + 1), dB_, true);
+    if (!rest_rounds_away(e)) T = add_point(T, D_[stop], transmission_of(e), dB_, true);
   }
   return T;
 }
