@@ -1,8 +1,15 @@
 #include "capture/transmission.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <limits>
 
 #include "constants/physical_constants.h"
+
+// Lanes pass by value only to and from functions that are always inlined, so their
+// calling convention, which depends on the instruction set, never comes into play.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace cross_section {
 namespace {
@@ -32,10 +39,24 @@ double cross_section_factor(double mu, double E) {
   return (cross_section_constant / (mu + mu)) / E;
 }
 
+namespace {
+std::atomic<LaneInstructions> chosen_instructions{LaneInstructions::best};
+}  // namespace
+
+void use_lane_instructions(LaneInstructions instructions) { chosen_instructions = instructions; }
+
+LaneInstructions lane_instructions() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const LaneInstructions chosen = chosen_instructions;
+  if (chosen == LaneInstructions::baseline || !avx2) return LaneInstructions::baseline;
+  return LaneInstructions::avx2;
+}
+
 CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
                                        const BarrierDistribution& distribution)
     : exponent_slope_(two_pi / barrier.hw),
       dB_(distribution.dB),
+      stepped_(exponent_slope_ * dB_, SteppedExponentials::max_offsets),
       moment_((barrier.mu + barrier.mu) * (barrier.RB * barrier.RB)),
       mu_(barrier.mu) {
   for (int i = 0; i <= barrier_grid_intervals; ++i) {
@@ -66,8 +87,7 @@ CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barri
     largest_density = std::fmax(largest_density, std::abs(D_[j]));
   }
   unchanging_bound_ = largest_density * std::abs(dB_) * term_bound_margin * two_to_54;
-  for (int L = 0; L <= max_partial_wave; ++L)
-    Erot_[static_cast<std::size_t>(L)] = rotational_energy(L);
+  for (std::size_t L = 0; L < Erot_.size(); ++L) Erot_[L] = rotational_energy(static_cast<int>(L));
 }
 
 double CaptureCalculation::rotational_energy(int L) const {
@@ -95,47 +115,126 @@ void CaptureCalculation::find_open_points(const EnergyPoints& points, double Ero
   open = {first_open, first_closed};
 }
 
-// The innermost loop: one exponential per open point, its few operations and the sum,
-// each operation as hill_wheeler and the trapezoid rule state it.
-double CaptureCalculation::transmission_over_grid(EnergyPoints& points, double Erot) const {
-  const auto x = [&](std::size_t j) { return (points.B_less_E[j] + Erot) * exponent_slope_; };
-  OpenPoints& open = points.open;
-  if (!points.runs_exist || !std::isfinite(Erot)) {
-    double T = 0.0;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(used_count_); ++j) {
-      T = add_point(T, D_[j], hill_wheeler_of_exponent(x(j)), dB_, end_point_[j]);
-    }
-    return T;
-  }
-  find_open_points(points, Erot, open);
-  double T = saturated_sum_[open.first_open];
-  std::size_t j = open.first_open;
-  std::size_t stop = open.first_closed;
-  // Every open point has -37 <= x <= 100; only the first and the last used point can be a
-  // grid end.
-  // The transmission of an open point from its exponential, as hill_wheeler_of_exponent forms it.
-  const auto transmission_of = [](double e) { return 1 / (e + 1); };
-  if (j < stop && end_point_[j]) {
-    T = add_point(T, D_[j], transmission_of(std::exp(x(j))), dB_, true);
-    ++j;
-  }
-  const bool last_is_end = j < stop && end_point_[stop - 1];
-  if (last_is_end) --stop;
-  // A point whose exponential is e adds less than term_scale_ / e, and every later point
-  // less still. Once that is below 2^-54 |T|, less than half a unit in T's last place,
-  // each addition rounds back to T: the rest of the sum is T itself. The terms share one
-  // sign, so |T| only grows.
-  const auto rest_rounds_away = [&](double e) { return std::abs(T) * e > unchanging_bound_; };
-  for (; j < stop; ++j) {
-    const double e = std::exp(x(j));
-    if (rest_rounds_away(e)) return T;
-    T = T + (D_[j] * transmission_of(e)) * dB_;
-  }
-  if (last_is_end) {
-    const double e = std::exp(x(stop));
-    if (!rest_rounds_away(e)) T = add_point(T, D_[stop], transmission_of(e), dB_, true);
+double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) const {
+  double T = 0.0;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(used_count_); ++j) {
+    const double x = (points.B_less_E[j] + Erot) * exponent_slope_;
+    T = add_point(T, D_[j], hill_wheeler_of_exponent(x), dB_, end_point_[j]);
   }
   return T;
+}
+
+// The innermost loop, a partial wave in each lane: one exponential per point, its few
+// operations and the sum, each operation as hill_wheeler and the trapezoid rule state it.
+// Each lane sums from the first point any lane needs: before a lane's own first open
+// point its transmission is exactly 1, and the sum of those points is saturated_sum_'s.
+[[gnu::always_inline]] inline void CaptureCalculation::open_point_sums(EnergyPoints& points,
+                                                                      const Lanes& Erot,
+                                                                      Lanes& sums) const {
+  std::size_t begin = static_cast<std::size_t>(used_count_);
+  std::size_t end = 0;
+  for (int lane = 0; lane < lane_count; ++lane) {
+    find_open_points(points, Erot[lane], points.open);
+    begin = std::min(begin, points.open.first_open);
+    end = std::max(end, points.open.first_closed);
+  }
+  const Lanes low = Lanes{} + full_transmission_exponent;
+  const Lanes high = Lanes{} + hill_wheeler_limit;
+  const Lanes ones = Lanes{} + 1.0;
+  const Lanes zeros = Lanes{};
+  // The exponent of point j in each lane.
+  const auto exponent = [&](std::size_t j, Lanes& x) {
+    x = (points.B_less_E[j] + Erot) * exponent_slope_;
+  };
+
+  // The exponentials in steps from the first point's where every lane's is a normal number.
+  SteppedOrigin origin;
+  bool stepped = begin < end && end - begin <= static_cast<std::size_t>(stepped_.reach());
+  if (stepped) {
+    Lanes x0;
+    exponent(begin, x0);
+    for (int lane = 0; lane < lane_count; ++lane) {
+      stepped = stepped && x0[lane] >= precise_lowest_exponent;
+    }
+    if (stepped) make_stepped_origin(x0, origin);
+  }
+
+  Lanes T = Lanes{} + saturated_sum_[begin];
+  // A block of points at a time: first their exponentials, then their terms.
+  for (std::size_t block = begin; block < end; block += exponential_block_size) {
+    const int count = static_cast<int>(
+        std::min(end - block, static_cast<std::size_t>(exponential_block_size)));
+    Lanes x[exponential_block_size];
+    Lanes in_reach[exponential_block_size];
+    Lanes e[exponential_block_size];
+    LaneBits unsure[exponential_block_size];
+    for (int n = 0; n < count; ++n) {
+      const std::size_t j = block + static_cast<std::size_t>(n);
+      exponent(j, x[n]);
+      const LaneBits saturated = x[n] < low;
+      const LaneBits closed = x[n] > high;
+      in_reach[n] = saturated ? low : closed ? high : x[n];
+      if (stepped) {
+        stepped_.exponential(origin, x[n], static_cast<int>(j - begin), e[n], unsure[n]);
+      } else {
+        Lanes e_lo;
+        precise_exponential(in_reach[n], e[n], e_lo);
+        unsure[n] = rounding_unsure(e[n], e_lo);
+      }
+      // Only the open points' exponentials are used.
+      unsure[n] &= ~(saturated | closed);
+    }
+    settle_unsure(in_reach, unsure, e, count);
+    for (int n = 0; n < count; ++n) {
+      const std::size_t j = block + static_cast<std::size_t>(n);
+      const LaneBits saturated = x[n] < low;
+      const LaneBits closed = x[n] > high;
+      // A point whose exponential is e adds less than unchanging_bound_ 2^-54 / e, and
+      // every later point less still. Once that is below 2^-54 |T|, less than half a unit
+      // in T's last place, each addition rounds back to T: the rest of the sum is T
+      // itself. The terms share one sign, so |T| only grows. A lane past its open points
+      // adds exact zeros.
+      const LaneBits settled = closed | (~saturated & (magnitude(T) * e[n] > unchanging_bound_));
+      if (every_lane(settled)) {
+        sums = T;
+        return;
+      }
+      const Lanes t = saturated ? ones : closed ? zeros : 1 / (e[n] + 1);
+      T = T + (D_[j] * t) * dB_;
+      if (end_point_[j]) T = T - ((0.5 * D_[j]) * t) * dB_;
+    }
+  }
+  sums = T;
+}
+
+[[gnu::target("avx2")]] void CaptureCalculation::open_point_sums_avx2(EnergyPoints& points,
+                                                                     const Lanes& Erot,
+                                                                     Lanes& T) const {
+  open_point_sums(points, Erot, T);
+}
+
+void CaptureCalculation::open_point_sums_baseline(EnergyPoints& points, const Lanes& Erot,
+                                                  Lanes& T) const {
+  open_point_sums(points, Erot, T);
+}
+
+void CaptureCalculation::transmission_of_waves(EnergyPoints& points, int first_L,
+                                               Lanes& T) const {
+  Lanes Erot;
+  bool finite = true;
+  for (int lane = 0; lane < lane_count; ++lane) {
+    Erot[lane] = Erot_[static_cast<std::size_t>(first_L + lane)];
+    finite = finite && std::isfinite(Erot[lane]);
+  }
+  if (!points.runs_exist || !finite) {
+    for (int lane = 0; lane < lane_count; ++lane) T[lane] = full_sum(points, Erot[lane]);
+    return;
+  }
+  if (lane_instructions() == LaneInstructions::avx2) {
+    open_point_sums_avx2(points, Erot, T);
+  } else {
+    open_point_sums_baseline(points, Erot, T);
+  }
 }
 
 void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {
@@ -146,13 +245,18 @@ void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) c
   result.E = E;
   result.wave_count = 0;
   result.sigma_cap = 0.0;
-  for (int L = 0; L <= max_partial_wave; ++L) {
-    const double T = transmission_over_grid(points, Erot_[static_cast<std::size_t>(L)]);
-    if (T < transmission_floor && L >= always_computed_waves) break;
-    S = S + (2 * L + 1) * T;
-    result.T[static_cast<std::size_t>(L)] = T;
-    result.wave_count = L + 1;
-    result.sigma_cap = S * f;
+  for (int first_L = 0; first_L <= max_partial_wave; first_L += lane_count) {
+    Lanes waves;
+    transmission_of_waves(points, first_L, waves);
+    for (int lane = 0; lane < lane_count; ++lane) {
+      const int L = first_L + lane;
+      const double T = waves[lane];
+      if (L > max_partial_wave || (T < transmission_floor && L >= always_computed_waves)) return;
+      S = S + (2 * L + 1) * T;
+      result.T[static_cast<std::size_t>(L)] = T;
+      result.wave_count = L + 1;
+      result.sigma_cap = S * f;
+    }
   }
 }
 

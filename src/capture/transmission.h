@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "capture/barrier_distribution.h"
+#include "capture/exponential_lanes.h"
+#include "capture/stepped_exponentials.h"
 #include "potential/barrier_parameters.h"
 
 namespace cross_section {
@@ -28,6 +30,13 @@ inline double hill_wheeler_of_exponent(double x) {
 // pi / k^2 in mb at centre-of-mass energy E for the reduced-mass energy mu (both MeV):
 // (c_sigma / (2 mu)) / E, the factor of the partial-wave sum at E.
 double cross_section_factor(double mu, double E);
+
+// The instructions the sums over the grid run on: the same bits on each, the one a
+// machine has that is fastest by default. Tests and benchmarks compare them.
+enum class LaneInstructions { baseline, avx2, best };
+void use_lane_instructions(LaneInstructions instructions);
+// The instructions in use now: baseline or avx2.
+LaneInstructions lane_instructions();
 
 // The records of one energy: T(E, L) for L = 0..wave_count-1 and the cross section (mb).
 struct EnergyResult {
@@ -74,12 +83,22 @@ class CaptureCalculation {
 
   void prepare_energy(double E, EnergyPoints& points) const;
   inline void find_open_points(const EnergyPoints& points, double Erot, OpenPoints& open) const;
-  inline double transmission_over_grid(EnergyPoints& points, double Erot) const;
+  // T of the partial waves first_L .. first_L + lane_count - 1, one in each lane.
+  void transmission_of_waves(EnergyPoints& points, int first_L, Lanes& T) const;
+  // The same where the three runs exist, for the instruction set the name gives. (Lanes
+  // pass by reference: their calling convention depends on the instruction set.)
+  void open_point_sums_avx2(EnergyPoints& points, const Lanes& Erot, Lanes& T) const;
+  void open_point_sums_baseline(EnergyPoints& points, const Lanes& Erot, Lanes& T) const;
+  inline void open_point_sums(EnergyPoints& points, const Lanes& Erot, Lanes& T) const;
+  // The sum over every used point, as the trapezoid rule states it.
+  double full_sum(const EnergyPoints& points, double Erot) const;
 
   double exponent_slope_;  // 2 pi / hw
   double dB_;
+  SteppedExponentials stepped_;  // exp of the grid's exponent steps, formed once
   double moment_;                                    // (2 mu) (RB RB)
-  std::array<double, max_partial_wave + 1> Erot_{};  // rotational_energy(L), formed once
+  // rotational_energy(L), formed once, for whole groups of lanes
+  std::array<double, max_partial_wave + lane_count> Erot_{};
   double mu_;                                        // reduced-mass energy, MeV
   int used_count_ = 0;
   GridValues B_{};

@@ -31,6 +31,22 @@ potential::BarrierParameters barrier_of(double Bm, double W1, double hw) {
 const potential::BarrierParameters wide = barrier_of(300, 40, 3);
 // The worked example: 88 energies, every point within reach of the exponential.
 const potential::BarrierParameters narrow = barrier_of(100, 2, 4);
+// Barriers as reactions give them, a steep one whose exponents outrun the stepped
+// exponentials, and a negative curvature, which reverses the order of the exponents:
+// nothing is skipped there.
+const potential::BarrierParameters barriers[] = {
+    wide, narrow, barrier_of(60.5, 1.9, 4.6), barrier_of(205.3, 6.2, 5.1),
+    barrier_of(8.7, 0.4, 2.2), barrier_of(100, 2, 0.01), barrier_of(300, 40, -3)};
+
+// Each case on each instruction set of this machine.
+std::vector<cross_section::LaneInstructions> instruction_sets() {
+  std::vector<cross_section::LaneInstructions> sets{cross_section::LaneInstructions::baseline};
+  cross_section::use_lane_instructions(cross_section::LaneInstructions::best);
+  if (cross_section::lane_instructions() != cross_section::LaneInstructions::baseline) {
+    sets.push_back(cross_section::lane_instructions());
+  }
+  return sets;
+}
 
 // T(E, L) as the trapezoid rule states it: every used point, in order.
 double full_sum(const cross_section::CaptureCalculation& calculation,
@@ -48,30 +64,40 @@ double full_sum(const cross_section::CaptureCalculation& calculation,
 }
 
 TEST(EnergyLoop, SkippedPointsLeaveEveryBitOfTheSum) {
-  // A negative curvature reverses the order of the exponents: nothing is skipped there.
-  for (const auto& barrier : {wide, narrow, barrier_of(300, 40, -3)}) {
-    const cross_section::CaptureCalculation calculation(
-        barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
-    const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
-    std::int64_t saturated = 0;
-    for (std::int64_t k = 0; k < grid.count; k += 7) {
-      const double E = cross_section::grid_energy(grid, k);
-      cross_section::EnergyResult result;
-      calculation.capture_cross_section(E, result);
-      for (int L = 0; L < result.wave_count; ++L) {
-        const double Erot = calculation.rotational_energy(L);
-        const double T = full_sum(calculation, barrier, E, Erot);
-        ASSERT_EQ(result.T[static_cast<std::size_t>(L)], T) << "E " << E << ", L " << L;
-        for (int j = 0; j < calculation.used_point_count(); ++j) {
-          const double t = cross_section_test::hill_wheeler(calculation.used_point(j), E, Erot, barrier.hw);
-          saturated += t == 0.0 || t == 1.0 ? 1 : 0;
+  for (const auto instructions : instruction_sets()) {
+    cross_section::use_lane_instructions(instructions);
+    for (const auto& barrier : barriers) {
+      const cross_section::CaptureCalculation calculation(
+          barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
+      const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
+      std::int64_t saturated = 0;
+      for (std::int64_t k = 0; k < grid.count; k += 3) {
+        const double E = cross_section::grid_energy(grid, k);
+        cross_section::EnergyResult result;
+        calculation.capture_cross_section(E, result);
+        for (int L = 0; L < result.wave_count; ++L) {
+          const double Erot = calculation.rotational_energy(L);
+          const double T = full_sum(calculation, barrier, E, Erot);
+          ASSERT_EQ(result.T[static_cast<std::size_t>(L)], T)
+              << "Bm " << barrier.Bm << ", hw " << barrier.hw << ", E " << E << ", L " << L;
+          for (int j = 0; j < calculation.used_point_count(); ++j) {
+            const double t =
+                cross_section_test::hill_wheeler(calculation.used_point(j), E, Erot, barrier.hw);
+            saturated += t == 0.0 || t == 1.0 ? 1 : 0;
+          }
+        }
+        // The wave that ends the sum falls below the floor, as a full sum gives it.
+        if (result.wave_count <= cross_section::max_partial_wave && result.wave_count > 10) {
+          const double Erot = calculation.rotational_energy(result.wave_count);
+          EXPECT_LT(full_sum(calculation, barrier, E, Erot), 1e-8) << "E " << E;
         }
       }
-    }
-    if (barrier.Bm == wide.Bm && barrier.hw > 0) {
-      EXPECT_GT(saturated, 100000);
+      if (barrier.Bm == wide.Bm && barrier.hw > 0) {
+        EXPECT_GT(saturated, 100000);
+      }
     }
   }
+  cross_section::use_lane_instructions(cross_section::LaneInstructions::best);
 }
 
 // Every energy of a barrier's grid, computed on `threads` threads and handed over in order.
