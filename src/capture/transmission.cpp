@@ -25,6 +25,12 @@ constexpr double term_bound_margin = 1.01;
 constexpr double two_to_54 = 18014398509481984.0;
 // Barrier heights and energies up to this size leave B - E finite.
 constexpr double finite_difference_bound = 1.0e300;
+// Below this many points from the first open point of any lane to the last, the waves
+// are summed one at a time: four lanes would mostly hold points outside their runs.
+constexpr std::size_t lane_worthwhile_points = 8;
+// The points of the first block of exponentials; each next block is twice as long, up to
+// exponential_block_size.
+constexpr std::size_t first_block_size = 4;
 
 // T after one more point: its weight D t dB, halved at the grid's end points.
 double add_point(double T, double D, double t, double dB, bool end_point) {
@@ -128,16 +134,11 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
 // operations and the sum, each operation as hill_wheeler and the trapezoid rule state it.
 // Each lane sums from the first point any lane needs: before a lane's own first open
 // point its transmission is exactly 1, and the sum of those points is saturated_sum_'s.
-[[gnu::always_inline]] inline void CaptureCalculation::open_point_sums(EnergyPoints& points,
+[[gnu::always_inline]] inline void CaptureCalculation::open_point_sums(const EnergyPoints& points,
                                                                       const Lanes& Erot,
+                                                                      std::size_t begin,
+                                                                      std::size_t end,
                                                                       Lanes& sums) const {
-  std::size_t begin = static_cast<std::size_t>(used_count_);
-  std::size_t end = 0;
-  for (int lane = 0; lane < lane_count; ++lane) {
-    find_open_points(points, Erot[lane], points.open);
-    begin = std::min(begin, points.open.first_open);
-    end = std::max(end, points.open.first_closed);
-  }
   const Lanes low = Lanes{} + full_transmission_exponent;
   const Lanes high = Lanes{} + hill_wheeler_limit;
   const Lanes ones = Lanes{} + 1.0;
@@ -160,10 +161,13 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
   }
 
   Lanes T = Lanes{} + saturated_sum_[begin];
-  // A block of points at a time: first their exponentials, then their terms.
-  for (std::size_t block = begin; block < end; block += exponential_block_size) {
-    const int count = static_cast<int>(
-        std::min(end - block, static_cast<std::size_t>(exponential_block_size)));
+  // A block of points at a time: first their exponentials, then their terms. The first
+  // blocks are short, since many sums settle within a few points, and exponentials past
+  // that point are wasted.
+  std::size_t block_size = first_block_size;
+  for (std::size_t block = begin; block < end; block += block_size, block_size *= 2) {
+    block_size = std::min(block_size, static_cast<std::size_t>(exponential_block_size));
+    const int count = static_cast<int>(std::min(end - block, block_size));
     Lanes x[exponential_block_size];
     Lanes in_reach[exponential_block_size];
     Lanes e[exponential_block_size];
@@ -207,15 +211,44 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
   sums = T;
 }
 
-[[gnu::target("avx2")]] void CaptureCalculation::open_point_sums_avx2(EnergyPoints& points,
+[[gnu::target("avx2")]] void CaptureCalculation::open_point_sums_avx2(const EnergyPoints& points,
                                                                      const Lanes& Erot,
+                                                                     std::size_t begin,
+                                                                     std::size_t end,
                                                                      Lanes& T) const {
-  open_point_sums(points, Erot, T);
+  open_point_sums(points, Erot, begin, end, T);
 }
 
-void CaptureCalculation::open_point_sums_baseline(EnergyPoints& points, const Lanes& Erot,
-                                                  Lanes& T) const {
-  open_point_sums(points, Erot, T);
+// Without the vector instructions, one partial wave at a time, with std::exp: one
+// exponential per open point, its few operations and the sum.
+double CaptureCalculation::open_point_sum(const EnergyPoints& points, double Erot,
+                                          const OpenPoints& open) const {
+  const auto x = [&](std::size_t j) { return (points.B_less_E[j] + Erot) * exponent_slope_; };
+  double T = saturated_sum_[open.first_open];
+  std::size_t j = open.first_open;
+  std::size_t stop = open.first_closed;
+  // Every open point has -37 <= x <= 100; only the first and the last used point can be a
+  // grid end.
+  // The transmission of an open point from its exponential, as hill_wheeler_of_exponent forms it.
+  const auto transmission_of = [](double e) { return 1 / (e + 1); };
+  if (j < stop && end_point_[j]) {
+    T = add_point(T, D_[j], transmission_of(std::exp(x(j))), dB_, true);
+    ++j;
+  }
+  const bool last_is_end = j < stop && end_point_[stop - 1];
+  if (last_is_end) --stop;
+  // As in open_point_sums: once |T| e passes the bound, the rest of the sum is T itself.
+  const auto rest_rounds_away = [&](double e) { return std::abs(T) * e > unchanging_bound_; };
+  for (; j < stop; ++j) {
+    const double e = std::exp(x(j));
+    if (rest_rounds_away(e)) return T;
+    T = T + (D_[j] * transmission_of(e)) * dB_;
+  }
+  if (last_is_end) {
+    const double e = std::exp(x(stop));
+    if (!rest_rounds_away(e)) T = add_point(T, D_[stop], transmission_of(e), dB_, true);
+  }
+  return T;
 }
 
 void CaptureCalculation::transmission_of_waves(EnergyPoints& points, int first_L,
@@ -230,10 +263,19 @@ void CaptureCalculation::transmission_of_waves(EnergyPoints& points, int first_L
     for (int lane = 0; lane < lane_count; ++lane) T[lane] = full_sum(points, Erot[lane]);
     return;
   }
-  if (lane_instructions() == LaneInstructions::avx2) {
-    open_point_sums_avx2(points, Erot, T);
+  OpenPoints open[lane_count];
+  std::size_t begin = static_cast<std::size_t>(used_count_);
+  std::size_t end = 0;
+  for (int lane = 0; lane < lane_count; ++lane) {
+    find_open_points(points, Erot[lane], points.open);
+    open[lane] = points.open;
+    begin = std::min(begin, points.open.first_open);
+    end = std::max(end, points.open.first_closed);
+  }
+  if (lane_instructions() == LaneInstructions::avx2 && end - begin >= lane_worthwhile_points) {
+    open_point_sums_avx2(points, Erot, begin, end, T);
   } else {
-    open_point_sums_baseline(points, Erot, T);
+    for (int lane = 0; lane < lane_count; ++lane) T[lane] = open_point_sum(points, Erot[lane], open[lane]);
   }
 }
 

@@ -85,11 +85,17 @@ class CaptureCalculation {
   inline void find_open_points(const EnergyPoints& points, double Erot, OpenPoints& open) const;
   // T of the partial waves first_L .. first_L + lane_count - 1, one in each lane.
   void transmission_of_waves(EnergyPoints& points, int first_L, Lanes& T) const;
-  // The same where the three runs exist, for the instruction set the name gives. (Lanes
-  // pass by reference: their calling convention depends on the instruction set.)
-  void open_point_sums_avx2(EnergyPoints& points, const Lanes& Erot, Lanes& T) const;
-  void open_point_sums_baseline(EnergyPoints& points, const Lanes& Erot, Lanes& T) const;
-  inline void open_point_sums(EnergyPoints& points, const Lanes& Erot, Lanes& T) const;
+  // The same where the three runs exist, on AVX2 instructions: four lanes at once, with
+  // exponentials of the bits of std::exp. (Lanes pass by reference: their calling
+  // convention depends on the instruction set.)
+  // The points from `begin` to `end` hold every lane's open points.
+  void open_point_sums_avx2(const EnergyPoints& points, const Lanes& Erot, std::size_t begin,
+                            std::size_t end, Lanes& T) const;
+  inline void open_point_sums(const EnergyPoints& points, const Lanes& Erot, std::size_t begin,
+                              std::size_t end, Lanes& T) const;
+  // The same for one wave and its open points, with std::exp: on the instructions every
+  // machine has (four lanes there cost more than they give), and where few points are open.
+  double open_point_sum(const EnergyPoints& points, double Erot, const OpenPoints& open) const;
   // The sum over every used point, as the trapezoid rule states it.
   double full_sum(const EnergyPoints& points, double Erot) const;
 
