@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "benchmark_names.h"
+#include "capture/transmission.h"
 #include "core/table_data.h"
 #include "nuclide/partner_lookup.h"
 #include "parallel/in_order.h"
@@ -176,15 +177,16 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
   }
 
   // The loop nest in the CPU time of its thread, each iteration followed by its floor,
-  // as many std::exp calls as it evaluates: their ratio does not drift with the load of
-  // a shared machine.
+  // as many std::exp calls as it evaluates, and by the same loop nest one wave at a time
+  // with std::exp (as on a machine without AVX2): their ratios do not drift with the
+  // load of a shared machine.
   benchmark::RegisterBenchmark(
       names::loop_nest(named.name).c_str(),
       [barrier, exponentials](benchmark::State& state) {
         const std::vector<double> arguments = exponential_arguments();
         std::vector<cross_section::EnergyResult> results;
         loop_nest(barrier, results);
-        double nest = 0.0, floor = 0.0;
+        double nest = 0.0, floor = 0.0, one_wave = 0.0;
         for (auto _ : state) {
           const double start = thread_cpu_seconds();
           loop_nest(barrier, results);
@@ -192,12 +194,19 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
           const double nest_end = thread_cpu_seconds();
           benchmark::DoNotOptimize(sum_of_exponentials(arguments, exponentials));
           const double floor_end = thread_cpu_seconds();
+          cross_section::use_lane_instructions(cross_section::LaneInstructions::baseline);
+          loop_nest(barrier, results);
+          cross_section::use_lane_instructions(cross_section::LaneInstructions::best);
+          benchmark::DoNotOptimize(results.data());
+          const double one_wave_end = thread_cpu_seconds();
           state.SetIterationTime(nest_end - start);
           nest += nest_end - start;
           floor += floor_end - nest_end;
+          one_wave += one_wave_end - floor_end;
         }
         state.counters["floor"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
         state.counters["per_floor"] = nest / floor;
+        state.counters["one_wave"] = benchmark::Counter(one_wave, benchmark::Counter::kAvgIterations);
       })
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime();

@@ -141,6 +141,12 @@ void print_summary(std::ostream& out, const SummaryReporter& medians, const Summ
               if (!ratio) return std::nullopt;
               return formatted("%.2f", *ratio) + (*ratio <= loop_nest_target ? "" : " MISSED");
             });
+  print_row(out, "  one wave at a time, std::exp (ms)", reactions,
+            [&](const ReactionFigures& r) -> std::optional<std::string> {
+              const auto one_wave = counter(loop_nest_of(r), "one_wave");
+              if (!one_wave) return std::nullopt;
+              return formatted("%.2f", *one_wave * 1e3);
+            });
   print_row(out, "records alone, rendered and written (ms)", reactions,
             [&](const ReactionFigures& r) {
               return cpu_milliseconds(medians.median(names::records(r.reaction.name)));
