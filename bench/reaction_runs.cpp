@@ -22,10 +22,6 @@ textio::OutputChannel null_console() {
   return textio::OutputChannel::open_file(textio::console_output_unit, "/dev/null");
 }
 
-std::string in_workspace(const Workspace& workspace, const char* name) {
-  return (workspace.directory() / name).string();
-}
-
 class Stopwatch {
  public:
   // Seconds since the previous lap (or the start).

@@ -1,17 +1,14 @@
 #include "batch/reaction_name.h"
 
-#include <cmath>
 #include <map>
 
 #include "nuclide/element_symbols.h"
+#include "nuclide/reaction.h"
 #include "textio/shortest_number.h"
 
 namespace batch {
-namespace {
 
-bool is_whole(double x) { return std::isfinite(x) && std::trunc(x) == x; }
-
-}  // namespace
+using nuclide::is_whole;
 
 std::string partner_name(double A, double Z) {
   const std::string_view symbol = nuclide::element_symbol(Z);

@@ -5,14 +5,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "nuclide/reaction.h"
 #include "textio/shortest_number.h"
 
 namespace capture::detail {
 namespace {
-
-bool is_whole(double x) {
-  return std::isfinite(x) && std::trunc(x) == x;
-}
 
 // A computed number as the report would show it: `decimals` places, or the spelling of
 // a value without digits.
@@ -48,7 +45,7 @@ void add_partner_warnings(std::vector<Warning>& out, std::string_view role,
                           const std::string& index, double A, double Z) {
   const std::string A_name = "A" + index, Z_name = "Z" + index;
   for (const auto& [name, value] : {std::pair{A_name, A}, std::pair{Z_name, Z}}) {
-    if (is_whole(value)) continue;
+    if (nuclide::is_whole(value)) continue;
     out.push_back(warning("not-whole", {name, " = ", given(value),
                                         " is not a whole number: the records name the ", role,
                                         " by its whole part while the calculation uses the "

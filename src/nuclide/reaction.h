@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace nuclide {
 
 // The reaction as typed at the console: mass and proton numbers of both partners,
@@ -10,5 +12,8 @@ struct Reaction {
   double A2 = 0.0;
   double Z2 = 0.0;
 };
+
+// Whether a mass or proton number as typed is a finite whole number.
+inline bool is_whole(double x) { return std::isfinite(x) && std::trunc(x) == x; }
 
 }  // namespace nuclide

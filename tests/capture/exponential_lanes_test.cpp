@@ -3,7 +3,6 @@
 // spare most calls of std::exp.
 
 #include <gtest/gtest.h>
-#include <quadmath.h>
 
 #include <bit>
 #include <cmath>
@@ -15,6 +14,10 @@
 #include "capture/stepped_exponentials.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+// libquadmath's exponential, declared here: its header lies in GCC's own include
+// directory, which other compilers do not search.
+extern "C" __float128 expq(__float128);
 
 namespace {
 

@@ -85,7 +85,7 @@ class PipeFeed {
     const std::uint64_t copies_per_block = std::max<std::uint64_t>(64 * KiB / body.size(), 1);
     std::string block;
     for (std::uint64_t i = 0; i < copies_per_block; ++i) block += body;
-    writer_ = std::thread([=, this, write_end = ends[1]] {
+    writer_ = std::thread([=, write_end = ends[1]] {
       bool open = write_all(write_end, head);
       for (std::uint64_t done = 0; open && (repeats == 0 || done < repeats);) {
         const std::uint64_t copies =
