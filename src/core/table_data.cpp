@@ -16,6 +16,8 @@ namespace {
 // The reader never yields a not-a-number, so this one marks a field the read left alone.
 const double unassigned = std::numeric_limits<double>::signaling_NaN();
 
+constexpr std::size_t usual_record_count = 16384;
+
 bool is_unassigned(double value) {
   return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(unassigned);
 }
@@ -41,6 +43,9 @@ void apply(const TableRead& read, nuclide::NuclideRecord& holder) {
 
 TableData::TableData(textio::InputChannel table)
     : name_(table.file_name()), differences_(std::make_unique<nuclide::NeighbourDifferenceGrid>()) {
+  // Room for a whole table of the usual size at once: growing by copies would touch
+  // twice the memory, and fresh pages cost more than the reading itself.
+  reads_.reserve(usual_record_count);
   for (;;) {
     bool at_end = false;
     try {
