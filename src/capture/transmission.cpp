@@ -52,7 +52,10 @@ std::atomic<LaneInstructions> chosen_instructions{LaneInstructions::best};
 void use_lane_instructions(LaneInstructions instructions) { chosen_instructions = instructions; }
 
 LaneInstructions lane_instructions() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = [] {
+    __builtin_cpu_init();  // in case this runs before the program's own initialisation
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   const LaneInstructions chosen = chosen_instructions;
   if (chosen == LaneInstructions::baseline || !avx2) return LaneInstructions::baseline;
   return LaneInstructions::avx2;
