@@ -7,7 +7,7 @@
 // and everything left out below 2^-66 of it. Where the exact value then lies within 0.488
 // units of hi, every other double is more than 0.512 units from it, so the library, too,
 // returns hi. Where it may not (about one exponent in forty), or where hi is a power of two
-// and its lower neighbour lies closer, std::exp itself is taken: see exponential_block.
+// and its lower neighbour lies closer, std::exp itself is taken: see settle_unsure.
 //
 // Lanes are GCC vector values: every operation is the IEEE operation of each lane, in the
 // order written, with no contraction (the build has -ffp-contract=off). Their calling
@@ -225,7 +225,7 @@ inline constexpr std::int64_t magnitude_field = std::numeric_limits<std::int64_t
 
 #pragma GCC diagnostic pop
 
-// The most vectors exponential_block takes at once.
+// The most vectors settle_unsure takes at once: the longest block of points of a sum.
 inline constexpr int exponential_block_size = 16;
 
 // e[n] lane by lane for n < count <= exponential_block_size becomes std::exp(x[n]) where

@@ -102,6 +102,8 @@ class CaptureCalculation {
   double exponent_slope_;  // 2 pi / hw
   double dB_;
   SteppedExponentials stepped_;  // exp of the grid's exponent steps, formed once
+  static_assert(static_cast<std::size_t>(SteppedExponentials::max_offsets) >= grid_size,
+                "a step for every grid point");
   double moment_;                                    // (2 mu) (RB RB)
   // rotational_energy(L), formed once, for whole groups of lanes
   std::array<double, max_partial_wave + lane_count> Erot_{};
