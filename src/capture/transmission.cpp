@@ -51,11 +51,18 @@ std::atomic<LaneInstructions> chosen_instructions{LaneInstructions::best};
 
 void use_lane_instructions(LaneInstructions instructions) { chosen_instructions = instructions; }
 
+// Whether the processor has AVX2: only an x86-64 one can.
+bool machine_has_avx2() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();  // in case this runs before the program's own initialisation
+  return __builtin_cpu_supports("avx2") != 0;
+#else
+  return false;
+#endif
+}
+
 LaneInstructions lane_instructions() {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();  // in case this runs before the program's own initialisation
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
+  static const bool avx2 = machine_has_avx2();
   const LaneInstructions chosen = chosen_instructions;
   if (chosen == LaneInstructions::baseline || !avx2) return LaneInstructions::baseline;
   return LaneInstructions::avx2;
@@ -214,7 +221,12 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
   sums = T;
 }
 
-[[gnu::target("avx2")]] void CaptureCalculation::open_point_sums_avx2(const EnergyPoints& points,
+// Built for AVX2 on x86-64 (and called only where the processor has it); elsewhere never
+// called.
+#if defined(__x86_64__)
+[[gnu::target("avx2")]]
+#endif
+void CaptureCalculation::open_point_sums_avx2(const EnergyPoints& points,
                                                                      const Lanes& Erot,
                                                                      std::size_t begin,
                                                                      std::size_t end,

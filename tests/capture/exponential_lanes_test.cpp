@@ -15,11 +15,23 @@
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// libquadmath's exponential, declared here: its header lies in GCC's own include
-// directory, which other compilers do not search.
+// A floating type of 113 bits and its exponential: libquadmath's on x86-64 (declared
+// here: its header lies in GCC's own include directory, which other compilers do not
+// search), long double where that is the quadruple format.
+#if defined(__SIZEOF_FLOAT128__)
 extern "C" __float128 expq(__float128);
+#endif
 
 namespace {
+
+#if defined(__SIZEOF_FLOAT128__)
+using Wide = __float128;
+Wide wide_exp(Wide x) { return expq(x); }
+#else
+static_assert(std::numeric_limits<long double>::digits >= 113, "a type of 113 bits");
+using Wide = long double;
+Wide wide_exp(Wide x) { return std::exp(x); }
+#endif
 
 using cross_section::LaneBits;
 using cross_section::Lanes;
@@ -29,8 +41,8 @@ std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // |hi + lo - exp(x)| / exp(x), with exp to 113 bits.
 double relative_error(double x, double hi, double lo) {
-  const __float128 exact = expq(static_cast<__float128>(x));
-  const __float128 error = (static_cast<__float128>(hi) + lo - exact) / exact;
+  const Wide exact = wide_exp(static_cast<Wide>(x));
+  const Wide error = (static_cast<Wide>(hi) + lo - exact) / exact;
   return std::fabs(static_cast<double>(error));
 }
 
