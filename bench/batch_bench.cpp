@@ -7,11 +7,13 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "batch/batch_run.h"
 #include "textio/output_channel.h"
@@ -84,9 +86,15 @@ void one_thread_and_one_per_core(benchmark::internal::Benchmark* benchmark) {
   if (const unsigned cores = std::thread::hardware_concurrency(); cores > 1) benchmark->Arg(cores);
 }
 
+// Besides the median, the best repetition: on a shared machine other jobs only ever slow
+// a repetition down, so the largest rate comes nearest to the program's own.
 BENCHMARK(batch_of_200_reactions)
     ->ArgName("jobs")
     ->Apply(one_thread_and_one_per_core)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& values) {
+                          return *std::max_element(values.begin(), values.end());
+                        })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

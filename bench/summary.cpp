@@ -173,10 +173,13 @@ void print_summary(std::ostream& out, const SummaryReporter& medians, const Summ
       const auto per_cpu_second = counter(batch, "reactions_per_cpu_second");
       const auto per_second = counter(batch, "reactions_per_second");
       if (per_cpu_second && per_second) {
+        const auto best = counter(medians.aggregate(names::batch(jobs), "max"),
+                                  "reactions_per_cpu_second");
         out << "batch of 200 ordinary reactions, " << jobs << (jobs == 1 ? " job: " : " jobs: ")
             << formatted("%.0f", *per_second) << " reactions/s, "
-            << formatted("%.0f", *per_cpu_second)
-            << " per CPU-second (target >= " << formatted("%.0f", batch_target) << ")"
+            << formatted("%.0f", *per_cpu_second) << " per CPU-second"
+            << (best ? " (best repetition " + formatted("%.0f", *best) + ")" : "")
+            << " (target >= " << formatted("%.0f", batch_target) << ")"
             << (*per_cpu_second >= batch_target ? "" : "  MISSED") << '\n';
       }
     }

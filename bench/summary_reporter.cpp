@@ -19,8 +19,8 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     const std::string name = run.run_name.args.empty()
                                  ? run.run_name.function_name
                                  : run.run_name.function_name + "/" + run.run_name.args;
-    if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-      medians_[name] = median_of(run);
+    if (run.run_type == Run::RT_Aggregate) {
+      aggregates_[{name, run.aggregate_name}] = median_of(run);
     } else if (run.run_type == Run::RT_Iteration) {
       single_runs_[name] = median_of(run);
     }
@@ -29,8 +29,16 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 std::optional<Median> SummaryReporter::median(const std::string& name) const {
-  if (const auto found = medians_.find(name); found != medians_.end()) return found->second;
+  if (const auto found = aggregate(name, "median")) return found;
   if (const auto found = single_runs_.find(name); found != single_runs_.end()) return found->second;
+  return std::nullopt;
+}
+
+std::optional<Median> SummaryReporter::aggregate(const std::string& name,
+                                                 const std::string& aggregate) const {
+  if (const auto found = aggregates_.find({name, aggregate}); found != aggregates_.end()) {
+    return found->second;
+  }
   return std::nullopt;
 }
 

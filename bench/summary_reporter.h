@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +21,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override;
   // The median of the benchmark registered as `name`; none if it did not run.
   std::optional<Median> median(const std::string& name) const;
+  // Its aggregate of that name over the repetitions ("max" where the benchmark asks for
+  // it); none without repetitions.
+  std::optional<Median> aggregate(const std::string& name, const std::string& aggregate) const;
 
  private:
-  std::map<std::string, Median> medians_;
+  std::map<std::pair<std::string, std::string>, Median> aggregates_;  // (name, aggregate)
   std::map<std::string, Median> single_runs_;  // when there is one repetition only
 };
 
