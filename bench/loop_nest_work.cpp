@@ -27,7 +27,8 @@ LoopNestWork count_loop_nest_work(const potential::BarrierParameters& barrier) {
         const double x =
             cross_section_test::hill_wheeler_exponent(calculation.used_point(j), E, Erot, barrier.hw);
         ++work.hill_wheeler_terms;
-        if (!(x > cross_section::hill_wheeler_limit) && !(x < -cross_section::hill_wheeler_limit)) {
+        if (!(x > cross_section::hill_wheeler_limit) &&
+            !(x < cross_section::full_transmission_exponent)) {
           ++work.exponentials;
         }
       }
