@@ -4,21 +4,9 @@
 set -uo pipefail
 
 script=$1
-if ! command -v gnuplot >/dev/null 2>&1; then
-  echo "SKIPPED: gnuplot is not installed (apt-get install gnuplot-nox)"
-  exit 77
-fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+skip_without_gnuplot
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-is_png() {
-  [[ -s $1 ]] && [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]]
-}
 # check NAME EXPECTED_STATUS EXPECTED_LINE: runs the script on $tmp/NAME.
 check() {
   local out status
@@ -59,5 +47,5 @@ check empty 2 ""
 "$script" >/dev/null 2>&1
 [[ $? -eq 2 ]] || fail "no argument: expected exit 2"
 
-((failures == 0)) || { echo "$failures check(s) failed"; exit 1; }
+end_if_failed
 echo "plot_summary.sh: all checks passed"

@@ -8,13 +8,7 @@ set -uo pipefail
 checker=$1
 bin_dir=$2
 tools_dir=$3
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # check NAME EXPECTED_STATUS EXPECTED_TEXT: runs the checker on $tmp/NAME.md.
 check() {
@@ -95,8 +89,5 @@ $ no-such-command-here
 DOC
 check requires 77 "no-such-command-here is not installed"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+end_if_failed
 echo "check_examples.sh: all checks passed"

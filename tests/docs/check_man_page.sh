@@ -8,11 +8,7 @@ set -uo pipefail
 
 bin_dir=$(cd "$1" && pwd)
 page=$2
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # Options as the usage text lists them, e.g. "--batch"; in roff a minus is written "\-".
 options=$("$bin_dir/capture" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
@@ -21,16 +17,14 @@ for option in $options; do
   grep -qF -- "${option//-/\\-}" "$page" || fail "$page does not document $option"
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 (
-  cd "$work" &&
+  cd "$tmp" &&
     "$bin_dir/make_nuclide_table" WS4_Beta4.txt 2>/dev/null &&
     echo 16 8 208 82 | "$bin_dir/capture" | tr -d '\r' | grep -E '^ (Bm, RB|B0, Qvalue)'
-) >"$work/run" || fail "the run of 16O + 208Pb failed"
+) >"$tmp/run" || fail "the run of 16O + 208Pb failed"
 # The page's example, its roff minus signs turned back into minus signs.
-grep -E '^ (Bm, RB|B0, Qvalue)' "$page" | sed 's/\\-/-/g' >"$work/page"
-if ! diff -u "$work/page" "$work/run"; then
+grep -E '^ (Bm, RB|B0, Qvalue)' "$page" | sed 's/\\-/-/g' >"$tmp/page"
+if ! diff -u "$tmp/page" "$tmp/run"; then
   fail "the example report in $page (-) differs from a run of 16 8 208 82 (+)"
 fi
 

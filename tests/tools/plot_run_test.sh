@@ -8,25 +8,8 @@ set -uo pipefail
 
 script=$1
 data=$2
-
-if ! command -v gnuplot >/dev/null 2>&1; then
-  echo "SKIPPED: gnuplot is not installed (apt-get install gnuplot-nox); plot_run.sh not tested"
-  exit 77
-fi
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# A PNG file starts with the bytes 89 50 4E 47 0D 0A 1A 0A.
-is_png() {
-  [[ -s $1 ]] && [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]]
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+skip_without_gnuplot "; plot_run.sh not tested"
 
 # copy_run NAME COPY: a copy of run NAME whose files were all written at the same moment,
 # as a run writes them, however long the copying takes.
@@ -140,8 +123,5 @@ expect_text "--help" "usage: plot_run.sh RUN_DIR" "$out"
 status=$?
 [[ $status -eq 2 ]] || fail "no argument: exit $status, expected 2"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+end_if_failed
 echo "plot_run.sh: all checks passed"
