@@ -1,0 +1,9 @@
+#include "capture/cross_section_factor.h"
+
+#include "capture/transmission.h"
+
+namespace capture {
+
+double cross_section_factor(double mu, double E) { return cross_section::cross_section_factor(mu, E); }
+
+}  // namespace capture
