@@ -50,7 +50,8 @@ py::array_t<double> cross_section_factors(
   py::array_t<double> factors(E.request().shape);
   const double* energies = E.data();
   double* out = factors.mutable_data();
-  for (py::ssize_t k = 0; k < E.size(); ++k) out[k] = capture::cross_section_factor(mu, energies[k]);
+  for (py::ssize_t k = 0; k < E.size(); ++k)
+    out[k] = capture::cross_section_factor(mu, energies[k]);
   return factors;
 }
 
@@ -60,8 +61,7 @@ void bind_compute(py::module_& module) {
   module.def("compute", &compute, py::arg("A1"), py::arg("Z1"), py::arg("A2"), py::arg("Z2"),
              py::arg("table"), py::arg("threads"),
              "The Result of a reaction; threads 0: one per core.");
-  module.def("compute_many", &compute_many, py::arg("reactions"), py::arg("table"),
-             py::arg("jobs"),
+  module.def("compute_many", &compute_many, py::arg("reactions"), py::arg("table"), py::arg("jobs"),
              "Computes each (A1, Z1, A2, Z2) on `jobs` threads (0: one per core); for each, its "
              "Result or the CaptureError that ended it, in order.");
   module.def("cross_section_factors", &cross_section_factors, py::arg("mu"), py::arg("E"),

@@ -97,7 +97,16 @@ py::array_t<double> member_view(py::handle owner, const std::vector<Point>& poin
               owner);
 }
 
-const capture::Result& result_of(py::handle self) { return self.cast<const capture::Result&>(); }
+// Two members of each point, as the pair of views a named tuple is made of.
+template <class Point>
+py::tuple views_of(py::handle owner, const std::vector<Point>& points, double Point::*first,
+                   double Point::*second) {
+  return py::make_tuple(member_view(owner, points, first), member_view(owner, points, second));
+}
+
+const capture::Result& result_of(py::handle self) {
+  return self.cast<const capture::Result&>();
+}
 
 py::array_t<int> last_waves(const capture::Result& result) {
   py::array_t<int> l_max(static_cast<py::ssize_t>(result.energies.size()));
@@ -119,8 +128,9 @@ void write(const capture::Result& result, const std::filesystem::path& directory
 }  // namespace
 
 void bind_result(py::module_& module) {
-  py::class_<KnownBarrier> barrier(module, "Barrier",
-                                   R"(The barrier, pocket and compound-nucleus numbers of a reaction.
+  py::class_<KnownBarrier> barrier(
+      module, "Barrier",
+      R"(The barrier, pocket and compound-nucleus numbers of a reaction.
 
 The radial scan finds B0, RB0, Vpocket and Bcap; the others are None when the
 computation ended on a shallow pocket.)");
@@ -132,20 +142,22 @@ computation ended on a shallow pocket.)");
         field.name, [&field](const KnownBarrier& b) { return field_value(b, field); }, field.doc);
   }
   barrier.attr("fields") = names;
-  barrier
-      .def("as_dict", &as_dict, "The values by name, in the order of Barrier.fields.")
+  barrier.def("as_dict", &as_dict, "The values by name, in the order of Barrier.fields.")
       .def("__eq__", &same_values)
       .def("__repr__", [](const KnownBarrier& b) {
         std::string text;
         for (const BarrierField& field : barrier_fields) {
           text += text.empty() ? "Barrier(" : ", ";
-          text += std::string(field.name) + "=" + py::repr(field_value(b, field)).cast<std::string>();
+          text +=
+              std::string(field.name) + "=" + py::repr(field_value(b, field)).cast<std::string>();
         }
         return text + ")";
       });
   barrier.attr("__hash__") = py::none();
 
-  py::class_<capture::Result>(module, "Result", R"(A reaction's computation: everything the console program writes, as arrays.
+  py::class_<capture::Result>(
+      module, "Result",
+      R"(A reaction's computation: everything the console program writes, as arrays.
 
 Made by capture.compute and capture.compute_many. Attributes:
     reaction: the Reaction (projectile, target).
@@ -175,26 +187,23 @@ no energies and no barrier distribution.)")
             return KnownBarrier{r.barrier, r.end == capture::End::Complete};
           },
           "The Barrier numbers.")
-      .def_property_readonly(
-          "_nuclei",
-          [](const capture::Result& r) {
-            return py::make_tuple(py::make_tuple(r.reaction.A1, r.reaction.Z1),
-                                  py::make_tuple(r.reaction.A2, r.reaction.Z2));
-          })
-      .def_property_readonly(
-          "_potential",
-          [](py::handle self) {
-            const auto& points = result_of(self).potential;
-            return py::make_tuple(member_view(self, points, &capture::PotentialPoint::r),
-                                  member_view(self, points, &capture::PotentialPoint::V));
-          })
-      .def_property_readonly(
-          "_barrier_distribution",
-          [](py::handle self) {
-            const auto& points = result_of(self).distribution;
-            return py::make_tuple(member_view(self, points, &capture::DistributionPoint::B),
-                                  member_view(self, points, &capture::DistributionPoint::D));
-          })
+      .def_property_readonly("_nuclei",
+                             [](const capture::Result& r) {
+                               return py::make_tuple(py::make_tuple(r.reaction.A1, r.reaction.Z1),
+                                                     py::make_tuple(r.reaction.A2, r.reaction.Z2));
+                             })
+      .def_property_readonly("_potential",
+                             [](py::handle self) {
+                               return views_of(self, result_of(self).potential,
+                                               &capture::PotentialPoint::r,
+                                               &capture::PotentialPoint::V);
+                             })
+      .def_property_readonly("_barrier_distribution",
+                             [](py::handle self) {
+                               return views_of(self, result_of(self).distribution,
+                                               &capture::DistributionPoint::B,
+                                               &capture::DistributionPoint::D);
+                             })
       .def_property_readonly(
           "energies",
           [](py::handle self) {
@@ -216,8 +225,7 @@ no energies and no barrier distribution.)")
           },
           "T[E, L], shape (len(energies), 151): the transmission of partial wave L at each "
           "energy, 0 beyond that energy's l_max.")
-      .def_property_readonly("l_max", &last_waves,
-                             "The last partial wave computed at each energy.")
+      .def_property_readonly("l_max", &last_waves, "The last partial wave computed at each energy.")
       .def_property_readonly("_warnings",
                              [](const capture::Result& r) {
                                py::list warnings;

@@ -4,6 +4,8 @@
 
 namespace capture {
 
-double cross_section_factor(double mu, double E) { return cross_section::cross_section_factor(mu, E); }
+double cross_section_factor(double mu, double E) {
+  return cross_section::cross_section_factor(mu, E);
+}
 
 }  // namespace capture
