@@ -1,6 +1,6 @@
 #include "capture/cross_section_factor.h"
 
-#include "capture/transmission.h"
+#include "cross_section/transmission.h"
 
 namespace capture {
 
