@@ -3,7 +3,7 @@
 #include <map>
 
 #include "nuclide/element_symbols.h"
-#include "nuclide/reaction.h"
+#include "nuclide/whole_number.h"
 #include "textio/shortest_number.h"
 
 namespace batch {
