@@ -16,9 +16,12 @@
 #include "capture/reaction.h"
 #include "capture/result.h"
 #include "capture/warning.h"
-// The services on top of them: computing, the nuclide table, the files, the notation,
+// The services on top of them: computing one reaction or many, the cross-section factor,
+// the nuclide table, the files, the notation,
 // and the one failure they report:
 #include "capture/compute.h"
+#include "capture/compute_many.h"
+#include "capture/cross_section_factor.h"
 #include "capture/error.h"
 #include "capture/files.h"
 #include "capture/notation.h"
