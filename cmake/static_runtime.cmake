@@ -13,6 +13,12 @@ function(link_runtime_statically target)
   if(NOT CAPTURE_STATIC OR CAPTURE_SANITIZE OR CAPTURE_FUZZ)
     return()
   endif()
+  # A shared library among the program's (the system's libcrypto) rules out a static
+  # program: the C++ runtime alone is linked statically.
+  if(TARGET OpenSSL::Crypto)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    return()
+  endif()
   set(static_pie -static-pie -Wl,--eh-frame-hdr)
   set(CMAKE_REQUIRED_FLAGS -fPIE)
   set(CMAKE_REQUIRED_LINK_OPTIONS ${static_pie})
