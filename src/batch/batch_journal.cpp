@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include "batch/replacing_file.h"
 #include "textio/io_failure.h"
 
 namespace batch {
@@ -11,11 +10,13 @@ namespace {
 // Writes the start of the journal in full, then opens it for the rows to come.
 int start_journal(const std::filesystem::path& path, const ShardStamp& stamp,
                   const std::vector<std::string>& known_rows, int unit) {
-  ReplacingFile start(path, unit);
+  auto start = textio::OutputChannel::replacing(
+      unit, path.string(), textio::OutputChannel::OnFailure::LeaveEarlierFile);
   start.write_record(stamp_record(stamp));
   for (const std::string& row : known_rows) start.write_record(row);
-  start.commit();
-  return textio::open_channel_file(textio::full_path(path.string()), O_WRONLY | O_APPEND, unit);
+  start.close();
+  return textio::open_channel_file(textio::full_path(path.string()),
+                                   O_WRONLY | O_APPEND | O_NOFOLLOW, unit);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ inline constexpr int batches_do_not_fit = 3;
 // with `strict`, records::strict_warning_status when a reaction gave a warning; else 0.
 // A failure that ends
 // the whole batch throws capture::Error: a missing or unreadable list or table or a
-// failed load end it before any reaction runs, a failed write of the summary at once.
+// failed load end it before any reaction runs, as does another batch writing the same
+// summary (diagnostic 75, summary_lock.h); a failed write of the summary at once.
 int run_batch(const BatchOptions& options, int diagnostic_fd = 2);
 
 }  // namespace batch

@@ -1,6 +1,9 @@
 #include "batch/reaction_job.h"
 
+#include <optional>
+
 #include "batch/scratch_file.h"
+#include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "records/run_files.h"
 #include "textio/input_channel.h"
@@ -19,6 +22,13 @@ constexpr std::string_view discarded = "/dev/null";
 
 std::string kept_or_discarded(bool kept, const std::string& path) {
   return kept ? path : std::string(discarded);
+}
+
+// A kept file replaces the earlier one by rename, so that a link in its place is not
+// followed out of the batch's tree.
+textio::OutputChannel open_kept(int unit, const std::string& name, int diagnostic_fd) {
+  return name == discarded ? records::open_in_place(unit, name, diagnostic_fd)
+                           : records::open_replacing(unit, name, diagnostic_fd);
 }
 
 // The files of the directory that this reaction does not keep.
@@ -74,18 +84,15 @@ class OutcomeRecords : public records::ReactionRecords {
 };
 
 // The run after the prompt is answered; a failure becomes the outcome. What an earlier
-// batch left goes once the files are this reaction's: the kept files are emptied, those
-// in `not_kept` removed.
+// batch left goes once the files are this reaction's: the kept files are written anew
+// and replace theirs when closed, those in `not_kept` are removed.
 ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
                         const records::ReactionFileNames& files,
                         const std::filesystem::path& console_file,
                         const std::vector<std::filesystem::path>& not_kept, int diagnostic_fd) {
   try {
-    auto console = textio::OutputChannel::open_file(textio::console_output_unit,
-                                                    console_file.string(), diagnostic_fd);
-    records::ReactionChannels channels(files, diagnostic_fd);
-    console.discard_earlier_content();
-    channels.discard_earlier_content();
+    auto console = open_kept(textio::console_output_unit, console_file.string(), diagnostic_fd);
+    records::ReactionChannels channels(files, diagnostic_fd, open_kept);
     std::error_code ignored;  // a file that cannot go is left
     for (const std::filesystem::path& file : not_kept) std::filesystem::remove(file, ignored);
     records::write_prompt(console);
@@ -121,6 +128,7 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
                              const FileSelection& kept, const std::filesystem::path& directory) {
   const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
   std::vector<std::filesystem::path> not_kept;
+  std::optional<records::DirectoryLock> lock;
   if (kept != no_files) {
     std::error_code ignored;  // a directory that cannot be made fails at the first file
     std::filesystem::create_directory(directory, ignored);
@@ -132,6 +140,15 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
   files.transmission = kept_or_discarded(kept.transmission, paths.transmission);
   files.distribution = kept_or_discarded(kept.distribution, paths.distribution);
   try {
+    if (kept != no_files) {
+      // A link in the directory's place would lead the files out of the batch's tree.
+      std::error_code error;
+      if (std::filesystem::is_symlink(std::filesystem::symlink_status(directory, error))) {
+        throw textio::IoFailure(textio::Diagnostic::OpenFailure, records::sigma_unit,
+                                textio::full_path(paths.sigma));
+      }
+      lock.emplace(directory.string(), records::sigma_unit, paths.sigma);
+    }
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =
         compute(reaction, table, files,

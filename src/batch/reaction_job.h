@@ -25,9 +25,10 @@ std::vector<std::string> kept_file_names(const FileSelection& files);
 // Only the files in `files` are kept: the records of the others go to /dev/null, which
 // their diagnostics name; with none kept the directory is not made. The directory is
 // locked for the reaction as a console run locks its own; then files of those names left
-// by an earlier batch are emptied (those kept) or removed (the others), so the directory
-// ends as a run in an empty one leaves it. A directory in use by another run is left as
-// it is, and the reaction ends with diagnostic 75. The energies are computed on the
+// by an earlier batch are replaced by rename (those kept) or removed (the others), so the
+// directory ends as a run in an empty one leaves it, and no link there is followed. A
+// directory in use by another run, or a link in the directory's place (30), is left as
+// it is, and the reaction ends with that diagnostic. The energies are computed on the
 // calling thread alone: a batch runs its reactions side by side. A failure ends this
 // reaction only, as an Error outcome; the diagnostics it raised on the way are in the
 // outcome rather than on the standard error stream.

@@ -1,7 +1,6 @@
 #include "batch/summary_merge.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -11,9 +10,10 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "batch/replacing_file.h"
+#include "textio/output_channel.h"
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
+#include "batch/summary_lock.h"
 #include "batch/summary_records.h"
 #include "batch/summary_table.h"
 #include "textio/io_failure.h"
@@ -78,18 +78,22 @@ std::string describe(const ShardStamp& stamp) {
          stamp.table_sha256;
 }
 
+// Shards missing are named up to this many, and the rest counted.
+constexpr std::size_t missing_shards_named = 5;
+
 // The files by shard number, each shard once, all of one batch.
 std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
   const ShardFile& first = files.front();
   const unsigned count = first.stamp.shard.count;
-  std::vector<const ShardFile*> shards(count, nullptr);
+  // By number: a stray shard of a huge split must not cost a slot per shard.
+  std::map<unsigned, const ShardFile*> shards;
   for (const ShardFile& file : files) {
     if (!same_batch(file.stamp, first.stamp)) {
       throw MergeFailure(file.name + " belongs to another batch than " + first.name + ":\n  " +
                          file.name + ": " + describe(file.stamp) + "\n  " + first.name + ": " +
                          describe(first.stamp) + "\nRemove the summaries of the other batch.");
     }
-    const ShardFile*& slot = shards[file.stamp.shard.index - 1];
+    const ShardFile*& slot = shards[file.stamp.shard.index];
     if (slot != nullptr) {
       throw MergeFailure("shard " + std::to_string(file.stamp.shard.index) + " of " +
                          std::to_string(count) + " is there twice: " + slot->name + " and " +
@@ -97,14 +101,21 @@ std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
     }
     slot = &file;
   }
-  std::string missing;
-  for (unsigned k = 1; k <= count; ++k) {
-    if (shards[k - 1] == nullptr) {
+  if (shards.size() < count) {
+    std::string missing;
+    std::size_t named = 0;
+    for (unsigned k = 1; k <= count && named < missing_shards_named; ++k) {
+      if (shards.contains(k)) continue;
       missing += (missing.empty() ? "" : ", ") + shard_summary_name({k, count});
+      ++named;
     }
+    const std::size_t unnamed = count - shards.size() - named;
+    if (unnamed > 0) missing += " and " + std::to_string(unnamed) + " more";
+    throw MergeFailure("shards missing: " + missing);
   }
-  if (!missing.empty()) throw MergeFailure("shards missing: " + missing);
-  return shards;
+  std::vector<const ShardFile*> in_order;
+  for (const auto& [index, file] : shards) in_order.push_back(file);
+  return in_order;
 }
 
 void check_shard(const ShardFile& file, const ShardFile& first) {
@@ -123,6 +134,7 @@ void check_shard(const ShardFile& file, const ShardFile& first) {
 }  // namespace
 
 MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
+  const SummaryLock lock(directory / summary_file_name, summary_unit);
   std::vector<ShardFile> files;
   for (const std::filesystem::path& path : shard_summary_paths(directory)) {
     files.push_back(read_shard_file(path));
@@ -144,7 +156,9 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
     rows.push_back(row);
   }
 
-  ReplacingFile summary(directory / summary_file_name, summary_unit);
+  auto summary = textio::OutputChannel::replacing(
+      summary_unit, (directory / summary_file_name).string(),
+      textio::OutputChannel::OnFailure::LeaveEarlierFile);
   summary.write_record(shards.front()->header);
   MergeReport report;
   report.shards = static_cast<unsigned>(shards.size());
@@ -153,15 +167,16 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
     summary.write_record(row);
     report.every_line_ran = report.every_line_ran && !row_is_error(row);
   }
-  summary.commit();
+  summary.close();
   return report;
 }
 
 int run_merge(const std::filesystem::path& directory, int diagnostic_fd) {
   try {
     const MergeReport report = merge_shard_summaries(directory);
-    std::printf("capture: merged %u shards, %zu rows into %s\n", report.shards, report.rows,
-                (directory / summary_file_name).c_str());
+    textio::write_standard_output("capture: merged " + std::to_string(report.shards) +
+                                  " shards, " + std::to_string(report.rows) + " rows into " +
+                                  (directory / summary_file_name).string() + "\n");
     return report.every_line_ran ? 0 : some_lines_failed;
   } catch (const MergeFailure& failure) {
     textio::write_diagnostic(diagnostic_fd,

@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
       case driver::Command::Kind::Merge:
         return batch::run_merge(command.merge_directory);
       case driver::Command::Kind::Help:
-        std::fputs(driver::usage_text().c_str(), stdout);
+        textio::write_standard_output(driver::usage_text());
         return 0;
       case driver::Command::Kind::Version:
-        std::printf("capture %s\n", std::string(driver::program_version).c_str());
+        textio::write_standard_output("capture " + std::string(driver::program_version) + "\n");
         return 0;
       case driver::Command::Kind::Invalid:
         std::fprintf(stderr, "%s\n%s", command.error.c_str(), driver::usage_text().c_str());

@@ -5,6 +5,7 @@
 
 #include "capture/compute.h"
 #include "core/table_data.h"
+#include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "textio/free_form_reader.h"
 
@@ -24,6 +25,7 @@ capture::Reaction ask_for_reaction(textio::InputChannel& console_input,
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
                           textio::OutputChannel& console_output, unsigned threads,
                           int diagnostic_fd) {
+  const DirectoryLock lock(directory_of(files.reaction.sigma), sigma_unit, files.reaction.sigma);
   auto table_channel = files.table_must_exist
                            ? textio::InputChannel::open_existing_file(table_unit, files.table)
                            : textio::InputChannel::open_file(table_unit, files.table);

@@ -11,21 +11,21 @@ ReactionFileNames ReactionFileNames::in(const std::string& directory) {
           (base / names.transmission).string(), (base / names.distribution).string()};
 }
 
-ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnostic_fd)
-    : sigma(textio::OutputChannel::open_file(sigma_unit, names.sigma, diagnostic_fd)),
-      potential(textio::OutputChannel::open_file(potential_unit, names.potential, diagnostic_fd)),
-      transmission(
-          textio::OutputChannel::open_file(transmission_unit, names.transmission, diagnostic_fd)),
-      distribution(
-          textio::OutputChannel::open_file(distribution_unit, names.distribution, diagnostic_fd)) {
-  for (textio::OutputChannel* channel : in_order()) {
-    if (channel->lock_exclusively()) return;
-  }
+textio::OutputChannel open_in_place(int unit, const std::string& name, int diagnostic_fd) {
+  return textio::OutputChannel::open_file(unit, name, diagnostic_fd);
 }
 
-void ReactionChannels::discard_earlier_content() {
-  for (textio::OutputChannel* channel : in_order()) channel->discard_earlier_content();
+textio::OutputChannel open_replacing(int unit, const std::string& name, int diagnostic_fd) {
+  return textio::OutputChannel::replacing(unit, name, textio::OutputChannel::OnFailure::PutInPlace,
+                                          diagnostic_fd);
 }
+
+ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnostic_fd,
+                                   OpenOutput open)
+    : sigma(open(sigma_unit, names.sigma, diagnostic_fd)),
+      potential(open(potential_unit, names.potential, diagnostic_fd)),
+      transmission(open(transmission_unit, names.transmission, diagnostic_fd)),
+      distribution(open(distribution_unit, names.distribution, diagnostic_fd)) {}
 
 void ReactionChannels::close() {
   // Every record is in its file before the first close can end the lock.

@@ -32,17 +32,22 @@ struct ReactionFileNames {
   static ReactionFileNames in(const std::string& directory);
 };
 
-// The output channels of a reaction, connected in the order sigma, potential,
-// transmission, distribution; a file that cannot be opened ends the run. One run at a
-// time writes a directory: once connected, the first of the four that is a regular file
-// (normally "sigma_cap.DAT") is locked for the run, and a run that finds it locked by
-// another ends at once with diagnostic 75, before writing anything. The destructor puts
-// the records written so far into their files, however the run ends.
-struct ReactionChannels {
-  ReactionChannels(const ReactionFileNames& names, int diagnostic_fd);
+// Opens a file of a reaction on its channel.
+using OpenOutput = textio::OutputChannel (*)(int unit, const std::string& name, int diagnostic_fd);
+// In place, as the console program writes its files: the first record replaces the
+// content, and a link is followed.
+textio::OutputChannel open_in_place(int unit, const std::string& name, int diagnostic_fd);
+// As a new file under a temporary name, renamed into place when the channel closes or
+// the run fails, so that no link is followed and a killed run leaves the earlier file.
+textio::OutputChannel open_replacing(int unit, const std::string& name, int diagnostic_fd);
 
-  // Empties the four files now rather than at their first records.
-  void discard_earlier_content();
+// The output channels of a reaction, connected by `open` in the order sigma, potential,
+// transmission, distribution; a file that cannot be opened ends the run. The destructor
+// puts the records written so far into their files, however the run ends.
+struct ReactionChannels {
+  ReactionChannels(const ReactionFileNames& names, int diagnostic_fd,
+                   OpenOutput open = open_in_place);
+
   // Puts every record into its file, then closes the files, which ends the lock; a
   // failure ends the run.
   void close();

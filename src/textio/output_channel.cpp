@@ -1,7 +1,6 @@
 #include "textio/output_channel.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +32,11 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
+// Where a replacing channel writes until it closes.
+std::string partial_path(std::string_view path) {
+  return std::string(path) + ".partial";
+}
+
 }  // namespace
 
 OutputChannel::OutputChannel(int unit, std::string file_name, FileDescriptor file,
@@ -49,6 +53,24 @@ OutputChannel OutputChannel::open_file(int unit, std::string_view name, int diag
   return OutputChannel(unit, std::move(path), FileDescriptor(fd), false, diagnostic_fd);
 }
 
+OutputChannel OutputChannel::replacing(int unit, std::string_view name, OnFailure on_failure,
+                                     int diagnostic_fd) {
+  std::string path = full_path(name);
+  std::string temporary = partial_path(path);
+  ::unlink(temporary.c_str());  // left by a killed writer
+  int fd;
+  try {
+    fd = open_channel_file(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, unit);
+  } catch (const IoFailure& failure) {
+    throw IoFailure(static_cast<Diagnostic>(failure.number()), unit, path);
+  }
+  OutputChannel channel(unit, std::move(path), FileDescriptor(fd), false, diagnostic_fd);
+  channel.truncate_pending_ = false;
+  channel.temporary_ = std::move(temporary);
+  channel.on_failure_ = on_failure;
+  return channel;
+}
+
 OutputChannel OutputChannel::console(int fd, std::string device, int diagnostic_fd) {
   OutputChannel channel(console_output_unit, std::move(device), FileDescriptor(fd, false), true,
                         diagnostic_fd);
@@ -57,22 +79,19 @@ OutputChannel OutputChannel::console(int fd, std::string device, int diagnostic_
 }
 
 OutputChannel::~OutputChannel() {
-  if (file_.get() >= 0 && !pending_.empty()) write_all(file_.get(), pending_);
+  if (file_.get() < 0) return;
+  if (!pending_.empty()) write_all(file_.get(), pending_);
+  if (temporary_.empty()) return;
+  file_.close();
+  if (on_failure_ == OnFailure::PutInPlace) {
+    ::rename(temporary_.c_str(), file_name_.c_str());
+  } else {
+    ::unlink(temporary_.c_str());
+  }
 }
 
 void OutputChannel::fail_write() const {
   throw IoFailure(Diagnostic::WriteError, unit_, file_name_);
-}
-
-bool OutputChannel::lock_exclusively() {
-  if (!is_regular_file(file_.get())) return false;
-  int result;
-  do {
-    result = ::flock(file_.get(), LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) return true;
-  if (errno == EWOULDBLOCK) throw IoFailure(Diagnostic::FileInUse, unit_, file_name_);
-  return false;
 }
 
 void OutputChannel::discard_earlier_content() {
@@ -102,6 +121,13 @@ void OutputChannel::close() {
   if (file_.get() < 0) return;
   flush();
   if (!file_.close()) fail_write();
+  if (!temporary_.empty() && ::rename(temporary_.c_str(), file_name_.c_str()) != 0) fail_write();
+}
+
+void write_standard_output(std::string_view text) {
+  if (!write_all(1, text)) {
+    throw IoFailure(Diagnostic::WriteError, console_output_unit, "/dev/stdout");
+  }
 }
 
 void OutputChannel::report_conversion_error() const {

@@ -24,6 +24,15 @@ class OutputChannel {
   // Connects `name` (relative to the working directory), creating a missing file
   // empty. Its content stays until the first record is written, which replaces it.
   static OutputChannel open_file(int unit, std::string_view name, int diagnostic_fd = 2);
+  // What becomes of a file written under a temporary name when its writer fails before
+  // closing it (a killed process leaves the temporary file).
+  enum class OnFailure { PutInPlace, LeaveEarlierFile };
+  // Writes `name` as a new file "<name>.partial", created exclusively and never through
+  // a symbolic link (a stale one is removed first), and renames it to `name` when the
+  // channel closes, replacing whatever was there, a link included, without following it.
+  // Diagnostics name `name`.
+  static OutputChannel replacing(int unit, std::string_view name, OnFailure on_failure,
+                                 int diagnostic_fd = 2);
   // The console output; the descriptor is borrowed, and every record reaches it at once.
   static OutputChannel console(int fd = 1, std::string device = "/dev/stdout",
                                int diagnostic_fd = 2);
@@ -37,15 +46,6 @@ class OutputChannel {
   int unit() const { return unit_; }
   const std::string& file_name() const { return file_name_; }
 
-  // Takes an exclusive advisory lock (flock) on the file, held until the channel closes,
-  // so that no other run writes it meanwhile: when another holds it, the run ends with
-  // diagnostic 75 at once. False, with no lock taken, for a file that is not a regular
-  // one (a device such as /dev/null is shared by every run) or on a file system without
-  // locks.
-  bool lock_exclusively();
-  // Empties the file now rather than at its first record, so that it ends empty even when
-  // it receives none (a regular file; any other is left as it is). A failure ends the run (38).
-  void discard_earlier_content();
 
   // Writes one record: its characters, then CR LF. A failure ends the run (38).
   void write_record(std::string_view characters);
@@ -54,7 +54,8 @@ class OutputChannel {
   // Hands every record written so far to the operating system, so that a later failure
   // loses none of them; a failure ends the run (38).
   void flush();
-  // Puts every record into the file and closes it; a failure ends the run (38).
+  // Puts every record into the file and closes it (and, for a replacing channel, renames
+  // it into place); a failure ends the run (38).
   void close();
 
   // The record buffer, reused from record to record.
@@ -64,6 +65,9 @@ class OutputChannel {
   OutputChannel(int unit, std::string file_name, FileDescriptor file, bool flush_each_record,
                 int diagnostic_fd);
   [[noreturn]] void fail_write() const;
+  // Empties the file before its first record (a regular file; any other is left as it
+  // is). A failure ends the run (38).
+  void discard_earlier_content();
 
   int unit_;
   std::string file_name_;
@@ -71,9 +75,15 @@ class OutputChannel {
   bool flush_each_record_;
   int diagnostic_fd_;
   bool truncate_pending_ = true;
+  std::string temporary_;  // a replacing channel's file until it closes
+  OnFailure on_failure_ = OnFailure::PutInPlace;
   std::string pending_;  // records not yet handed to the system
   std::string scratch_;
 };
+
+// Writes `text` to the standard output as it is; a failure ends the run with diagnostic
+// 38 on the console's channel.
+void write_standard_output(std::string_view text);
 
 // A free-form item: a 16-bit integer (empty when the value has no 16-bit form, which
 // prints as asterisks) or a text copied unchanged.
