@@ -105,7 +105,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   }
 
   auto summary = textio::OutputChannel::replacing(
-      summary_unit, summary_path.string(), textio::OutputChannel::OnFailure::LeaveEarlierFile,
+      summary_unit, summary_path.string(), textio::OutputChannel::Replacement::Durable,
       diagnostic_fd);
   if (options.shard.count > 1) summary.write_record(stamp_record(stamp));
   summary.write_record(summary_header());
@@ -185,6 +185,8 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
     if (!line || shard_lines.size() == lines_at_a_time) run_shard_lines();
     if (!line) break;
   }
+  // The summary vouches for every reaction done: their files reach the disk first.
+  journal.checkpoint();
   summary.close();
   if (const int signal = StopSignals::received()) return stopped_status(signal);
   journal.remove();

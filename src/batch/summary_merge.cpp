@@ -158,7 +158,7 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
 
   auto summary = textio::OutputChannel::replacing(
       summary_unit, (directory / summary_file_name).string(),
-      textio::OutputChannel::OnFailure::LeaveEarlierFile);
+      textio::OutputChannel::Replacement::Durable);
   summary.write_record(shards.front()->header);
   MergeReport report;
   report.shards = static_cast<unsigned>(shards.size());

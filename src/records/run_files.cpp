@@ -16,7 +16,7 @@ textio::OutputChannel open_in_place(int unit, const std::string& name, int diagn
 }
 
 textio::OutputChannel open_replacing(int unit, const std::string& name, int diagnostic_fd) {
-  return textio::OutputChannel::replacing(unit, name, textio::OutputChannel::OnFailure::PutInPlace,
+  return textio::OutputChannel::replacing(unit, name, textio::OutputChannel::Replacement::Always,
                                           diagnostic_fd);
 }
 

@@ -32,6 +32,14 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
+// Hands the directory entry of `path`, a full path, to the disk. A file system that
+// cannot sync a directory has nothing more to give, so a failure is let pass.
+void sync_directory_of(const std::string& path) {
+  const std::string directory = path.substr(0, std::max<std::size_t>(path.rfind('/'), 1));
+  const FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
 // Where a replacing channel writes until it closes.
 std::string partial_path(std::string_view path) {
   return std::string(path) + ".partial";
@@ -53,8 +61,8 @@ OutputChannel OutputChannel::open_file(int unit, std::string_view name, int diag
   return OutputChannel(unit, std::move(path), FileDescriptor(fd), false, diagnostic_fd);
 }
 
-OutputChannel OutputChannel::replacing(int unit, std::string_view name, OnFailure on_failure,
-                                     int diagnostic_fd) {
+OutputChannel OutputChannel::replacing(int unit, std::string_view name, Replacement replacement,
+                                      int diagnostic_fd) {
   std::string path = full_path(name);
   std::string temporary = partial_path(path);
   ::unlink(temporary.c_str());  // left by a killed writer
@@ -67,7 +75,7 @@ OutputChannel OutputChannel::replacing(int unit, std::string_view name, OnFailur
   OutputChannel channel(unit, std::move(path), FileDescriptor(fd), false, diagnostic_fd);
   channel.truncate_pending_ = false;
   channel.temporary_ = std::move(temporary);
-  channel.on_failure_ = on_failure;
+  channel.replacement_ = replacement;
   return channel;
 }
 
@@ -83,7 +91,7 @@ OutputChannel::~OutputChannel() {
   if (!pending_.empty()) write_all(file_.get(), pending_);
   if (temporary_.empty()) return;
   file_.close();
-  if (on_failure_ == OnFailure::PutInPlace) {
+  if (replacement_ == Replacement::Always) {
     ::rename(temporary_.c_str(), file_name_.c_str());
   } else {
     ::unlink(temporary_.c_str());
@@ -120,8 +128,14 @@ void OutputChannel::flush() {
 void OutputChannel::close() {
   if (file_.get() < 0) return;
   flush();
+  // A durable replacement is on the disk before its name is, and its name before the
+  // channel is done: a crash of the machine leaves the earlier file or this one whole.
+  const bool durable = !temporary_.empty() && replacement_ == Replacement::Durable;
+  if (durable && ::fsync(file_.get()) != 0) fail_write();
   if (!file_.close()) fail_write();
-  if (!temporary_.empty() && ::rename(temporary_.c_str(), file_name_.c_str()) != 0) fail_write();
+  if (temporary_.empty()) return;
+  if (::rename(temporary_.c_str(), file_name_.c_str()) != 0) fail_write();
+  if (durable) sync_directory_of(file_name_);
 }
 
 void write_standard_output(std::string_view text) {

@@ -24,14 +24,20 @@ class OutputChannel {
   // Connects `name` (relative to the working directory), creating a missing file
   // empty. Its content stays until the first record is written, which replaces it.
   static OutputChannel open_file(int unit, std::string_view name, int diagnostic_fd = 2);
-  // What becomes of a file written under a temporary name when its writer fails before
-  // closing it (a killed process leaves the temporary file).
-  enum class OnFailure { PutInPlace, LeaveEarlierFile };
+  // How a file written under a temporary name replaces the earlier one.
+  enum class Replacement {
+    // Only once closed, and durably: closing puts the file, then its new name, on the
+    // disk (fsync) before it returns. A writer that fails leaves the earlier file.
+    Durable,
+    // When closed, and also when its writer fails, with what was written; the disk
+    // gets it when the system writes it back.
+    Always,
+  };
   // Writes `name` as a new file "<name>.partial", created exclusively and never through
-  // a symbolic link (a stale one is removed first), and renames it to `name` when the
-  // channel closes, replacing whatever was there, a link included, without following it.
-  // Diagnostics name `name`.
-  static OutputChannel replacing(int unit, std::string_view name, OnFailure on_failure,
+  // a symbolic link (a stale one is removed first), and renames it to `name`, replacing
+  // whatever was there, a link included, without following it. A killed writer leaves
+  // the earlier file and the temporary one. Diagnostics name `name`.
+  static OutputChannel replacing(int unit, std::string_view name, Replacement replacement,
                                  int diagnostic_fd = 2);
   // The console output; the descriptor is borrowed, and every record reaches it at once.
   static OutputChannel console(int fd = 1, std::string device = "/dev/stdout",
@@ -76,7 +82,7 @@ class OutputChannel {
   int diagnostic_fd_;
   bool truncate_pending_ = true;
   std::string temporary_;  // a replacing channel's file until it closes
-  OnFailure on_failure_ = OnFailure::PutInPlace;
+  Replacement replacement_ = Replacement::Always;
   std::string pending_;  // records not yet handed to the system
   std::string scratch_;
 };
