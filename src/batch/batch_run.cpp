@@ -21,7 +21,7 @@
 #include "capture/nuclide_table.h"
 #include "parallel/in_order.h"
 #include "records/console_run.h"
-#include "textio/io_failure.h"
+#include "records/exit_status.h"
 #include "textio/output_channel.h"
 
 namespace batch {
@@ -95,13 +95,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   const SummaryLock lock(summary_path, summary_unit);
   std::map<int, std::string> keepable;
   if (options.resume) {
-    try {
-      keepable = rows_to_keep(earlier_rows(summary_path, stamp), out, options.files);
-    } catch (const ResumeRefused& refusal) {
-      textio::write_diagnostic(diagnostic_fd,
-                               std::string("capture: cannot resume: ") + refusal.what());
-      return batches_do_not_fit;
-    }
+    keepable = rows_to_keep(earlier_rows(summary_path, stamp), out, options.files);
   }
 
   auto summary = textio::OutputChannel::replacing(
@@ -188,10 +182,10 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   // The summary vouches for every reaction done: their files reach the disk first.
   journal.checkpoint();
   summary.close();
-  if (const int signal = StopSignals::received()) return stopped_status(signal);
+  if (const int signal = StopSignals::received()) return records::stopped_by_signal(signal);
   journal.remove();
-  if (!every_line_ran) return some_lines_failed;
-  return options.strict && some_reaction_warned ? records::strict_warning_status : 0;
+  if (!every_line_ran) return records::some_lines_failed;
+  return options.strict && some_reaction_warned ? records::strict_warning : records::complete;
 }
 
 }  // namespace batch

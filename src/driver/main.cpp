@@ -13,13 +13,12 @@
 #include "capture/error.h"
 #include "driver/command_line.h"
 #include "records/console_run.h"
+#include "records/exit_status.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
 
 namespace {
-
-constexpr int invalid_command_line = 2;
 
 // The console dialogue; its warnings follow everything else it writes.
 int run_interactive(const driver::ConsoleOptions& options) {
@@ -35,7 +34,7 @@ int run_interactive(const driver::ConsoleOptions& options) {
   for (const capture::Warning& warning : end.warnings) {
     textio::write_diagnostic(2, records::warning_line(warning));
   }
-  return options.strict && !end.warnings.empty() ? records::strict_warning_status : 0;
+  return options.strict && !end.warnings.empty() ? records::strict_warning : records::complete;
 }
 
 }  // namespace
@@ -55,13 +54,13 @@ int main(int argc, char** argv) {
         return batch::run_merge(command.merge_directory);
       case driver::Command::Kind::Help:
         textio::write_standard_output(driver::usage_text());
-        return 0;
+        return records::complete;
       case driver::Command::Kind::Version:
         textio::write_standard_output("capture " + std::string(driver::program_version) + "\n");
-        return 0;
+        return records::complete;
       case driver::Command::Kind::Invalid:
         std::fprintf(stderr, "%s\n%s", command.error.c_str(), driver::usage_text().c_str());
-        return invalid_command_line;
+        return records::invalid_command_line;
     }
   } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Every channel has put its records into its file on the way out.
     textio::write_diagnostic(2, textio::diagnostic_line(textio::Diagnostic::OutOfMemory, true));
-    return static_cast<int>(textio::Diagnostic::OutOfMemory);
+    return records::exit_status(textio::Diagnostic::OutOfMemory);
   }
-  return 0;
+  return records::complete;
 }
