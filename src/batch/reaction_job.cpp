@@ -84,8 +84,8 @@ class OutcomeRecords : public records::ReactionRecords {
 };
 
 // The run after the prompt is answered; a failure becomes the outcome. What an earlier
-// batch left goes once the files are this reaction's: the kept files are written anew
-// and replace theirs when closed, those in `not_kept` are removed.
+// batch left goes once the files are this reaction's: the kept files are written anew,
+// empty at least, and replace theirs when closed; those in `not_kept` are removed.
 ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
                         const records::ReactionFileNames& files,
                         const std::filesystem::path& console_file,
@@ -93,6 +93,8 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
   try {
     auto console = open_kept(textio::console_output_unit, console_file.string(), diagnostic_fd);
     records::ReactionChannels channels(files, diagnostic_fd, open_kept);
+    console.discard_earlier_content();
+    channels.discard_earlier_content();
     std::error_code ignored;  // a file that cannot go is left
     for (const std::filesystem::path& file : not_kept) std::filesystem::remove(file, ignored);
     records::write_prompt(console);

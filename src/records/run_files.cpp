@@ -27,9 +27,11 @@ ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnosti
       transmission(open(transmission_unit, names.transmission, diagnostic_fd)),
       distribution(open(distribution_unit, names.distribution, diagnostic_fd)) {}
 
+void ReactionChannels::discard_earlier_content() {
+  for (textio::OutputChannel* channel : in_order()) channel->discard_earlier_content();
+}
+
 void ReactionChannels::close() {
-  // Every record is in its file before the first close can end the lock.
-  for (textio::OutputChannel* channel : in_order()) channel->flush();
   for (textio::OutputChannel* channel : in_order()) channel->close();
 }
 

@@ -48,8 +48,9 @@ struct ReactionChannels {
   ReactionChannels(const ReactionFileNames& names, int diagnostic_fd,
                    OpenOutput open = open_in_place);
 
-  // Puts every record into its file, then closes the files, which ends the lock; a
-  // failure ends the run.
+  // Empties the four files now rather than at their first records.
+  void discard_earlier_content();
+  // Puts every record into its file, then closes the files; a failure ends the run.
   void close();
 
   textio::OutputChannel sigma;

@@ -73,7 +73,6 @@ OutputChannel OutputChannel::replacing(int unit, std::string_view name, Replacem
     throw IoFailure(static_cast<Diagnostic>(failure.number()), unit, path);
   }
   OutputChannel channel(unit, std::move(path), FileDescriptor(fd), false, diagnostic_fd);
-  channel.truncate_pending_ = false;
   channel.temporary_ = std::move(temporary);
   channel.replacement_ = replacement;
   return channel;
@@ -91,11 +90,18 @@ OutputChannel::~OutputChannel() {
   if (!pending_.empty()) write_all(file_.get(), pending_);
   if (temporary_.empty()) return;
   file_.close();
-  if (replacement_ == Replacement::Always) {
+  if (replacement_ == Replacement::Always && replaces_earlier_file()) {
     ::rename(temporary_.c_str(), file_name_.c_str());
   } else {
     ::unlink(temporary_.c_str());
   }
+}
+
+bool OutputChannel::replaces_earlier_file() const {
+  // Like a file written in place, one that received nothing keeps its earlier content,
+  // and is there, empty, when there was none.
+  struct stat earlier;
+  return !truncate_pending_ || ::lstat(file_name_.c_str(), &earlier) != 0;
 }
 
 void OutputChannel::fail_write() const {
@@ -103,8 +109,9 @@ void OutputChannel::fail_write() const {
 }
 
 void OutputChannel::discard_earlier_content() {
-  // Only regular files can be cut.
-  if (truncate_pending_ && is_regular_file(file_.get()) && ::ftruncate(file_.get(), 0) != 0) {
+  // Only regular files can be cut; a replacing channel's new file is empty already.
+  if (truncate_pending_ && temporary_.empty() && is_regular_file(file_.get()) &&
+      ::ftruncate(file_.get(), 0) != 0) {
     fail_write();
   }
   truncate_pending_ = false;
@@ -134,6 +141,10 @@ void OutputChannel::close() {
   if (durable && ::fsync(file_.get()) != 0) fail_write();
   if (!file_.close()) fail_write();
   if (temporary_.empty()) return;
+  if (!replaces_earlier_file()) {
+    ::unlink(temporary_.c_str());
+    return;
+  }
   if (::rename(temporary_.c_str(), file_name_.c_str()) != 0) fail_write();
   if (durable) sync_directory_of(file_name_);
 }

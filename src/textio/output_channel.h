@@ -35,8 +35,9 @@ class OutputChannel {
   };
   // Writes `name` as a new file "<name>.partial", created exclusively and never through
   // a symbolic link (a stale one is removed first), and renames it to `name`, replacing
-  // whatever was there, a link included, without following it. A killed writer leaves
-  // the earlier file and the temporary one. Diagnostics name `name`.
+  // whatever was there, a link included, without following it; as in place, a file that
+  // receives no record (and is not discarded) keeps its earlier content. A killed writer
+  // leaves the earlier file and the temporary one. Diagnostics name `name`.
   static OutputChannel replacing(int unit, std::string_view name, Replacement replacement,
                                  int diagnostic_fd = 2);
   // The console output; the descriptor is borrowed, and every record reaches it at once.
@@ -52,6 +53,10 @@ class OutputChannel {
   int unit() const { return unit_; }
   const std::string& file_name() const { return file_name_; }
 
+
+  // Empties the file now rather than at its first record, so that it ends empty even when
+  // it receives none (a regular file; any other is left as it is). A failure ends the run (38).
+  void discard_earlier_content();
 
   // Writes one record: its characters, then CR LF. A failure ends the run (38).
   void write_record(std::string_view characters);
@@ -71,9 +76,8 @@ class OutputChannel {
   OutputChannel(int unit, std::string file_name, FileDescriptor file, bool flush_each_record,
                 int diagnostic_fd);
   [[noreturn]] void fail_write() const;
-  // Empties the file before its first record (a regular file; any other is left as it
-  // is). A failure ends the run (38).
-  void discard_earlier_content();
+  // Whether a replacing channel's file takes the place of the one under its name.
+  bool replaces_earlier_file() const;
 
   int unit_;
   std::string file_name_;
