@@ -145,10 +145,11 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
   }
 }
 
-// A batch long enough to be stopped halfway: 120 light reactions on two threads.
+// A batch long enough to be stopped halfway: 600 light reactions on two threads, several
+// checkpoints of the journal long.
 TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
   std::string list;
-  for (int i = 0; i < 120; ++i) list += "12 6 12 6\n";
+  for (int i = 0; i < 600; ++i) list += "12 6 12 6\n";
   write_file(dir / "reactions.txt", list);
   const std::vector<std::string> batch = {"--batch", "reactions.txt", "--jobs", "2", "--out"};
   auto arguments = [&](const char* out, bool resume) {
@@ -184,7 +185,7 @@ TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
       const std::string summary = read_file(dir / out / "summary.csv");
       const std::size_t rows = record_count(summary) - 1;
       EXPECT_GT(rows, 20u);
-      EXPECT_LT(rows, 120u) << "the batch ended before the signal";
+      EXPECT_LT(rows, 600u) << "the batch ended before the signal";
       EXPECT_EQ(summary, whole_summary.substr(0, summary.size()));
       std::size_t directories = 0;
       for (const auto& entry : fs::directory_iterator(dir / out)) {
