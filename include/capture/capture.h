@@ -7,10 +7,15 @@
 //   for (const capture::EnergyPoint& point : result.energies) use(point.E, point.sigma);
 //   for (const capture::Warning& warning : result.warnings) report(warning.message);
 //   capture::write_files(result, "run");
+//   const capture::Comparison c =
+//       capture::compare(result, capture::read_measurement("16O_208Pb.csv"));
 
+#include "capture/baseline.h"
+#include "capture/comparison.h"
 #include "capture/compute.h"
 #include "capture/error.h"
 #include "capture/files.h"
+#include "capture/measurement.h"
 #include "capture/notation.h"
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"

@@ -10,5 +10,6 @@ void bind_table(pybind11::module_& module);    // NuclideTable
 void bind_nuclei(pybind11::module_& module);   // nucleus names and notation
 void bind_compute(pybind11::module_& module);  // compute, write, cross_section_factors
 void bind_summary(pybind11::module_& module);  // summary_csv, for compute_many
+void bind_measurements(pybind11::module_& module);  // measured data, comparison, baseline
 
 }  // namespace capture_python

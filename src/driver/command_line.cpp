@@ -42,7 +42,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   if (given("--version")) return of_kind(Command::Kind::Version);
   if (arguments.empty()) return of_kind(Command::Kind::Interactive);
 
-  std::optional<std::string> reactions, table, out, jobs, shard, files, merge;
+  std::optional<std::string> reactions, table, out, jobs, shard, files, merge, compare;
   bool strict = false, resume = false, summary_only = false, quiet = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view flag = arguments[i];
@@ -69,6 +69,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
                                          : flag == "--shard" ? &shard
                                          : flag == "--files" ? &files
                                          : flag == "--merge" ? &merge
+                                         : flag == "--compare" ? &compare
                                                              : nullptr;
     if (option == nullptr) return invalid("unknown argument '" + std::string(arguments[i]) + "'");
     if (*option) return invalid("option " + std::string(flag) + " given twice");
@@ -80,13 +81,22 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     *option = std::string(*value);
   }
   if (merge) {
-    if (reactions || table || out || jobs || shard || files || strict || resume || summary_only ||
-        quiet) {
+    if (reactions || table || out || jobs || shard || files || compare || strict || resume ||
+        summary_only || quiet) {
       return invalid("--merge DIR takes no other option");
     }
     Command merging = of_kind(Command::Kind::Merge);
     merging.merge_directory = *merge;
     return merging;
+  }
+  if (compare) {
+    if (reactions || out || jobs || shard || files || resume || summary_only || quiet) {
+      return invalid("--compare FILE takes only --table and --strict");
+    }
+    Command comparing = of_kind(Command::Kind::Compare);
+    comparing.console = {table, strict};
+    comparing.measured_file = *compare;
+    return comparing;
   }
   if (!reactions) {
     if (out || jobs || shard || files || resume || summary_only || quiet) {
@@ -132,6 +142,7 @@ std::string usage_text() {
          "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
          "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
          "       capture --merge DIR\n"
+         "       capture --compare MEASURED [--table FILE] [--strict]\n"
          "       capture --help | --version\n"
          "\n"
          "Without --batch capture asks at the console for one reaction, A1 Z1 A2 Z2,\n"
@@ -157,6 +168,8 @@ std::string usage_text() {
          "  --summary-only     write the summary alone, no reaction directories\n"
          "  --quiet            no progress line on a terminal\n"
          "  --merge DIR        join the shard summaries in DIR into DIR/summary.csv\n"
+         "  --compare MEASURED compute the reaction of the measured cross sections in the\n"
+         "                     CSV file MEASURED and print one line comparing them\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
