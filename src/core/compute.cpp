@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "capture/barrier_distribution.h"
-#include "capture/energy_grid.h"
-#include "capture/transmission.h"
+#include "cross_section/barrier_distribution.h"
+#include "cross_section/energy_grid.h"
+#include "cross_section/transmission.h"
 #include "core/run_warnings.h"
 #include "core/table_data.h"
 #include "nuclide/partner_lookup.h"
