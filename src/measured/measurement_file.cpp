@@ -9,8 +9,8 @@
 #include "capture/error.h"
 #include "capture/notation.h"
 #include "measured/measured_unit.h"
+#include "textio/diagnostic.h"
 #include "textio/input_channel.h"
-#include "textio/io_failure.h"
 #include "textio/trimmed.h"
 
 namespace capture {
@@ -21,8 +21,9 @@ using textio::trimmed;
 // What a measured file fails with: diagnostic 64, the file, the line and what is wrong.
 [[noreturn]] void fail(const std::string& file, std::size_t line, const std::string& problem) {
   throw Error(static_cast<int>(textio::Diagnostic::InputConversion),
-              textio::diagnostic_line(textio::Diagnostic::InputConversion, true) + ", file " +
-                  file + ", line " + std::to_string(line) + ", " + problem);
+              textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
+                                      "file " + file + ", line " + std::to_string(line) + ", " +
+                                          problem));
 }
 
 // A provenance line "# key: value": the value when the key is `key`.
