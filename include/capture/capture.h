@@ -13,6 +13,8 @@
 #include "capture/baseline.h"
 #include "capture/comparison.h"
 #include "capture/compute.h"
+#include "capture/compute_many.h"
+#include "capture/cross_section_factor.h"
 #include "capture/error.h"
 #include "capture/files.h"
 #include "capture/measurement.h"

@@ -54,7 +54,7 @@ def test_the_two_point_statistics_reach_python():
 
 def test_result_compare_agrees_with_the_console_program(tmp_path):
     measurement = capture.Measurement.read(SHIPPED / "48Ca_238U.csv")
-    c = capture.compute(*measurement.reaction).compare(measurement)
+    c = capture.compute(measurement.reaction).compare(measurement)
     table = capture.__file__.replace("__init__.py", "WS4_Beta4.txt")
     line = subprocess.run([os.environ["CAPTURE_PROGRAM"], "--compare", str(SHIPPED / "48Ca_238U.csv"),
                            "--table", table], capture_output=True, text=True, check=True).stdout
@@ -78,7 +78,7 @@ def test_the_baseline_of_40ca_on_40ca():
 
 def test_plot_draws_the_measured_points_with_their_error_bars():
     measurement = capture.Measurement.read(SHIPPED / "48Ca_208Pb.csv")
-    result = capture.compute(*measurement.reaction)
+    result = capture.compute(measurement.reaction)
     ax = result.plot(measured=measurement)
     points = ax.containers[0]
     np.testing.assert_array_equal(points.lines[0].get_xdata(), measurement.E)

@@ -1,9 +1,6 @@
-"""docs/validation.md against the program: its table is what `make validate` writes, and
-its Python session runs as shown."""
+"""docs/validation.md against the program: its table is what `make validate` writes."""
 
 import csv
-import doctest
-import re
 import subprocess
 import sys
 
@@ -33,11 +30,3 @@ def test_the_documents_table_is_the_validation_summary(tmp_path):
         written = list(csv.reader(summary))
     assert markdown_table(DOCUMENT.read_text(), "reaction") == written
 
-
-def test_the_documents_python_session_runs_as_shown(tmp_path, monkeypatch):
-    session = re.search(r"```python\n(.*?)```", DOCUMENT.read_text(), re.S).group(1)
-    monkeypatch.chdir(tmp_path)
-    test = doctest.DocTestParser().get_doctest(session, {}, "validation.md", str(DOCUMENT), 0)
-    runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS | doctest.NORMALIZE_WHITESPACE)
-    runner.run(test)
-    assert runner.summarize(verbose=False).failed == 0

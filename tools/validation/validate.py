@@ -51,7 +51,7 @@ def statistics(comparison, prefix=""):
 
 def validate(measurement):
     """The result, the baseline's barrier and curve, and both comparisons."""
-    result = capture.compute(*measurement.reaction)
+    result = capture.compute(measurement.reaction)
     barrier = capture.bass_barrier(measurement.reaction)
     wong_sigma = barrier.sigma(result.energies)
     computed = result.compare(measurement)
