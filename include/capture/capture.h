@@ -10,6 +10,17 @@
 //   const capture::Comparison c =
 //       capture::compare(result, capture::read_measurement("16O_208Pb.csv"));
 
+// The values a computation takes and gives, plain structs without behaviour that the
+// physics computes with directly:
+#include "capture/barrier.h"
+#include "capture/curve_points.h"
+#include "capture/nucleus.h"
+#include "capture/reaction.h"
+#include "capture/result.h"
+#include "capture/warning.h"
+// The services on top of them: computing one reaction or many, the cross-section factor,
+// the nuclide table, the files, the notation, measured cross sections, their comparison
+// with a computed curve and the single-barrier baseline, and the one failure they report:
 #include "capture/baseline.h"
 #include "capture/comparison.h"
 #include "capture/compute.h"
@@ -20,6 +31,3 @@
 #include "capture/measurement.h"
 #include "capture/notation.h"
 #include "capture/nuclide_table.h"
-#include "capture/reaction.h"
-#include "capture/result.h"
-#include "capture/warning.h"
