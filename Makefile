@@ -16,7 +16,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_check
 PYTHON ?=
 PYTHON_FLAGS = $(if $(PYTHON),-DPython3_EXECUTABLE=$(PYTHON))
 
-.PHONY: all configure python test test-slurm check-sanitize fuzz bench clean
+.PHONY: all configure python validate test test-slurm check-sanitize fuzz bench clean
 
 # The program and the table tool only: a first build needs neither the tests nor GoogleTest.
 all: configure
@@ -31,6 +31,15 @@ python:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCAPTURE_PYTHON=ON $(PYTHON_FLAGS) \
 	  $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target python_package
+
+# `make validate`: every measured excitation function of data/measured/ computed with the
+# default table and held against its measurement, beside the single-barrier baseline:
+# summary.csv and the pictures in $(VALIDATION_DIR)/ (docs/validation.md). Builds the
+# Python package first; the pictures need matplotlib.
+VALIDATION_DIR ?= validation
+validate: python
+	PYTHONPATH=$(BUILD_DIR)/python MPLBACKEND=Agg $(or $(PYTHON),/usr/bin/python3) \
+	  tools/validation/validate.py $(VALIDATION_DIR)
 
 # Every target, then every test; without GoogleTest no test is configured, which fails here.
 test: configure

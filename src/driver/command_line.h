@@ -19,9 +19,10 @@ struct ConsoleOptions {
 };
 
 struct Command {
-  enum class Kind { Interactive, Help, Version, Batch, Merge, Invalid };
+  enum class Kind { Interactive, Help, Version, Batch, Merge, Compare, Invalid };
   Kind kind = Kind::Interactive;
-  ConsoleOptions console;       // Interactive
+  ConsoleOptions console;       // Interactive, Compare
+  std::string measured_file;    // Compare
   batch::BatchOptions batch;    // Batch
   std::string merge_directory;  // Merge
   std::string error;            // Invalid: what is wrong, for the standard error stream
@@ -30,11 +31,12 @@ struct Command {
 // The arguments after the program name. "--help" or "--version" anywhere asks for that
 // alone; "--merge DIR" stands alone. Otherwise options, each at most once, in any order,
 // a value also given as "--table=FILE": with "--batch REACTIONS", a batch with any of the
-// other options; without it, the console dialogue with any of "--table FILE" and
-// "--strict".
+// other options; with "--compare FILE", the comparison with measured cross sections with
+// any of "--table FILE" and "--strict"; without either, the console dialogue with any of
+// "--table FILE" and "--strict".
 Command parse_command_line(std::span<const std::string_view> arguments);
 
-// Usage and options, for --help and after an invalid command line.
+// Usage and options, for --help.
 std::string usage_text();
 
 }  // namespace driver
