@@ -13,6 +13,7 @@
 #include "capture/error.h"
 #include "driver/command_line.h"
 #include "records/console_run.h"
+#include "records/table_hint.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
     if (textio::location_of(failure)) textio::write_diagnostic(2, textio::location_line(failure));
+    if (const auto hint = records::missing_table_hint(failure)) textio::write_diagnostic(2, *hint);
     return failure.number();
   } catch (const std::bad_alloc&) {
     // Every channel has put its records into its file on the way out.

@@ -244,8 +244,9 @@ TEST(ConsoleOptions, TableRunsTheDialogueWithAnotherTableThatMustExist) {
   const auto absent = run_capture_program(empty.path(), "16 8 208 82\n", {"--table", "absent.txt"});
   EXPECT_EQ(absent.status, 30);
   EXPECT_EQ(absent.output, "");
-  EXPECT_EQ(absent.errors, "capture: severe (30): open failure, unit 1, file " +
-                               (fs::canonical(empty.path()) / "absent.txt").string() + "\n");
+  const std::string absent_table = (fs::canonical(empty.path()) / "absent.txt").string();
+  EXPECT_EQ(absent.errors, "capture: severe (30): open failure, unit 1, file " + absent_table +
+                               "\n" + test_support::missing_table_hint(absent_table));
   EXPECT_TRUE(fs::is_empty(empty.path()));
 }
 
