@@ -1,8 +1,8 @@
 #include "loop_nest_work.h"
 
-#include "capture/energy_grid.h"
-#include "capture/transmission.h"
-#include "capture/hill_wheeler_formula.h"
+#include "cross_section/energy_grid.h"
+#include "cross_section/transmission.h"
+#include "cross_section/hill_wheeler_formula.h"
 
 namespace bench {
 

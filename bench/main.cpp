@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "benchmark_names.h"
-#include "capture/transmission.h"
+#include "cross_section/transmission.h"
 #include "core/table_data.h"
 #include "nuclide/partner_lookup.h"
 #include "parallel/in_order.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "capture/compute.h"
-#include "capture/energy_grid.h"
+#include "cross_section/energy_grid.h"
 #include "core/table_data.h"
 #include "records/console_run.h"
 #include "records/reaction_records.h"

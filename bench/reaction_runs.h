@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "capture/result.h"
-#include "capture/transmission.h"
+#include "cross_section/transmission.h"
 #include "nuclide/reaction.h"
 #include "potential/barrier_parameters.h"
 #include "workspace.h"

@@ -9,7 +9,7 @@
 #include "bindings.h"
 #include "capture/compute.h"
 #include "capture/files.h"
-#include "capture/transmission.h"
+#include "cross_section/transmission.h"
 #include "result_parts.h"
 
 namespace py = pybind11;

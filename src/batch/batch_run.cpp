@@ -19,7 +19,7 @@
 #include "capture/nuclide_table.h"
 #include "parallel/in_order.h"
 #include "records/console_run.h"
-#include "textio/io_failure.h"
+#include "records/exit_status.h"
 
 namespace batch {
 namespace {
@@ -88,14 +88,8 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   const std::filesystem::path summary_path = out / shard_summary_name(options.shard);
   std::map<std::size_t, std::string> kept;
   if (options.resume) {
-    try {
-      kept = rows_to_keep(lines, names, chosen, earlier_rows(summary_path, stamp), out,
-                          kept_file_names(options.files));
-    } catch (const ResumeRefused& refusal) {
-      textio::write_diagnostic(diagnostic_fd,
-                               std::string("capture: cannot resume: ") + refusal.what());
-      return batches_do_not_fit;
-    }
+    kept = rows_to_keep(lines, names, chosen, earlier_rows(summary_path, stamp), out,
+                        kept_file_names(options.files));
   }
 
   std::error_code ignored;  // a directory that cannot be made fails at the summary
@@ -151,10 +145,10 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
         some_reaction_warned = some_reaction_warned || row_has_warnings(result.row);
       });
   summary.commit();
-  if (const int signal = StopSignals::received()) return stopped_status(signal);
+  if (const int signal = StopSignals::received()) return records::stopped_by_signal(signal);
   journal.remove();
-  if (!every_line_ran) return some_lines_failed;
-  return options.strict && some_reaction_warned ? records::strict_warning_status : 0;
+  if (!every_line_ran) return records::some_lines_failed;
+  return options.strict && some_reaction_warned ? records::strict_warning : records::complete;
 }
 
 }  // namespace batch

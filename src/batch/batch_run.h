@@ -22,19 +22,15 @@ struct BatchOptions {
   bool strict = false;  // a warning makes the exit status 3
 };
 
-// Exit status of a batch in which some line held no reaction or ended with a diagnostic.
-inline constexpr int some_lines_failed = 1;
-// Exit status when shards to merge, or the earlier batch to resume, do not fit.
-inline constexpr int batches_do_not_fit = 3;
-
 // Reads the list, loads the table once, and computes each reaction in OUT/<name>
 // (reaction_job.h), writing OUT/summary.csv (summary_table.h). The diagnostics of a line,
 // then its warnings, go to `diagnostic_fd` prefixed "line N: ", in line order. Returns
-// some_lines_failed when a line did not run to a complete or shallow-pocket end; else,
-// with `strict`, records::strict_warning_status when a reaction gave a warning; else 0.
-// A failure that ends
-// the whole batch throws capture::Error: a missing or unreadable list or table or a
-// failed load end it before any reaction runs, a failed write of the summary at once.
+// the exit status (records/exit_status.h): some_lines_failed when a line did not run to
+// a complete or shallow-pocket end; else, with `strict`, strict_warning when a reaction
+// gave a warning; stopped_by_signal when asked to stop; else complete. A failure that
+// ends the whole batch throws capture::Error: a missing or unreadable list or table, a
+// failed load or a refused --resume (resume_refused) end it before any reaction runs, a
+// failed write of the summary at once.
 int run_batch(const BatchOptions& options, int diagnostic_fd = 2);
 
 }  // namespace batch

@@ -7,6 +7,8 @@
 
 #include "batch/batch_journal.h"
 #include "batch/summary_records.h"
+#include "capture/error.h"
+#include "records/exit_status.h"
 
 namespace batch {
 namespace {
@@ -29,10 +31,12 @@ void check_stamp(std::string_view record, const ShardStamp& stamp,
                  const std::filesystem::path& path) {
   const std::optional<ShardStamp> earlier = parse_stamp(record);
   if (earlier && *earlier == stamp) return;
-  throw ResumeRefused(path.string() + " was written by another batch than this one (" +
-                      (earlier ? "another list, table or split" : "no batch stamp") +
-                      "); resuming would mix them. Run without --resume to start afresh, "
-                      "or give another --out.");
+  throw capture::Error(records::resume_refused,
+                       "capture: cannot resume: " + path.string() +
+                           " was written by another batch than this one (" +
+                           (earlier ? "another list, table or split" : "no batch stamp") +
+                           "); resuming would mix them. Run without --resume to start afresh, "
+                           "or give another --out.");
 }
 
 void take_rows(const std::vector<std::string_view>& records, std::size_t first,

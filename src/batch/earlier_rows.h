@@ -3,22 +3,16 @@
 
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 
 #include "batch/shard_stamp.h"
 
 namespace batch {
 
-// Earlier files written for another list, table or split: resuming would mix batches.
-class ResumeRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The rows of the earlier summary at `summary_path` and of its journal, by line
 // number; a journal row cut short by a killed batch is left out. A stamp that differs
-// from `stamp` in any way throws ResumeRefused. A summary of a whole batch carries no
+// from `stamp` in any way throws capture::Error with records::resume_refused: resuming
+// would mix two batches. A summary of a whole batch carries no
 // stamp, so its rows are taken as they are. Missing or unreadable files give no rows.
 std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_path,
                                         const ShardStamp& stamp);

@@ -37,8 +37,4 @@ int StopSignals::received() {
   return received_signal.load();
 }
 
-int stopped_status(int signal_number) {
-  return 128 + signal_number;
-}
-
 }  // namespace batch

@@ -17,8 +17,4 @@ class StopSignals {
   static int received();
 };
 
-// Exit status of a batch stopped by signal S: 128 + S, as a shell reports a process
-// that signal ended (130 for SIGINT, 143 for SIGTERM).
-int stopped_status(int signal_number);
-
 }  // namespace batch

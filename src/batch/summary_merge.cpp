@@ -10,16 +10,22 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batch_run.h"
 #include "batch/replacing_file.h"
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
 #include "batch/summary_records.h"
 #include "batch/summary_table.h"
-#include "textio/io_failure.h"
+#include "capture/error.h"
+#include "records/exit_status.h"
 
 namespace batch {
 namespace {
+
+// Shards that do not make one whole batch: the merge writes nothing. The reason is
+// completed with the directory by merge_shard_summaries.
+[[noreturn]] void refuse(const std::string& reason) {
+  throw capture::Error(records::shards_do_not_fit, reason);
+}
 
 struct ShardFile {
   std::string name;
@@ -33,7 +39,7 @@ std::string read_whole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  if (!in) throw MergeFailure(path.string() + ": cannot be read");
+  if (!in) refuse(path.string() + ": cannot be read");
   return text.str();
 }
 
@@ -41,14 +47,14 @@ std::string read_whole(const std::filesystem::path& path) {
 std::vector<std::filesystem::path> shard_summary_paths(const std::filesystem::path& directory) {
   std::error_code error;
   std::filesystem::directory_iterator entries(directory, error);
-  if (error) throw MergeFailure(directory.string() + ": " + error.message());
+  if (error) refuse(directory.string() + ": " + error.message());
   std::vector<std::filesystem::path> paths;
   for (const auto& entry : entries) {
     if (shard_of_summary_name(entry.path().filename().string())) paths.push_back(entry.path());
   }
   std::sort(paths.begin(), paths.end());
   if (paths.empty()) {
-    throw MergeFailure("no shard summaries (summary-K-of-N.csv) in " + directory.string());
+    refuse("no shard summaries (summary-K-of-N.csv) in " + directory.string());
   }
   return paths;
 }
@@ -58,11 +64,11 @@ ShardFile read_shard_file(const std::filesystem::path& path) {
   file.name = path.filename().string();
   file.text = read_whole(path);
   const auto records = summary_records(file.text);
-  if (!records) throw MergeFailure(file.name + " ends in the middle of a record (cut short?)");
+  if (!records) refuse(file.name + " ends in the middle of a record (cut short?)");
   const std::optional<ShardStamp> stamp =
       records->empty() ? std::nullopt : parse_stamp(records->front());
   if (!stamp || records->size() < 2) {
-    throw MergeFailure(file.name +
+    refuse(file.name +
                        " is not a shard summary: its first record is not a shard stamp "
                        "followed by the header");
   }
@@ -85,13 +91,13 @@ std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
   std::vector<const ShardFile*> shards(count, nullptr);
   for (const ShardFile& file : files) {
     if (!same_batch(file.stamp, first.stamp)) {
-      throw MergeFailure(file.name + " belongs to another batch than " + first.name + ":\n  " +
+      refuse(file.name + " belongs to another batch than " + first.name + ":\n  " +
                          file.name + ": " + describe(file.stamp) + "\n  " + first.name + ": " +
                          describe(first.stamp) + "\nRemove the summaries of the other batch.");
     }
     const ShardFile*& slot = shards[file.stamp.shard.index - 1];
     if (slot != nullptr) {
-      throw MergeFailure("shard " + std::to_string(file.stamp.shard.index) + " of " +
+      refuse("shard " + std::to_string(file.stamp.shard.index) + " of " +
                          std::to_string(count) + " is there twice: " + slot->name + " and " +
                          file.name);
     }
@@ -103,34 +109,26 @@ std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
       missing += (missing.empty() ? "" : ", ") + shard_summary_name({k, count});
     }
   }
-  if (!missing.empty()) throw MergeFailure("shards missing: " + missing);
+  if (!missing.empty()) refuse("shards missing: " + missing);
   return shards;
 }
 
 void check_shard(const ShardFile& file, const ShardFile& first) {
   if (file.header != first.header) {
-    throw MergeFailure(file.name + " has another header than " + first.name);
+    refuse(file.name + " has another header than " + first.name);
   }
   const std::size_t expected = shard_size(file.stamp.shard, file.stamp.line_count);
   if (file.rows.size() != expected) {
-    throw MergeFailure(
+    refuse(
         file.name + " holds " + std::to_string(file.rows.size()) + " of its " +
         std::to_string(expected) + " rows" +
         (file.rows.size() < expected ? " (an interrupted shard: run it again with --resume)" : ""));
   }
 }
 
-}  // namespace
-
-MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
-  std::vector<ShardFile> files;
-  for (const std::filesystem::path& path : shard_summary_paths(directory)) {
-    files.push_back(read_shard_file(path));
-  }
-  const std::vector<const ShardFile*> shards = by_shard(files);
-  for (const ShardFile* shard : shards) check_shard(*shard, *shards.front());
-
-  // Line i of the list is row i / N of shard i mod N + 1: deal the rows back.
+// The rows of the whole batch in line order: line i of the list is row i / N of shard
+// i mod N + 1.
+std::vector<std::string_view> rows_in_line_order(const std::vector<const ShardFile*>& shards) {
   const std::size_t line_count = shards.front()->stamp.line_count;
   std::vector<std::string_view> rows;
   rows.reserve(line_count);
@@ -139,9 +137,29 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
     const std::string_view row = shard.rows[i / shards.size()];
     const std::optional<int> number = row_line_number(row);
     if (!number || (!rows.empty() && *number <= *row_line_number(rows.back()))) {
-      throw MergeFailure(shard.name + ": a row out of line order: " + std::string(row));
+      refuse(shard.name + ": a row out of line order: " + std::string(row));
     }
     rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
+  std::vector<ShardFile> files;
+  std::vector<const ShardFile*> shards;
+  std::vector<std::string_view> rows;
+  try {
+    for (const std::filesystem::path& path : shard_summary_paths(directory)) {
+      files.push_back(read_shard_file(path));
+    }
+    shards = by_shard(files);
+    for (const ShardFile* shard : shards) check_shard(*shard, *shards.front());
+    rows = rows_in_line_order(shards);
+  } catch (const capture::Error& refusal) {
+    throw capture::Error(refusal.number(),
+                         "capture: cannot merge " + directory.string() + ": " + refusal.what());
   }
 
   ReplacingFile summary(directory / summary_file_name, summary_unit);
@@ -157,17 +175,11 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
   return report;
 }
 
-int run_merge(const std::filesystem::path& directory, int diagnostic_fd) {
-  try {
-    const MergeReport report = merge_shard_summaries(directory);
-    std::printf("capture: merged %u shards, %zu rows into %s\n", report.shards, report.rows,
-                (directory / summary_file_name).c_str());
-    return report.every_line_ran ? 0 : some_lines_failed;
-  } catch (const MergeFailure& failure) {
-    textio::write_diagnostic(diagnostic_fd,
-                             "capture: cannot merge " + directory.string() + ": " + failure.what());
-    return batches_do_not_fit;
-  }
+int run_merge(const std::filesystem::path& directory) {
+  const MergeReport report = merge_shard_summaries(directory);
+  std::printf("capture: merged %u shards, %zu rows into %s\n", report.shards, report.rows,
+              (directory / summary_file_name).c_str());
+  return report.every_line_ran ? records::complete : records::some_lines_failed;
 }
 
 }  // namespace batch

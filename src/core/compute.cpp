@@ -4,21 +4,21 @@
 #include <utility>
 #include <vector>
 
-#include "capture/barrier_distribution.h"
-#include "capture/energy_grid.h"
-#include "capture/transmission.h"
+#include "cross_section/barrier_distribution.h"
+#include "cross_section/energy_grid.h"
+#include "cross_section/transmission.h"
 #include "core/run_warnings.h"
 #include "core/table_data.h"
 #include "nuclide/partner_lookup.h"
 #include "parallel/in_order.h"
 #include "potential/barrier_parameters.h"
 #include "potential/radial_scan.h"
-#include "textio/io_failure.h"
+#include "capture/error.h"
+#include "textio/diagnostic.h"
 
 namespace capture {
 namespace {
 
-constexpr int energy_grid_too_large = 65;
 // Energies computed ahead of the one handed over, at most.
 constexpr std::int64_t energies_in_flight = 64;
 
@@ -166,10 +166,9 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
   warnings.energy_grid(cross_section::grid_energy(grid, 0), grid.count);
   sink.barrier(reaction, barrier, distribution, grid.count);
   if (grid.count > max_energy_count) {
-    throw Error(energy_grid_too_large,
-                textio::diagnostic_line(
-                    energy_grid_too_large, true,
-                    "energy grid too large, " + std::to_string(grid.count) + " energies"));
+    constexpr textio::Diagnostic too_large = textio::Diagnostic::EnergyGridTooLarge;
+    throw Error(static_cast<int>(too_large),
+                textio::diagnostic_line(too_large, true, std::to_string(grid.count) + " energies"));
   }
 
   const unsigned threads = options.threads > 0 ? options.threads : parallel::default_thread_count();

@@ -162,10 +162,10 @@ std::string usage_text() {
          "\n"
          "Exit status: 0 when every reaction ran; in batch mode 1 when some line held no\n"
          "reaction or ended with a diagnostic; 2 for an invalid command line; 3 with\n"
-         "--strict when a reaction that ran gave a warning and no line failed, and in\n"
-         "batch mode when the shards to merge or the batch to resume do not fit together;\n"
-         "128 + S when signal S (SIGINT, SIGTERM) stopped a batch; otherwise the number\n"
-         "of the diagnostic that ended the run.\n";
+         "--strict when a reaction that ran gave a warning and no line failed; 4 when the\n"
+         "shards to merge do not make one batch; 5 when --resume finds the files of another\n"
+         "batch; 128 + S when signal S (SIGINT, SIGTERM) stopped a batch; otherwise the\n"
+         "number of the diagnostic that ended the run.\n";
 }
 
 }  // namespace driver

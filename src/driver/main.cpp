@@ -13,14 +13,13 @@
 #include "capture/error.h"
 #include "driver/command_line.h"
 #include "records/console_run.h"
+#include "records/exit_status.h"
 #include "records/table_hint.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
 
 namespace {
-
-constexpr int invalid_command_line = 2;
 
 // The console dialogue; its warnings follow everything else it writes.
 int run_interactive(const driver::ConsoleOptions& options) {
@@ -36,7 +35,7 @@ int run_interactive(const driver::ConsoleOptions& options) {
   for (const capture::Warning& warning : end.warnings) {
     textio::write_diagnostic(2, records::warning_line(warning));
   }
-  return options.strict && !end.warnings.empty() ? records::strict_warning_status : 0;
+  return options.strict && !end.warnings.empty() ? records::strict_warning : records::complete;
 }
 
 }  // namespace
@@ -56,13 +55,13 @@ int main(int argc, char** argv) {
         return batch::run_merge(command.merge_directory);
       case driver::Command::Kind::Help:
         std::fputs(driver::usage_text().c_str(), stdout);
-        return 0;
+        return records::complete;
       case driver::Command::Kind::Version:
         std::printf("capture %s\n", std::string(driver::program_version).c_str());
-        return 0;
+        return records::complete;
       case driver::Command::Kind::Invalid:
         std::fprintf(stderr, "%s\n%s", command.error.c_str(), driver::usage_text().c_str());
-        return invalid_command_line;
+        return records::invalid_command_line;
     }
   } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Every channel has put its records into its file on the way out.
     textio::write_diagnostic(2, textio::diagnostic_line(textio::Diagnostic::OutOfMemory, true));
-    return static_cast<int>(textio::Diagnostic::OutOfMemory);
+    return records::exit_status(textio::Diagnostic::OutOfMemory);
   }
-  return 0;
+  return records::complete;
 }

@@ -20,9 +20,6 @@ struct ConsoleRunFiles {
   ReactionFileNames reaction;
 };
 
-// The exit status of a run with --strict that gave a warning.
-inline constexpr int strict_warning_status = 3;
-
 // How a console run that did not fail ended, and its warnings for the standard error
 // stream, which come after everything else the run writes.
 struct ConsoleRunEnd {

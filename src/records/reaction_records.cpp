@@ -22,8 +22,6 @@ constexpr textio::RecordLayout distribution_row{X(1), F(10, 4), E(15, 4)};
 constexpr textio::RecordLayout barrier_summary{X(1), Text("Bm, RB, hw, W1, Bcap = "), F<5>(9, 3)};
 constexpr textio::RecordLayout compound_summary{X(1), Text("B0, Qvalue, hw0,  E* = "), F<4>(9, 3)};
 
-constexpr int energy_grid_too_large = 65;
-
 // The reaction named by its truncated mass numbers and element symbols.
 void write_reaction_record(textio::OutputChannel& channel, const capture::Reaction& reaction) {
   textio::write_free_form(channel, {textio::Int16Item{textio::truncate_to_int16(reaction.A1)},
@@ -76,11 +74,7 @@ void ReactionRecords::barrier(const capture::Reaction& reaction, const capture::
   textio::write_free_form(channels_.transmission, {});
   if (energy_count > capture::max_energy_count) {
     const textio::OutputChannel& file = channels_.transmission;
-    throw capture::Error(
-        energy_grid_too_large,
-        textio::diagnostic_line(energy_grid_too_large, true,
-                                "energy grid too large, unit " + std::to_string(file.unit()) +
-                                    ", file " + file.file_name()));
+    throw textio::IoFailure(textio::Diagnostic::EnergyGridTooLarge, file.unit(), file.file_name());
   }
   distribution_.assign(distribution.begin(), distribution.end());
   first_energy_ = true;

@@ -1,5 +1,5 @@
 #pragma once
-// The one way a run fails: a numbered diagnostic naming the channel and its file, and
+// A diagnostic that names a channel and its file (capture::Error's channel form), and
 // for a failed read, where in the file it failed.
 
 #include <cstdint>
@@ -8,31 +8,9 @@
 #include <string_view>
 
 #include "capture/error.h"
+#include "textio/diagnostic.h"
 
 namespace textio {
-
-// Diagnostic numbers and their texts; "%d" and "%s" become unit and file.
-enum class Diagnostic {
-  PermissionDenied = 9,
-  OutOfMemory = 41,
-  EndOfFile = 24,
-  OpenFailure = 30,
-  WriteError = 38,
-  ReadError = 39,
-  SyntaxError = 59,
-  OutputConversion = 63,
-  InputConversion = 64,
-  RecordTooLong = 66,
-  FileInUse = 75,
-};
-
-// The line written to the standard error stream for a diagnostic, without its line end:
-// "capture: severe (24): end-of-file during read, unit 1, file /path".
-std::string diagnostic_line(Diagnostic number, bool severe, int unit, std::string_view file);
-// The same form for any numbered diagnostic and its text.
-std::string diagnostic_line(int number, bool severe, std::string_view text);
-// A diagnostic that names no channel: "capture: severe (41): insufficient virtual memory".
-std::string diagnostic_line(Diagnostic number, bool severe);
 
 // Where a read failed: the line and the column (both from 1, the column counted in
 // bytes) of the offending item and the item's first bytes, or of the place where the
@@ -75,9 +53,5 @@ const InputLocation* location_of(const capture::Error& failure);
 std::string location_line(const capture::Error& failure);
 // The same for a location that the caller places in `file` itself.
 std::string location_line(Diagnostic number, const InputLocation& location, std::string_view file);
-
-// Writes a line and its line feed to a descriptor, ignoring failures: diagnostics
-// are the last resort and have no one left to report to.
-void write_diagnostic(int fd, std::string_view line);
 
 }  // namespace textio

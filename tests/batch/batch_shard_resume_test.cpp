@@ -135,7 +135,7 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
                     fs::copy_options::overwrite_existing);
     }
     const auto merge = capture({"--merge", spoilt.path().string()});
-    EXPECT_EQ(merge.status, 3);
+    EXPECT_EQ(merge.status, 4);
     EXPECT_EQ(merge.output, "");
     EXPECT_EQ(merge.errors.rfind("capture: cannot merge " + spoilt.path().string() + ": ", 0), 0u)
         << merge.errors;
@@ -222,7 +222,7 @@ TEST_F(ScaledBatch, ResumeRefusesTheFilesOfAnotherBatch) {
   capture({"--batch", "other.txt", "--out", "out", "--shard", "1/2", "--summary-only"});
   const auto resumed =
       capture({"--batch", "reactions.txt", "--out", "out", "--shard", "1/2", "--resume"});
-  EXPECT_EQ(resumed.status, 3);
+  EXPECT_EQ(resumed.status, 5);
   EXPECT_NE(resumed.errors.find("capture: cannot resume: "), std::string::npos) << resumed.errors;
   EXPECT_NE(resumed.errors.find("summary-1-of-2.csv was written by another batch"),
             std::string::npos)

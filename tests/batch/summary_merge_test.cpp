@@ -11,6 +11,7 @@
 
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
+#include "capture/error.h"
 #include "support/test_files.h"
 
 namespace {
@@ -58,14 +59,19 @@ class MergeShards : public testing::Test {
   void write_shard(const batch::ShardStamp& stamp) {
     write_file(dir / batch::shard_summary_name(stamp.shard), shard_text(stamp));
   }
-  // The message of the merge's failure; the summary is left as it was.
+  // The message of the merge's refusal, after the directory it names; the summary is
+  // left as it was.
   std::string failure() {
     write_file(dir / "summary.csv", "earlier\r\n");
     try {
       batch::merge_shard_summaries(dir.path());
-    } catch (const batch::MergeFailure& failure) {
+    } catch (const capture::Error& failure) {
       EXPECT_EQ(read_file(dir / "summary.csv"), "earlier\r\n");
-      return failure.what();
+      EXPECT_EQ(failure.number(), 4);
+      const std::string prefix = "capture: cannot merge " + dir.path().string() + ": ";
+      const std::string message = failure.what();
+      EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+      return message.substr(message.rfind(prefix, 0) == 0 ? prefix.size() : 0);
     }
     ADD_FAILURE() << "the merge did not fail";
     return "";

@@ -93,12 +93,15 @@ TEST(Compute, FailuresAreNumberedErrors) {
     std::string table;
     capture::Reaction reaction;
     int number;
+    std::string line_start;
   };
   const std::string lookup_runs_into_blank_line = test_support::reference_table() + "\n";
   const Case cases[] = {
-      {lookup_runs_into_blank_line, {16, 8.5, 208, 82}, 24},
+      {lookup_runs_into_blank_line, {16, 8.5, 208, 82}, 24,
+       "capture: severe (24): end-of-file during read, unit 1, file "},
       // A huge proton number asks for an energy grid beyond any real one.
-      {test_support::reference_table(), {250, 200, 250, 200}, 65},
+      {test_support::reference_table(), {250, 200, 250, 200}, 65,
+       "capture: severe (65): energy grid too large, "},
   };
   for (const Case& c : cases) {
     const auto table = capture::NuclideTable::from_text(c.table);
@@ -107,6 +110,7 @@ TEST(Compute, FailuresAreNumberedErrors) {
       ADD_FAILURE() << "diagnostic " << c.number << " expected";
     } catch (const capture::Error& error) {
       EXPECT_EQ(error.number(), c.number) << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind(c.line_start, 0), 0u) << error.what();
     }
   }
   try {

@@ -1,12 +1,12 @@
 // The distribution of barrier heights and its 201-point grid.
 
-#include "capture/barrier_distribution.h"
+#include "cross_section/barrier_distribution.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "capture/transmission.h"
+#include "cross_section/transmission.h"
 
 namespace {
 

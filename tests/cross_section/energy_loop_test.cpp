@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "capture/barrier_distribution.h"
-#include "capture/energy_grid.h"
-#include "capture/transmission.h"
+#include "cross_section/barrier_distribution.h"
+#include "cross_section/energy_grid.h"
+#include "cross_section/transmission.h"
 #include "hill_wheeler_formula.h"
 #include "parallel/in_order.h"
 

@@ -1,4 +1,4 @@
-#include "capture/barrier_distribution.h"
+#include "cross_section/barrier_distribution.h"
 
 #include <cmath>
 

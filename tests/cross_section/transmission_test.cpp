@@ -1,7 +1,7 @@
 // Hill-Wheeler transmission, its average over the barrier distribution and the capture
 // cross section.
 
-#include "capture/transmission.h"
+#include "cross_section/transmission.h"
 
 #include <gtest/gtest.h>
 

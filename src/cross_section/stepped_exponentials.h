@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "capture/exponential_lanes.h"
+#include "cross_section/exponential_lanes.h"
 
 namespace cross_section {
 

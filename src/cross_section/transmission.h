@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "capture/barrier_distribution.h"
-#include "capture/exponential_lanes.h"
-#include "capture/stepped_exponentials.h"
+#include "cross_section/barrier_distribution.h"
+#include "cross_section/exponential_lanes.h"
+#include "cross_section/stepped_exponentials.h"
 #include "potential/barrier_parameters.h"
 
 namespace cross_section {

@@ -10,8 +10,8 @@
 #include <limits>
 #include <random>
 
-#include "capture/exponential_lanes.h"
-#include "capture/stepped_exponentials.h"
+#include "cross_section/exponential_lanes.h"
+#include "cross_section/stepped_exponentials.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 

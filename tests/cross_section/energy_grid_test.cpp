@@ -1,6 +1,6 @@
 // The energies of the excitation function.
 
-#include "capture/energy_grid.h"
+#include "cross_section/energy_grid.h"
 
 #include <gtest/gtest.h>
 

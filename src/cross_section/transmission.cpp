@@ -1,4 +1,4 @@
-#include "capture/transmission.h"
+#include "cross_section/transmission.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "capture/stepped_exponentials.h"
+#include "cross_section/stepped_exponentials.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "capture/energy_grid.h"
+#include "cross_section/energy_grid.h"
 
 #include <cmath>
 
-#include "capture/barrier_distribution.h"
+#include "cross_section/barrier_distribution.h"
 
 namespace cross_section {
 namespace {

@@ -2,7 +2,7 @@
 // The Hill-Wheeler transmission as the model states it, point by point: the plain form
 // that the calculation's fast sums must match to the last bit.
 
-#include "capture/transmission.h"
+#include "cross_section/transmission.h"
 
 namespace cross_section_test {
 
