@@ -183,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 // The same reactions on the default table of a fresh checkout, as a strict batch: the
-// summary's warning codes. That table holds 2H, and the compound nucleus of 16O + 300Pb.
+// summary's warning codes. That table holds 2H, and the compound nucleus of 16O + 300Pb
+// as a liquid-drop extension.
 TEST(DefaultTable, NewcomerReactionsWarnInAStrictBatch) {
   TemporaryDirectory dir;
   ASSERT_EQ(std::system((std::string(MAKE_NUCLIDE_TABLE_PATH) + " '" +
@@ -205,7 +206,8 @@ TEST(DefaultTable, NewcomerReactionsWarnInAStrictBatch) {
   EXPECT_EQ(codes, (std::vector<std::string>{
                        "warnings", "missing-nuclide;no-pocket;energy-not-positive;non-finite",
                        "missing-nuclide;no-pocket;energy-not-positive;non-finite",
-                       "missing-nuclide;energy-not-positive;negative-estar;non-finite", "",
+                       "missing-nuclide;model-mass;energy-not-positive;negative-estar;non-finite",
+                       "",
                        "z-above-a;missing-nuclide;no-pocket;non-finite",
                        "not-whole;missing-nuclide", ""}));
 }
