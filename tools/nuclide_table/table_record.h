@@ -1,3 +1,4 @@
+#pragma once
 // A record of the nuclide table, as capture reads it: five blank-separated numbers,
 // LF line end:
 //   A (4 columns)  Z (5 columns)  mass excess in MeV (13 columns, 4 decimals)
@@ -6,7 +7,6 @@
 // A liquid-drop extension of the evaluated table ends with a sixth item, the mark
 // "  liquid-drop": capture's reads take the first five numbers of a record and skip the
 // rest, and capture warns of a reaction whose nuclides carry the mark.
-#pragma once
 
 #include <iosfwd>
 #include <string>
