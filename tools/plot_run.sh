@@ -206,10 +206,11 @@ if ((sigma_of_run)); then
   fi
 fi
 if [[ -z $title_text ]]; then
-  # Plain text: drop the characters that gnuplot's enhanced mode treats specially.
+  # The name as it is: in the markup the characters of gnuplot's enhanced mode are
+  # escaped and the quote of its single-quoted string doubled.
   name=$(cd "$run_dir" && pwd)
-  title_text="run $(basename "$name" | tr -d "'\"^_@&~{}\\\\")"
-  title_markup=$title_text
+  title_text="run $(basename "$name")"
+  title_markup=$(printf '%s' "$title_text" | sed -e 's/[\\^_@&~{}]/\\&/g' -e "s/'/''/g")
 fi
 
 if gnuplot -e 'set terminal pngcairo' >/dev/null 2>&1; then

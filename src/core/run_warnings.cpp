@@ -78,6 +78,14 @@ Warning missing_nuclide(const std::string& who, std::string_view what_is_zero,
                   "it to the table or use a table that has it"});
 }
 
+Warning liquid_drop_mass(const std::string& who, const std::string& table_name) {
+  return warning("model-mass",
+                 {who, " takes its mass excess from a liquid-drop extension of the nuclide table ",
+                  table_name, ", which can be off by many MeV this far from stability: Qvalue, "
+                  "E*, W1 and the cross sections are rough estimates; use a table with a "
+                  "measured or better model mass for it"});
+}
+
 // "N of M <what>": how many of a file's values are not finite.
 std::string count_of(std::int64_t count, std::int64_t total) {
   return std::to_string(count) + " of " + std::to_string(total);
@@ -126,6 +134,21 @@ void RunWarnings::lookups(const LookupsFound& found, const std::string& table_na
     reaction_warnings_.push_back(
         missing_nuclide("the compound nucleus " + nucleus(r.A1 + r.A2, r.Z1 + r.Z2),
                         "its mass excess is", table_name));
+  }
+}
+
+void RunWarnings::liquid_drop_masses(const LookupsFound& extension,
+                                     const std::string& table_name) {
+  const Reaction& r = reaction_;
+  if (extension.first) {
+    reaction_warnings_.push_back(liquid_drop_mass("the projectile " + nucleus(r.A1, r.Z1), table_name));
+  }
+  if (extension.second) {
+    reaction_warnings_.push_back(liquid_drop_mass("the target " + nucleus(r.A2, r.Z2), table_name));
+  }
+  if (extension.compound) {
+    reaction_warnings_.push_back(liquid_drop_mass(
+        "the compound nucleus " + nucleus(r.A1 + r.A2, r.Z1 + r.Z2), table_name));
   }
 }
 

@@ -7,7 +7,9 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nuclide/nuclide_grid.h"
@@ -43,6 +45,13 @@ class TableData {
   std::optional<nuclide::NuclideRecord> find(double A, double Z,
                                              nuclide::NuclideRecord& holder) const;
 
+  // Whether the record of A and Z carries the mark of a liquid-drop extension, which
+  // make_nuclide_table puts after the five numbers and the reads skip. A table without
+  // marks has none.
+  bool liquid_drop_extension(double A, double Z) const {
+    return liquid_drop_extensions_.contains({A, Z});
+  }
+
  private:
   std::string name_;
   std::vector<TableRead> reads_;
@@ -50,6 +59,7 @@ class TableData {
   bool at_end_of_file_ = false;
   std::exception_ptr failure_;
   nuclide::NuclideRecord loaded_holder_;
+  std::set<std::pair<double, double>> liquid_drop_extensions_;
   std::unique_ptr<nuclide::NeighbourDifferenceGrid> differences_;
 };
 

@@ -20,6 +20,7 @@
 #include "records/console_run.h"
 #include "records/exit_status.h"
 #include "records/run_files.h"
+#include "records/table_hint.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
     if (textio::location_of(failure)) textio::write_diagnostic(2, textio::location_line(failure));
+    if (const auto hint = records::missing_table_hint(failure)) textio::write_diagnostic(2, *hint);
     return failure.number();
   } catch (const std::bad_alloc&) {
     // Every channel has put its records into its file on the way out.

@@ -461,14 +461,17 @@ TEST_F(BatchRun, ReportsAMissingInputFileWithoutCreatingIt) {
     std::vector<std::string> arguments;
     std::string missing;
     std::string unit;
+    bool table_hint;  // a missing table is followed by the hint that writes one
   };
   for (const Case& c :
-       {Case{{"--batch", "absent.txt"}, "absent.txt", "2"},
-        Case{{"--batch", "reactions.txt", "--table", "absent.txt"}, "absent.txt", "1"}}) {
+       {Case{{"--batch", "absent.txt"}, "absent.txt", "2", false},
+        Case{{"--batch", "reactions.txt", "--table", "absent.txt"}, "absent.txt", "1", true}}) {
     const auto run = batch(c.arguments);
+    const std::string missing = (dir / c.missing).string();
     EXPECT_EQ(run.status, 30);
     EXPECT_EQ(run.errors, "capture: severe (30): open failure, unit " + c.unit + ", file " +
-                              (dir / c.missing).string() + "\n");
+                              missing + "\n" +
+                              (c.table_hint ? test_support::missing_table_hint(missing) : ""));
     EXPECT_FALSE(fs::exists(dir / c.missing));
     EXPECT_FALSE(fs::exists(dir / "summary.csv"));
   }

@@ -146,6 +146,11 @@ ProgramRun StartedProgram::wait() {
   return finish(child, StreamFiles(streams_.path()));
 }
 
+std::string missing_table_hint(const std::string& table) {
+  return "capture: hint: no nuclide table in " + table +
+         "; write the default one with: make_nuclide_table " + table + "\n";
+}
+
 std::string reference_table() {
   return read_gzip_file(std::filesystem::path(TEST_DATA_DIR) / "reference" / "table.txt.gz");
 }

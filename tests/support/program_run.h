@@ -66,6 +66,10 @@ class StartedProgram {
   pid_t child_ = -1;
 };
 
+// The line after the diagnostic of a run whose table `table` (a full path) is missing or
+// empty, with its line end.
+std::string missing_table_hint(const std::string& table);
+
 // The reference nuclide table of the end-to-end tests (10412 records).
 std::string reference_table();
 // A file of the reference run `run` (a directory of tests/data/reference), whose

@@ -73,15 +73,16 @@ expect_text "shallow pocket" "Bdis.dat cannot be tied to the run without its sig
 expect_text "shallow pocket" "sigma_cap.png is left from an earlier run" "$err"
 
 # --- Files of the same reaction, but written an hour before Potential.DAT: an earlier
-# run whose successor stopped after Potential.DAT.
-run=$tmp/older
-copy_run o16_pb208 older
+# run whose successor stopped after Potential.DAT. The title names the directory as it
+# is, underscore and all.
+run=$tmp/older_run
+copy_run o16_pb208 older_run
 touch -d '2026-01-01 11:00:00' "$run/sigma_cap.DAT" "$run/Bdis.dat"
 plot "older files" "$run"
 [[ $status -eq 0 ]] || fail "older files: exit $status"
 expect_pictures "older files" "$run" potential.png
 expect_text "older files" "sigma_cap.DAT is 3600 s older than Potential.DAT, from an earlier run" "$err"
-expect_line "older files" "plot_run.sh: wrote $run/potential.png: Nucleus-nucleus potential, run older" "$out"
+expect_line "older files" "plot_run.sh: wrote $run/potential.png: Nucleus-nucleus potential, run older_run" "$out"
 
 # --- A Bdis.dat of another run beside this run's sigma_cap.DAT (a run with no energies
 # writes no Bdis.dat records); and a sigma_cap.DAT without its closing record.
