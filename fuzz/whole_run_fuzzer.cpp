@@ -43,10 +43,14 @@ struct Scratch {
   std::string directory = fuzzing::scratch_directory();
   records::ConsoleRunFiles files{.table = directory + "/WS4_Beta4.txt",
                                  .reaction = records::ReactionFileNames::in(directory)};
-  std::map<int, std::string> outputs{{3, files.reaction.sigma},
-                                     {10, files.reaction.potential},
-                                     {11, files.reaction.transmission},
-                                     {12, files.reaction.distribution}};
+  // The output files by unit.
+  std::map<int, std::string> outputs = [this] {
+    std::map<int, std::string> by_unit;
+    for (std::size_t i = 0; i < records::output_file_count; ++i) {
+      by_unit.emplace(records::output_files[i].unit, files.reaction.paths[i]);
+    }
+    return by_unit;
+  }();
   int console_in = fuzzing::memory_file("console-in");
   int console_out = fuzzing::memory_file("console-out");
   int diagnostics = fuzzing::memory_file("diagnostics");

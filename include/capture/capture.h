@@ -15,4 +15,5 @@
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
 #include "capture/result.h"
+#include "capture/version.h"
 #include "capture/warning.h"

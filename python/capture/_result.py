@@ -2,7 +2,8 @@
 
 import dataclasses
 import os
-from typing import NamedTuple, Optional, Tuple
+import pathlib
+from typing import List, NamedTuple, Optional, Tuple
 
 import numpy as np
 
@@ -160,16 +161,17 @@ class Result:
         over the energies where both neighbours exist."""
         return _observables.barrier_distribution_from_sigma(self.energies, self.sigma, step)
 
-    def write(self, directory: "str | os.PathLike[str]") -> None:
-        """Writes "Potential.DAT", "Bdis.dat", "T.dat" and "sigma_cap.DAT" into
-        `directory` (made if missing), byte for byte as the console program writes them
-        for this reaction. A file that gets no record (a shallow-pocket result writes
+    def write(self, directory: "str | os.PathLike[str]") -> List[pathlib.Path]:
+        """Writes the files of a console run ("Potential.DAT", "Bdis.dat", "T.dat" and
+        "sigma_cap.DAT") into `directory` (made if missing), byte for byte as the console
+        program writes them for this reaction, and returns their paths. A file that gets no record (a shallow-pocket result writes
         only "Potential.DAT") is made empty when missing and left as it was otherwise,
         as a console run leaves it. Raises CaptureError when a file cannot be written,
         and at once, writing nothing, while another run or call writes the directory
         (diagnostic 75)."""
         os.makedirs(directory, exist_ok=True)
-        _capture.write(self._parts(), os.fspath(directory))
+        names = _capture.write(self._parts(), os.fspath(directory))
+        return [pathlib.Path(directory) / name for name in names]
 
     def plot(self, kind: str = "sigma", ax=None):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and

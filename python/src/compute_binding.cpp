@@ -2,6 +2,7 @@
 // library works.
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include <filesystem>
@@ -27,10 +28,16 @@ py::dict compute(double A1, double Z1, double A2, double Z2, const capture::Nucl
   return parts_of(result);
 }
 
-void write(const py::dict& parts, const std::filesystem::path& directory) {
+// The names of the files written, in the order the documents list them.
+std::vector<std::string> write(const py::dict& parts, const std::filesystem::path& directory) {
   const capture::Result result = result_of(parts);
-  py::gil_scoped_release released;
-  capture::write_files(result, directory.string());
+  {
+    py::gil_scoped_release released;
+    capture::write_files(result, directory.string());
+  }
+  std::vector<std::string> names;
+  for (const capture::OutputFile& file : capture::output_files()) names.emplace_back(file.name);
+  return names;
 }
 
 py::array_t<double> cross_section_factors(
@@ -50,7 +57,8 @@ void bind_compute(py::module_& module) {
              py::arg("table"), py::arg("threads"),
              "The parts of a reaction's Result (see result_parts.h); threads 0: one per core.");
   module.def("write", &write, py::arg("parts"), py::arg("directory"),
-             "Writes the four files of a Result's parts into an existing directory.");
+             "Writes the files of a Result's parts into an existing directory; returns their "
+             "names.");
   module.def("cross_section_factors", &cross_section_factors, py::arg("mu"), py::arg("E"),
              "pi / k^2 in mb at each energy E (MeV) for the reduced-mass energy mu (MeV): the "
              "factor of the partial-wave sum of the cross section.");

@@ -80,7 +80,8 @@ def test_a_shallow_pocket_result(reference_table, tmp_path):
     assert result.energies.shape == (0,) and result.transmission.shape == (0, 151)
     assert result.mean_l().shape == (0,) and result.spin_distribution().shape == (0, 151)
     (tmp_path / "T.dat").write_text("an earlier run's")
-    result.write(tmp_path)
+    assert result.write(tmp_path) == [tmp_path / name for name in
+                                      ("Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT")]
     assert {p.name: p.stat().st_size > 0 for p in tmp_path.iterdir()} == {
         "Potential.DAT": True, "Bdis.dat": False, "T.dat": True, "sigma_cap.DAT": False}
     assert (tmp_path / "T.dat").read_text() == "an earlier run's"

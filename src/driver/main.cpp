@@ -11,6 +11,7 @@
 #include "batch/batch_run.h"
 #include "batch/summary_merge.h"
 #include "capture/error.h"
+#include "capture/version.h"
 #include "driver/command_line.h"
 #include "records/console_run.h"
 #include "records/exit_status.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         std::fputs(driver::usage_text().c_str(), stdout);
         return records::complete;
       case driver::Command::Kind::Version:
-        std::printf("capture %s\n", std::string(driver::program_version).c_str());
+        std::printf("capture %s\n", std::string(capture::version).c_str());
         return records::complete;
       case driver::Command::Kind::Invalid:
         std::fprintf(stderr, "%s\n%s", command.error.c_str(), driver::usage_text().c_str());

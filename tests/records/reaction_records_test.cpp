@@ -121,8 +121,8 @@ TEST_F(ReactionRecords, EachFileReachesTheSystemWhenItsLastRecordIsWritten) {
 // once with diagnostic 75 naming the locked file, and nothing of the first is touched.
 TEST_F(ReactionRecords, FilesInUseAreRefusedToAnotherRunUntilClosed) {
   const auto names = records::ReactionFileNames::in(files.directory().string());
-  textio::write_free_form(channels.potential, {"first run"});
-  channels.potential.flush();
+  textio::write_free_form(channels[records::FileId::potential], {"first run"});
+  channels[records::FileId::potential].flush();
   const std::string refusal = "capture: severe (75): file is in use by another run, unit 3, file " +
                               files.path("sigma_cap.DAT").string();
   try {
