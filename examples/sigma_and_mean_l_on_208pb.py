@@ -30,7 +30,7 @@ def main(argv=None):
     figure, (sigma_axes, mean_l_axes) = plt.subplots(1, 2, figsize=(11, 4.5),
                                                      constrained_layout=True)
     for projectile in PROJECTILES:
-        result = capture.compute(projectile, TARGET, table)
+        result = capture.compute(projectile, TARGET, table=table)
         result.plot("sigma", ax=sigma_axes)
         result.plot("mean_l", ax=mean_l_axes)
     sigma_axes.set_title(f"Capture cross section on {TARGET}")

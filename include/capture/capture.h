@@ -9,6 +9,8 @@
 //   capture::write_files(result, "run");
 
 #include "capture/compute.h"
+#include "capture/compute_many.h"
+#include "capture/cross_section_factor.h"
 #include "capture/error.h"
 #include "capture/files.h"
 #include "capture/notation.h"

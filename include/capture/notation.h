@@ -28,4 +28,11 @@ std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem
 // "48Ca 248Cm", "48Ca+248Cm", "48ca + 248CM". Each nuclide as parse_nucleus reads it.
 std::optional<Reaction> parse_reaction(std::string_view text, std::string* problem = nullptr);
 
+// The name of a nucleus by mass number and element symbol, "16O", when its mass number is
+// a whole number of at least 1 and its proton number a whole number with a symbol (1 to
+// 110); otherwise "A<A>Z<Z>", each number in the shortest text that reads back as the same
+// value ("A16Z8.5"). A name holds only letters, digits, '.', '+' and '-', and never begins
+// with '-' or '.', so it may name a file.
+std::string nucleus_name(double A, double Z);
+
 }  // namespace capture

@@ -2,11 +2,11 @@
 pocket and the capture cross section against energy, computed by the capture library.
 
     >>> import capture
-    >>> result = capture.compute("16O", "208Pb")
+    >>> result = capture.compute("16O+208Pb")
     >>> result.energies, result.sigma          # MeV, mb
     >>> result.barrier.Bm, result.mean_l()
     >>> result.write("run")                    # the console program's four files
-    >>> capture.compute_many(["16O+208Pb", ("48Ca", "208Pb")])
+    >>> capture.compute_many(["16O+208Pb", ("48Ca", "208Pb")]).to_dataframe()
 
 See docs/python.md.
 """
@@ -15,20 +15,27 @@ from ._capture import CaptureError, NuclideTable, __version__
 from ._compute import compute, compute_many
 from ._default_table import default_table as _default_table
 from ._nucleus import Nucleus, Reaction
-from ._result import Barrier, BarrierDistribution, Potential, Result, ResultWarning
+from ._result import Barrier, BarrierDistribution, Potential, Result
+from ._scan import Scan
+from ._warning import CaptureWarning
 
 NuclideTable.default = staticmethod(_default_table)
+# The extension module's classes, shown where users find them.
+for _class in (Barrier, CaptureError, CaptureWarning, NuclideTable, Result):
+    _class.__module__ = __name__
+del _class
 
 __all__ = [
     "Barrier",
     "BarrierDistribution",
     "CaptureError",
+    "CaptureWarning",
     "Nucleus",
     "NuclideTable",
     "Potential",
     "Reaction",
     "Result",
-    "ResultWarning",
+    "Scan",
     "compute",
     "compute_many",
 ]

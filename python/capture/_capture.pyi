@@ -1,7 +1,9 @@
 # Types of the extension module capture._capture, for editors and type checkers.
-# Users call the package `capture`; NuclideTable and CaptureError are re-exported there.
+# Users call the package `capture`, which re-exports NuclideTable, CaptureError, Result and
+# Barrier; Result gains its Python attributes and methods in the package (_result.py).
 
 import os
+import pathlib
 from typing import Any, Sequence
 
 import numpy as np
@@ -30,12 +32,45 @@ class NuclideTable:
     def name(self) -> str:
         """The table's name in diagnostics: its file's full path, or the given name."""
 
+class Barrier:
+    """The barrier, pocket and compound-nucleus numbers; None where a shallow pocket
+    stopped the computation before them."""
+
+    fields: tuple[str, ...]
+    B0: float
+    RB0: float
+    Vpocket: float
+    Bcap: float
+    RB: float | None
+    Bm: float | None
+    hw: float | None
+    hw0: float | None
+    W1: float | None
+    Qvalue: float | None
+    Estar: float | None
+    mu: float | None
+    def as_dict(self) -> dict[str, float | None]: ...
+
+class Result:
+    """A reaction's computation, its arrays read-only views of the library's values."""
+
+    end: str
+    barrier: Barrier
+    energies: npt.NDArray[np.float64]
+    sigma: npt.NDArray[np.float64]
+    transmission: npt.NDArray[np.float64]
+    l_max: npt.NDArray[np.int32]
+    _nuclei: tuple[tuple[float, float], tuple[float, float]]
+    _potential: tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]
+    _barrier_distribution: tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]
+    _warnings: list[tuple[str, str]]
+    def write(self, directory: str | os.PathLike[str]) -> list[pathlib.Path]: ...
+
 def parse_nucleus(text: str) -> tuple[float, float]: ...
 def parse_reaction(text: str) -> tuple[tuple[float, float], tuple[float, float]]: ...
 def nucleus_name(A: float, Z: float) -> str: ...
 def compute(A1: float, Z1: float, A2: float, Z2: float, table: NuclideTable,
-            threads: int) -> dict[str, Any]: ...
-def write(parts: dict[str, Any], directory: str | os.PathLike[str]) -> list[str]: ...
+            threads: int) -> Result: ...
+def compute_many(reactions: Sequence[tuple[float, float, float, float]], table: NuclideTable,
+                 jobs: int) -> list[Result | CaptureError]: ...
 def cross_section_factors(mu: float, E: npt.ArrayLike) -> npt.NDArray[np.float64]: ...
-def summary_csv(reactions: Sequence[tuple[float, float, float, float]], table: NuclideTable,
-                jobs: int) -> str: ...

@@ -1,17 +1,14 @@
 """compute and compute_many: reactions computed by the library, the GIL released."""
 
-import csv
-import io
-from typing import TYPE_CHECKING, Any, Dict, Iterable, List, Optional, Union
+import warnings
+from typing import Iterable, Optional
 
 from . import _capture
 from ._capture import NuclideTable
 from ._default_table import default_table
-from ._nucleus import NucleusLike, Reaction, ReactionLike, as_reaction
+from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
-
-if TYPE_CHECKING:
-    import pandas
+from ._scan import Scan
 
 
 def _threads(value, name):
@@ -22,60 +19,44 @@ def _threads(value, name):
     return value
 
 
-def compute(projectile: NucleusLike, target: NucleusLike, table: Optional[NuclideTable] = None,
-            *, threads: Optional[int] = None) -> Result:
-    """Computes the capture of `projectile` on `target` and returns its Result.
+def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTable] = None,
+            threads: Optional[int] = None) -> Result:
+    """Computes the capture of a reaction and returns its Result.
 
-    A nucleus is a name ("48Ca"), an (A, Z) pair or a Nucleus. `table` is a NuclideTable,
-    the package's default table when None. `threads` computes the energies on that many
-    threads, one per core when None; the numbers do not depend on it. The GIL is released
-    while the library computes, so Python threads may compute reactions side by side.
+    The reaction is given as one argument, a name ("16O+208Pb"), a Reaction or a
+    (projectile, target) pair, or as two nuclei, each a name ("48Ca"), an (A, Z) pair or
+    a Nucleus: compute("16O+208Pb") and compute("16O", "208Pb") are the same. `table` is
+    a NuclideTable, the package's default table when None. `threads` computes the
+    energies on that many threads, one per core when None; the numbers do not depend on
+    it. The GIL is released while the library computes, so Python threads may compute
+    reactions side by side.
 
-    Raises ValueError for arguments that are not nuclei and CaptureError (with `.number`)
-    for what would end a console run: a malformed table record the computation reaches,
-    an energy grid of more than 50000 energies.
+    Each of the Result's warnings is issued through warnings.warn as a CaptureWarning.
+    Raises TypeError or ValueError for arguments that are not a reaction, and
+    CaptureError (with `.number`) for what would end a console run: a malformed table
+    record the computation reaches, an energy grid of more than 50000 energies.
     """
-    reaction = Reaction(projectile, target)
+    (A1, Z1), (A2, Z2) = reaction_of(reaction)
     table = default_table() if table is None else table
-    (A1, Z1), (A2, Z2) = reaction
-    return Result._from_parts(_capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads")))
-
-
-# The columns of summary.csv that are not reals.
-_WHOLE_NUMBER_COLUMNS = ("line", "energies")
-_TEXT_COLUMNS = ("reaction", "end", "warnings")
-
-
-def _typed(column, field):
-    if field == "":
-        return None
-    if column in _TEXT_COLUMNS:
-        return field
-    return int(field) if column in _WHOLE_NUMBER_COLUMNS else float(field)
+    result = _capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads"))
+    for warning in result.warnings:
+        warnings.warn(warning, stacklevel=2)
+    return result
 
 
 def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable] = None, *,
-                 jobs: Optional[int] = None) -> Union["pandas.DataFrame", List[Dict[str, Any]]]:
-    """Computes many reactions side by side and returns their summary.
+                 jobs: Optional[int] = None) -> Scan:
+    """Computes many reactions side by side and returns them as a Scan.
 
-    `reactions` is an iterable of reactions, each a name ("48Ca+248Cm") or a
-    (projectile, target) pair of nuclei. They are computed on `jobs` threads (one per
-    core when None) with the GIL released, each reaction's energies on its own thread,
-    as batch mode does. Returns a pandas DataFrame when pandas is importable, else a
-    list of dicts (None for an empty field), with the columns of batch mode's
-    summary.csv: line (the position in `reactions`, from 1), reaction (its directory
-    name in a batch, such as "16O_208Pb"), end ("complete", "shallow pocket" or
-    "error N"), A1, Z1, A2, Z2, B0, RB, Bm, hw, hw0, W1, Bcap, Qvalue, E*, energies,
-    warnings (the codes of the reaction's warnings, separated by ";").
-    A reaction that fails gets an "error N" row; the others go on.
+    `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
+    (projectile, target) pair of nuclei; a single reaction is a TypeError. They are
+    computed on `jobs` threads (one per core when None) with the GIL released, each
+    reaction's energies on its own thread, as batch mode does. A reaction that fails has
+    its CaptureError among the Scan's results, and the others go on; the warnings are in
+    the results and the table, not issued. Arguments that are not reactions raise
+    TypeError or ValueError before anything is computed.
     """
-    partners = [as_reaction(reaction) for reaction in reactions]
+    chosen = reactions_of(reactions)
     table = default_table() if table is None else table
-    text = _capture.summary_csv([(p.A, p.Z, t.A, t.Z) for p, t in partners], table,
-                                _threads(jobs, "jobs"))
-    try:
-        import pandas
-    except ImportError:
-        return [{name: _typed(name, value) for name, value in row.items()}
-                for row in csv.DictReader(io.StringIO(text))]
-    return pandas.read_csv(io.StringIO(text))
+    numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
+    return Scan(chosen, _capture.compute_many(numbers, table, _threads(jobs, "jobs")))

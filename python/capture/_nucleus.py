@@ -8,12 +8,19 @@ from typing import Tuple, Union
 from . import _capture
 
 
+def _exact(value):
+    """A whole number as an int (16.0 becomes 16), any other real as a float: the same
+    value, shown as it is meant."""
+    return int(value) if float(value).is_integer() else float(value)
+
+
 class Nucleus(collections.namedtuple("Nucleus", "A Z")):
     """A nucleus: mass number A and proton number Z, Nucleus(48, 20) for 48Ca.
 
     A and Z are real numbers, used exactly as given (as the console program takes
-    them); a ValueError says why a pair is not a nucleus: a value that is not finite,
-    A below 1, Z below 0 or Z above A. str() gives the name, "48Ca".
+    them), whole ones held as int; a ValueError says why a pair is not a nucleus: a
+    value that is not finite, A below 1, Z below 0 or Z above A. str() gives the
+    name, "48Ca".
     """
 
     __slots__ = ()
@@ -30,7 +37,7 @@ class Nucleus(collections.namedtuple("Nucleus", "A Z")):
             raise ValueError(f"Z = {Z!r}: a proton number is not negative")
         if Z > A:
             raise ValueError(f"Z = {Z!r} exceeds A = {A!r}")
-        return super().__new__(cls, A, Z)
+        return super().__new__(cls, _exact(A), _exact(Z))
 
     @classmethod
     def parse(cls, text):
@@ -44,7 +51,7 @@ class Nucleus(collections.namedtuple("Nucleus", "A Z")):
 
 #: What a nucleus may be given as: "48Ca", (48, 20) or Nucleus(48, 20).
 NucleusLike = Union[str, Tuple[float, float], "Nucleus"]
-#: What a reaction may be given as: "48Ca+248Cm" or a (projectile, target) pair.
+#: What a reaction may be given as: "48Ca+248Cm", a Reaction or a (projectile, target) pair.
 ReactionLike = Union[str, Tuple[NucleusLike, NucleusLike], "Reaction"]
 
 
@@ -87,6 +94,25 @@ class Reaction(collections.namedtuple("Reaction", "projectile target")):
 
 
 def as_reaction(value):
-    """A Reaction from a name such as "48Ca+248Cm" or a (projectile, target) pair."""
+    """A Reaction from a name such as "48Ca+248Cm", a Reaction or a (projectile, target)
+    pair."""
     return _as(Reaction, value, 'a reaction: give a name such as "48Ca+248Cm" or a '
                                 "(projectile, target) pair")
+
+
+def reaction_of(arguments):
+    """The Reaction that compute's positional arguments give: one reaction, or two nuclei."""
+    if len(arguments) == 1:
+        return as_reaction(arguments[0])
+    if len(arguments) == 2:
+        return Reaction(*arguments)
+    raise TypeError(f"give one reaction (\"16O+208Pb\", a Reaction) or two nuclei, not "
+                    f"{len(arguments)} arguments (the table is given as table=...)")
+
+
+def reactions_of(reactions):
+    """The Reactions of an iterable of reactions; a single reaction is a TypeError."""
+    if isinstance(reactions, (str, Reaction)):
+        raise TypeError(f"{reactions!r} is one reaction: give a list of reactions, or "
+                        f"compute it with capture.compute")
+    return [as_reaction(reaction) for reaction in reactions]

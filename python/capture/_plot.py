@@ -13,6 +13,15 @@ KINDS = {
 }
 
 
+def why_no_curve(result, kind):
+    """Why `result` has no curve of `kind`, or None when it has one."""
+    if kind == "potential" or result.end == "complete":
+        return None
+    return (f"{result.reaction}: no {kind} curve: the capture pocket is too shallow "
+            f"(Bcap = {result.barrier.Bcap:.3f} MeV, less than 1 MeV), so no energy was "
+            f"computed")
+
+
 def plot(result, kind, ax):
     if kind not in KINDS:
         raise ValueError(f"kind = {kind!r} is not one of {', '.join(map(repr, KINDS))}")
@@ -20,10 +29,15 @@ def plot(result, kind, ax):
     if ax is None:
         import matplotlib.pyplot as plt
         _, ax = plt.subplots()
-    ax.plot(x(result), y(result), label=str(result.reaction))
-    if logarithmic:
-        ax.set_yscale("log")
+    reason = why_no_curve(result, kind)
+    if reason:
+        ax.text(0.5, 0.5, reason, transform=ax.transAxes, ha="center", va="center", wrap=True)
+    else:
+        ax.plot(x(result), y(result), label=str(result.reaction))
+        if logarithmic:
+            ax.set_yscale("log")
     ax.set_xlabel(x_label)
     ax.set_ylabel(y_label)
-    ax.legend()
+    if ax.get_lines():
+        ax.legend()
     return ax

@@ -3,12 +3,17 @@
 
 #include <pybind11/pybind11.h>
 
+#include "capture/error.h"
+
 namespace capture_python {
 
 void bind_errors(pybind11::module_& module);   // CaptureError
 void bind_table(pybind11::module_& module);    // NuclideTable
 void bind_nuclei(pybind11::module_& module);   // nucleus names and notation
-void bind_compute(pybind11::module_& module);  // compute, write, cross_section_factors
-void bind_summary(pybind11::module_& module);  // summary_csv, for compute_many
+void bind_result(pybind11::module_& module);   // Result, Barrier
+void bind_compute(pybind11::module_& module);  // compute, compute_many, cross_section_factors
+
+// A capture.CaptureError instance for `failure`, not raised.
+pybind11::object capture_error(const capture::Error& failure);
 
 }  // namespace capture_python

@@ -1,43 +1,48 @@
-// Computing a reaction and writing a result's files, with the GIL released while the
-// library works.
+// Computing reactions, one or many, with the GIL released while the library works.
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
-#include <pybind11/stl/filesystem.h>
 
-#include <filesystem>
+#include <array>
+#include <variant>
+#include <vector>
 
 #include "bindings.h"
 #include "capture/compute.h"
-#include "capture/files.h"
-#include "cross_section/transmission.h"
-#include "result_parts.h"
+#include "capture/compute_many.h"
+#include "capture/cross_section_factor.h"
 
 namespace py = pybind11;
 
 namespace capture_python {
 namespace {
 
-py::dict compute(double A1, double Z1, double A2, double Z2, const capture::NuclideTable& table,
-                 unsigned threads) {
-  capture::Result result;
-  {
-    py::gil_scoped_release released;
-    result = capture::compute({A1, Z1, A2, Z2}, table, {threads});
-  }
-  return parts_of(result);
+capture::Result compute(double A1, double Z1, double A2, double Z2,
+                        const capture::NuclideTable& table, unsigned threads) {
+  py::gil_scoped_release released;
+  return capture::compute({A1, Z1, A2, Z2}, table, {threads});
 }
 
-// The names of the files written, in the order the documents list them.
-std::vector<std::string> write(const py::dict& parts, const std::filesystem::path& directory) {
-  const capture::Result result = result_of(parts);
+// Each reaction's Result, or the CaptureError that ended it.
+py::list compute_many(const std::vector<std::array<double, 4>>& numbers,
+                      const capture::NuclideTable& table, unsigned jobs) {
+  std::vector<capture::Reaction> reactions;
+  reactions.reserve(numbers.size());
+  for (const auto& [A1, Z1, A2, Z2] : numbers) reactions.push_back({A1, Z1, A2, Z2});
+  std::vector<capture::Outcome> outcomes;
   {
     py::gil_scoped_release released;
-    capture::write_files(result, directory.string());
+    outcomes = capture::compute_many(reactions, table, {jobs});
   }
-  std::vector<std::string> names;
-  for (const capture::OutputFile& file : capture::output_files()) names.emplace_back(file.name);
-  return names;
+  py::list results;
+  for (capture::Outcome& outcome : outcomes) {
+    if (auto* result = std::get_if<capture::Result>(&outcome)) {
+      results.append(py::cast(std::move(*result)));
+    } else {
+      results.append(capture_error(std::get<capture::Error>(outcome)));
+    }
+  }
+  return results;
 }
 
 py::array_t<double> cross_section_factors(
@@ -46,7 +51,7 @@ py::array_t<double> cross_section_factors(
   const double* energies = E.data();
   double* out = factors.mutable_data();
   for (py::ssize_t k = 0; k < E.size(); ++k)
-    out[k] = cross_section::cross_section_factor(mu, energies[k]);
+    out[k] = capture::cross_section_factor(mu, energies[k]);
   return factors;
 }
 
@@ -55,10 +60,10 @@ py::array_t<double> cross_section_factors(
 void bind_compute(py::module_& module) {
   module.def("compute", &compute, py::arg("A1"), py::arg("Z1"), py::arg("A2"), py::arg("Z2"),
              py::arg("table"), py::arg("threads"),
-             "The parts of a reaction's Result (see result_parts.h); threads 0: one per core.");
-  module.def("write", &write, py::arg("parts"), py::arg("directory"),
-             "Writes the files of a Result's parts into an existing directory; returns their "
-             "names.");
+             "The Result of a reaction; threads 0: one per core.");
+  module.def("compute_many", &compute_many, py::arg("reactions"), py::arg("table"), py::arg("jobs"),
+             "Computes each (A1, Z1, A2, Z2) on `jobs` threads (0: one per core); for each, its "
+             "Result or the CaptureError that ended it, in order.");
   module.def("cross_section_factors", &cross_section_factors, py::arg("mu"), py::arg("E"),
              "pi / k^2 in mb at each energy E (MeV) for the reduced-mass energy mu (MeV): the "
              "factor of the partial-wave sum of the cross section.");

@@ -3,14 +3,26 @@
 #include <exception>
 
 #include "bindings.h"
-#include "capture/error.h"
 
 namespace py = pybind11;
 
 namespace capture_python {
+namespace {
+
+py::handle error_type;
+
+}  // namespace
+
+py::object capture_error(const capture::Error& failure) {
+  // The instance is made by calling the type, as Python raises it.
+  py::object instance = error_type(failure.what());
+  instance.attr("number") = failure.number();
+  return instance;
+}
 
 void bind_errors(py::module_& module) {
   static py::exception<capture::Error> error(module, "CaptureError", PyExc_RuntimeError);
+  error_type = error;
   error.attr("__doc__") =
       "A failure that would end a console run: str() is the diagnostic line the console "
       "program prints, `number` its number (the console program's exit status).";
@@ -19,10 +31,7 @@ void bind_errors(py::module_& module) {
     try {
       if (failure) std::rethrow_exception(failure);
     } catch (const capture::Error& e) {
-      // py::exception's own call sets the error; the instance is made by calling the type.
-      py::object instance = py::handle(error.ptr())(e.what());
-      instance.attr("number") = e.number();
-      PyErr_SetObject(error.ptr(), instance.ptr());
+      PyErr_SetObject(error_type.ptr(), capture_error(e).ptr());
     }
   });
 }

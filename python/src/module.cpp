@@ -12,6 +12,6 @@ PYBIND11_MODULE(_capture, module) {
   capture_python::bind_errors(module);
   capture_python::bind_table(module);
   capture_python::bind_nuclei(module);
+  capture_python::bind_result(module);
   capture_python::bind_compute(module);
-  capture_python::bind_summary(module);
 }

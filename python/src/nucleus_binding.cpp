@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "batch/reaction_name.h"
 #include "bindings.h"
 #include "capture/notation.h"
 
@@ -36,7 +35,7 @@ void bind_nuclei(py::module_& module) {
   module.def("parse_reaction", &parse_reaction, py::arg("text"),
              "((A1, Z1), (A2, Z2)) of a reaction written \"48Ca+248Cm\" or \"48Ca 248Cm\"; "
              "ValueError saying why when the text is none.");
-  module.def("nucleus_name", &batch::partner_name, py::arg("A"), py::arg("Z"),
+  module.def("nucleus_name", &capture::nucleus_name, py::arg("A"), py::arg("Z"),
              "\"16O\" for (16, 8); \"A<A>Z<Z>\" where A or Z is not whole or Z has no symbol.");
 }
 

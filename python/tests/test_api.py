@@ -1,8 +1,13 @@
-"""The package's API: nuclei, results, errors and the default table."""
+"""The package's API: reactions and nuclei, results, warnings, errors and the default table."""
 
+import gc
+import os
 import pathlib
 import pickle
+import subprocess
+import sys
 import tomllib
+import warnings
 
 import numpy as np
 import pytest
@@ -19,10 +24,11 @@ def same_result(a, b):
                 (a.barrier_distribution.D, b.barrier_distribution.D))))
 
 
-def test_a_nucleus_is_a_name_a_pair_or_a_nucleus(reference_table):
-    results = [capture.compute(projectile, target, reference_table) for projectile, target in (
-        ("48Ca", "248Cm"), ((48, 20), (248, 96)),
-        (capture.Nucleus(48, 20), capture.Nucleus.parse("Cm-248")))]
+def test_one_reaction_in_every_notation(reference_table):
+    given = [("48Ca+248Cm",), (" 48ca + 248CM",), (capture.Reaction.parse("48Ca 248Cm"),),
+             (("48Ca", "248Cm"),), ("48Ca", "248Cm"), ((48, 20), (248.0, 96)),
+             (capture.Nucleus(48, 20), capture.Nucleus.parse("Cm-248"))]
+    results = [capture.compute(*reaction, table=reference_table) for reaction in given]
     assert str(results[0].reaction) == "48Ca+248Cm"
     assert results[0].reaction == ((48, 20), (248, 96))
     assert all(same_result(results[0], other) for other in results[1:])
@@ -36,12 +42,25 @@ def test_a_nucleus_is_a_name_a_pair_or_a_nucleus(reference_table):
 ])
 def test_what_is_not_a_nucleus_is_refused(projectile, error, reference_table):
     with pytest.raises(error):
-        capture.compute(projectile, "208Pb", reference_table)
+        capture.compute(projectile, "208Pb", table=reference_table)
     with pytest.raises(error):
         capture.compute_many([("16O", "208Pb"), (projectile, "208Pb")], reference_table)
 
 
-def test_names():
+@pytest.mark.parametrize("arguments, message", [
+    ((), "0 arguments"),
+    (("16O", "208Pb", object()), "table="),
+    (("16O+208Pb+4He",), "not a reaction"),
+])
+def test_what_is_not_a_reaction_is_refused(arguments, message):
+    with pytest.raises((TypeError, ValueError), match=message):
+        capture.compute(*arguments)
+
+
+def test_nuclei_show_whole_numbers_as_integers():
+    assert repr(capture.Nucleus.parse("16O")) == "Nucleus(A=16, Z=8)"
+    assert repr(capture.Nucleus(16.0, np.float64(8))) == "Nucleus(A=16, Z=8)"
+    assert repr(capture.Nucleus(16.5, 8)) == "Nucleus(A=16.5, Z=8)"
     assert capture.Reaction.parse("48ca + 248CM") == (capture.Nucleus(48, 20), (248, 96))
     assert str(capture.Nucleus(16.5, 8)) == "A16.5Z8"
     with pytest.raises(ValueError, match="Xx"):
@@ -49,14 +68,16 @@ def test_names():
 
 
 def test_a_complete_result(reference_table):
-    result = capture.compute("16O", "208Pb", reference_table)
+    result = capture.compute("16O+208Pb", table=reference_table)
     assert result.end == "complete"
     b = result.barrier
     assert b.Bm == pytest.approx(74.182, abs=5e-4)
     assert b.Bcap == pytest.approx(16.486, abs=5e-4)
     assert b.Estar == b.B0 + b.Qvalue
-    assert list(b.as_dict()) == ["B0", "RB0", "Vpocket", "Bcap", "RB", "Bm", "hw", "hw0",
-                                 "W1", "Qvalue", "Estar", "mu"]
+    assert capture.Barrier.fields == ("B0", "RB0", "Vpocket", "Bcap", "RB", "Bm", "hw", "hw0",
+                                      "W1", "Qvalue", "Estar", "mu")
+    assert list(b.as_dict()) == list(capture.Barrier.fields)
+    assert b.as_dict()["Bm"] == b.Bm and repr(b).startswith(f"Barrier(B0={b.B0!r}, RB0=")
     assert len(result.potential.r) == len(result.potential.V) == 84
     assert len(result.barrier_distribution.B) == len(result.barrier_distribution.D) == 201
     assert np.array_equal(result.energies, 62.0 + 0.5 * np.arange(87))
@@ -67,34 +88,71 @@ def test_a_complete_result(reference_table):
     assert np.all(result.l_max >= 10)
     assert np.all(result.transmission[waves > result.l_max[:, np.newaxis]] == 0)
     assert np.all(result.transmission[np.arange(87), result.l_max] > 0)
-    with pytest.raises(ValueError, match="read-only"):
-        result.sigma[0] = 1.0
+    assert repr(result) == ("<capture.Result 16O+208Pb: complete, 87 energies 62 to 105 MeV, "
+                            "Bm = 74.182 MeV>")
+
+
+def test_arrays_are_read_only_views_that_keep_the_result_alive(reference_table):
+    result = capture.compute("16O", "208Pb", table=reference_table)
+    views = (result.sigma, result.transmission, result.potential.V)
+    for array in (*views, result.l_max):
+        with pytest.raises(ValueError, match="read-only"):
+            array[0] = 1.0
+    for array in views:
+        with pytest.raises(ValueError):
+            array.flags.writeable = True
+        assert array.base is result
+    copies = [view.copy() for view in views]
+    del result
+    gc.collect()
+    garbage = [np.full(100_000, 7.0) for _ in range(20)]  # would reuse freed memory
+    assert all(np.array_equal(view, copy) for view, copy in zip(views, copies))
+    del garbage
 
 
 def test_a_shallow_pocket_result(reference_table, tmp_path):
-    result = capture.compute("80Se", "208Pb", reference_table)
+    result = capture.compute("80Se+208Pb", table=reference_table)
     assert result.end == "shallow_pocket"
     assert result.barrier.Bcap == pytest.approx(0.549, abs=5e-4)
     assert result.barrier.Bm is None and result.barrier.mu is None
     assert len(result.potential.r) == 63
     assert result.energies.shape == (0,) and result.transmission.shape == (0, 151)
     assert result.mean_l().shape == (0,) and result.spin_distribution().shape == (0, 151)
+    assert repr(result) == ("<capture.Result 80Se+208Pb: shallow_pocket, B0 = 285.440 MeV, "
+                            "Bcap = 0.549 MeV>")
     (tmp_path / "T.dat").write_text("an earlier run's")
     assert result.write(tmp_path) == [tmp_path / name for name in
                                       ("Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT")]
     assert {p.name: p.stat().st_size > 0 for p in tmp_path.iterdir()} == {
         "Potential.DAT": True, "Bdis.dat": False, "T.dat": True, "sigma_cap.DAT": False}
     assert (tmp_path / "T.dat").read_text() == "an earlier run's"
+    with pytest.raises(FileExistsError):
+        result.write(tmp_path / "T.dat")  # a file, not a directory
 
 
-def test_warnings_say_what_is_not_physical(reference_table):
-    result = capture.compute("16O", (300, 82), reference_table)  # 300Pb is not in the table
+def test_warnings_are_issued_and_kept(reference_table):
+    with pytest.warns(capture.CaptureWarning) as issued:
+        result = capture.compute("16O", (300, 82), table=reference_table)
     assert [w.code for w in result.warnings] == ["missing-nuclide", "missing-nuclide"]
-    assert result.warnings[0].startswith("the target (A = 300, Z = 82) is not in the nuclide table")
-    assert result.warnings[1].startswith("the compound nucleus (A = 316, Z = 90) is not")
+    assert [w.message for w in issued] == result.warnings
+    assert issued[0].filename == __file__  # pointed at the caller of compute
+    assert str(result.warnings[0]).startswith(
+        "the target (A = 300, Z = 82) is not in the nuclide table")
+    assert str(result.warnings[1]).startswith("the compound nucleus (A = 316, Z = 90) is not")
+    assert ", 2 warnings," in repr(result)
     assert pickle.loads(pickle.dumps(result.warnings)) == result.warnings
-    assert [w.code for w in pickle.loads(pickle.dumps(result.warnings))] == [
-        w.code for w in result.warnings]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        capture.compute("16O", "208Pb", table=reference_table)  # an ordinary reaction
+
+
+def test_python_dash_w_error_raises_the_warning():
+    run = subprocess.run([sys.executable, "-W", "error", "-c",
+                          'import capture; capture.compute("16O", "300Pb")'],
+                         capture_output=True, text=True, env=os.environ)
+    assert run.returncode == 1
+    assert run.stderr.splitlines()[-1].startswith(
+        "capture.CaptureWarning: the target (A = 300, Z = 82) is not in the nuclide table")
 
 
 def test_capture_errors_carry_the_diagnostic(reference_table, tmp_path):
@@ -108,11 +166,11 @@ def test_capture_errors_carry_the_diagnostic(reference_table, tmp_path):
     # a partner not in the table is looked for up to the end.
     table = capture.NuclideTable.from_text(reference_table_text() + "300 x 1 2 3\r\n")
     with pytest.raises(capture.CaptureError) as malformed:
-        capture.compute("16O", (208.5, 82), table)
+        capture.compute("16O", (208.5, 82), table=table)
     assert malformed.value.number == 59
-    assert capture.compute("16O", "208Pb", table).end == "complete"
+    assert capture.compute("16O", "208Pb", table=table).end == "complete"
     with pytest.raises(ValueError, match="threads"):
-        capture.compute("16O", "208Pb", reference_table, threads=0)
+        capture.compute("16O", "208Pb", table=reference_table, threads=0)
 
 
 def test_the_default_table_is_the_packaged_one():
@@ -122,7 +180,7 @@ def test_the_default_table_is_the_packaged_one():
     assert table.name == str(path)
     by_default = capture.compute("16O", "208Pb")
     assert by_default.end == "complete"
-    assert same_result(by_default, capture.compute("16O", "208Pb", capture.NuclideTable(path)))
+    assert same_result(by_default, capture.compute("16O", "208Pb", table=capture.NuclideTable(path)))
 
 
 def test_version_is_the_projects():

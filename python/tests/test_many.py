@@ -1,4 +1,4 @@
-"""compute_many: the rows of batch mode's summary.csv."""
+"""compute_many: the results of many reactions, and their table against batch mode's."""
 
 import csv
 import os
@@ -10,13 +10,14 @@ import pytest
 
 import capture
 from conftest import reference_table_text
+from test_api import same_result
 
 REACTIONS = [
     "16O+208Pb",                # complete
     ("80Se", "208Pb"),          # shallow pocket
     capture.Reaction("12C", (12, 6)),
     ((16, 8), (208.5, 82)),     # reaches the malformed record: error 59
-    "16O + 208Pb",              # again: named 16O_208Pb_2
+    "16O + 208Pb",              # again
     ((1000, 900), "208Pb"),     # warnings: neither barrier nor pocket
 ]
 
@@ -29,8 +30,13 @@ def table_file(tmp_path_factory):
 
 
 @pytest.fixture(scope="module")
+def scan(table_file):
+    return capture.compute_many(REACTIONS, capture.NuclideTable(table_file), jobs=2)
+
+
+@pytest.fixture(scope="module")
 def batch_summary(table_file):
-    """summary.csv of the console program's batch mode for REACTIONS."""
+    """The rows of summary.csv of the console program's batch mode for REACTIONS."""
     directory = table_file.parent
     lines = []
     for reaction in REACTIONS:
@@ -41,33 +47,58 @@ def batch_summary(table_file):
                           "--table", str(table_file), "--out", "out"],
                          cwd=directory, capture_output=True, text=True)
     assert run.returncode == 1, run.stderr  # one line ended with a diagnostic
-    return directory / "out" / "summary.csv"
+    with open(directory / "out" / "summary.csv", newline="") as summary:
+        return list(csv.DictReader(summary))
 
 
-def test_the_dataframe_is_batch_modes_summary(table_file, batch_summary):
-    pandas = pytest.importorskip("pandas")
-    rows = capture.compute_many(REACTIONS, capture.NuclideTable(table_file), jobs=2)
-    expected = pandas.read_csv(batch_summary)
-    pandas.testing.assert_frame_equal(rows, expected, check_exact=True)
-    assert list(rows["end"]) == ["complete", "shallow pocket", "complete", "error 59",
-                                 "complete", "shallow pocket"]
-    assert list(rows["reaction"])[4] == "16O_208Pb_2"
-    assert rows["warnings"].iloc[-1] == "no-barrier;no-pocket"
+@pytest.mark.filterwarnings("ignore::capture.CaptureWarning")
+def test_the_results_are_those_of_compute(scan, table_file):
+    table = capture.NuclideTable(table_file)
+    assert len(scan) == len(scan.results) == len(REACTIONS)
+    assert scan.reactions == [capture._nucleus.as_reaction(r) for r in REACTIONS]
+    for reaction, outcome in zip(scan.reactions, scan.results):
+        if reaction == ((16, 8), (208.5, 82)):
+            assert isinstance(outcome, capture.CaptureError) and outcome.number == 59
+        else:
+            assert same_result(outcome, capture.compute(reaction, table=table))
+    assert repr(scan) == ("<capture.Scan of 6 reactions: 3 complete, 2 shallow_pocket, "
+                          "1 error>")
 
 
-def test_without_pandas_a_list_of_dicts(table_file, batch_summary, monkeypatch):
-    monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas fails
-    rows = capture.compute_many(REACTIONS, capture.NuclideTable(table_file))
-    with open(batch_summary, newline="") as summary:
-        expected = list(csv.DictReader(summary))
-    assert [list(row) for row in rows] == [list(row) for row in expected]
-    for row, text in zip(rows, expected):
-        for name, value in row.items():
-            if text[name] == "":
-                assert value is None, name
-            elif name in ("reaction", "end", "warnings"):
-                assert value == text[name]
+def test_the_table_holds_batch_modes_summary(scan, batch_summary):
+    rows = scan.rows()
+    assert list(rows[0]) == ["reaction", "end", "A1", "Z1", "A2", "Z2",
+                             *capture.Barrier.fields, "energies", "warnings"]
+    assert [row["end"] for row in rows] == ["complete", "shallow_pocket", "complete",
+                                            "error 59", "complete", "shallow_pocket"]
+    assert rows[0]["reaction"] == "16O+208Pb" and rows[3]["reaction"] == "16O+A208.5Z82"
+    assert rows[-1]["warnings"] == ["no-barrier", "no-pocket"]
+    # The batch's columns, spelled its way, hold the same values.
+    spelled = {"E*": "Estar"}
+    for row, expected in zip(rows, batch_summary):
+        assert row["end"] == expected["end"].replace("shallow pocket", "shallow_pocket")
+        assert ";".join(dict.fromkeys(row["warnings"])) == expected["warnings"]
+        for column in list(expected)[3:-1]:
+            value = row[spelled.get(column, column)]
+            if expected[column] == "":
+                assert value is None, column
             else:
-                assert isinstance(value, int if name in ("line", "energies") else float), name
-                assert value == float(text[name]) or np.isnan(value), name
-    assert rows[1]["RB"] is None and rows[1]["Bcap"] > 0
+                assert value == float(expected[column]) or np.isnan(value), column
+
+
+def test_a_dataframe_with_pandas_and_rows_without(scan, monkeypatch):
+    pandas = pytest.importorskip("pandas")
+    frame = scan.to_dataframe()
+    assert list(frame.columns) == list(scan.rows()[0])
+    assert frame.loc[0, "Estar"] == scan.results[0].barrier.Estar
+    assert frame.loc[5, "warnings"] == ["no-barrier", "no-pocket"]
+    monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas fails
+    with pytest.raises(ImportError):
+        scan.to_dataframe()
+    assert scan.rows()[0]["end"] == "complete"
+
+
+@pytest.mark.parametrize("reactions", ["16O+208Pb", capture.Reaction("16O", "208Pb")])
+def test_a_single_reaction_is_refused(reactions, reference_table):
+    with pytest.raises(TypeError, match="one reaction"):
+        capture.compute_many(reactions, reference_table)

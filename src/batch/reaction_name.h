@@ -8,14 +8,7 @@
 
 namespace batch {
 
-// A partner by mass number and element symbol, "16O", when its mass number is a
-// whole number of at least 1 and its proton number a whole number with a symbol
-// (1 to 110); otherwise "A<A>Z<Z>", each number in the shortest text that reads back
-// as the same value ("A16Z8.5"). A name holds only letters, digits, '.', '+' and '-',
-// and never begins with '-' or '.'.
-std::string partner_name(double A, double Z);
-
-// "<first partner>_<second partner>".
+// "<first partner>_<second partner>", each partner named by capture::nucleus_name.
 std::string reaction_name(const capture::Reaction& reaction);
 
 // The names made distinct in order: the second "16O_208Pb" becomes "16O_208Pb_2", the

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "nuclide/element_symbols.h"
+#include "nuclide/reaction.h"
+#include "textio/shortest_number.h"
 
 namespace capture {
 namespace {
@@ -103,6 +105,14 @@ std::optional<Reaction> parse_reaction(std::string_view text, std::string* probl
   const auto target = parse_nucleus(reaction.substr(second_start), problem);
   if (!target) return std::nullopt;
   return Reaction{projectile->A, projectile->Z, target->A, target->Z};
+}
+
+std::string nucleus_name(double A, double Z) {
+  const std::string_view symbol = nuclide::element_symbol(Z);
+  if (nuclide::is_whole(A) && A >= 1.0 && nuclide::is_whole(Z) && symbol != "  ") {
+    return textio::shortest_number(A) + std::string(symbol.substr(0, symbol.find(' ')));
+  }
+  return "A" + textio::shortest_number(A) + "Z" + textio::shortest_number(Z);
 }
 
 }  // namespace capture

@@ -10,7 +10,10 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <variant>
+#include <vector>
 
+#include "capture/compute_many.h"
 #include "capture/error.h"
 #include "support/program_run.h"
 
@@ -121,6 +124,30 @@ TEST(Compute, FailuresAreNumberedErrors) {
     EXPECT_STREQ(error.what(),
                  "capture: severe (30): open failure, unit 1, file /nonexistent/WS4_Beta4.txt");
   }
+}
+
+// Outcomes in the order of the reactions, each as compute gives it alone, for any number
+// of jobs; a failing reaction holds its error and the others go on.
+TEST(ComputeMany, OutcomesInOrderAsComputedAlone) {
+  const auto table =
+      capture::NuclideTable::from_text(test_support::reference_table() + "\n", "WS4_Beta4.txt");
+  const std::vector<capture::Reaction> reactions = {
+      {48, 20, 248, 96}, {16, 8.5, 208, 82}, {80, 34, 208, 82}, {16, 8, 208, 82}};
+  for (unsigned jobs : {1u, 3u}) {
+    SCOPED_TRACE(jobs);
+    const std::vector<capture::Outcome> outcomes = capture::compute_many(reactions, table, {jobs});
+    ASSERT_EQ(outcomes.size(), reactions.size());
+    for (std::size_t i : {0u, 2u, 3u}) {
+      ASSERT_TRUE(std::holds_alternative<capture::Result>(outcomes[i])) << i;
+      EXPECT_TRUE(same_bits(std::get<capture::Result>(outcomes[i]),
+                            capture::compute(reactions[i], table, {1})))
+          << i;
+    }
+    EXPECT_EQ(std::get<capture::Result>(outcomes[2]).end, capture::End::ShallowPocket);
+    ASSERT_TRUE(std::holds_alternative<capture::Error>(outcomes[1]));
+    EXPECT_EQ(std::get<capture::Error>(outcomes[1]).number(), 24);
+  }
+  EXPECT_TRUE(capture::compute_many({}, table).empty());
 }
 
 }  // namespace

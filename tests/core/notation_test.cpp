@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -99,6 +101,45 @@ TEST(ParseReaction, RejectsWithTheReasonOfTheFaultyPart) {
     std::string problem;
     EXPECT_FALSE(capture::parse_reaction(c.text, &problem)) << c.text;
     EXPECT_EQ(problem, c.problem) << c.text;
+  }
+}
+
+TEST(NucleusName, MassNumberAndElementSymbolForARealNuclide) {
+  struct Case {
+    double A, Z;
+    const char* name;
+  };
+  for (const Case& c : {Case{16, 8, "16O"}, Case{208, 82, "208Pb"}, Case{1, 1, "1H"},
+                        Case{280, 110, "280Ds"}, Case{238, 92, "238U"}}) {
+    EXPECT_EQ(capture::nucleus_name(c.A, c.Z), c.name);
+  }
+}
+
+TEST(NucleusName, NumbersWhenThereIsNoSymbolOrTheyAreNotWhole) {
+  struct Case {
+    double A, Z;
+    const char* name;
+  };
+  for (const Case& c : {Case{16, 8.5, "A16Z8.5"}, Case{16.25, 8, "A16.25Z8"},
+                        Case{294, 111, "A294Z111"}, Case{1, 0, "A1Z0"}, Case{0, 8, "A0Z8"},
+                        Case{-16, 8, "A-16Z8"}, Case{16, -8, "A16Z-8"}, Case{0.1, 8, "A0.1Z8"}}) {
+    EXPECT_EQ(capture::nucleus_name(c.A, c.Z), c.name);
+  }
+}
+
+TEST(NucleusName, NeverLeavesItsDirectory) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double A : {16.0, -1e300, 1e22, 0.5, -0.0, nan, inf, -inf}) {
+    for (const double Z : {8.0, -1e-300, 1e22, nan, inf}) {
+      const std::string name = capture::nucleus_name(A, Z);
+      SCOPED_TRACE(name);
+      EXPECT_EQ(name.find_first_not_of(
+                    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.+-"),
+                std::string::npos);
+      EXPECT_NE(name.front(), '.');
+      EXPECT_NE(name.front(), '-');
+    }
   }
 }
 

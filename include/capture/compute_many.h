@@ -1,0 +1,30 @@
+#pragma once
+// Many reactions computed side by side, as a batch computes its lines.
+
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "capture/error.h"
+#include "capture/nuclide_table.h"
+#include "capture/reaction.h"
+#include "capture/result.h"
+
+namespace capture {
+
+struct ComputeManyOptions {
+  // Threads computing reactions side by side, each reaction's energies on the thread
+  // that computes it; 0 means one per core. The results do not depend on it.
+  unsigned jobs = 0;
+};
+
+// A reaction's Result, or the failure that ended its computation.
+using Outcome = std::variant<Result, Error>;
+
+// Computes each of `reactions` with `table` as compute does, several at once, and returns
+// their outcomes in the order of `reactions`. A reaction that fails with capture::Error
+// gets that error as its outcome, and the others go on.
+std::vector<Outcome> compute_many(std::span<const Reaction> reactions, const NuclideTable& table,
+                                  const ComputeManyOptions& options = {});
+
+}  // namespace capture

@@ -1,0 +1,60 @@
+"""Scan: the results of compute_many, and their table."""
+
+import collections
+from typing import TYPE_CHECKING, Any, Dict, List, Sequence, Union
+
+from ._capture import CaptureError
+from ._nucleus import Reaction
+from ._result import Barrier, Result
+
+if TYPE_CHECKING:
+    import pandas
+
+
+def _row(reaction: Reaction, outcome: Union[Result, CaptureError]) -> Dict[str, Any]:
+    (A1, Z1), (A2, Z2) = reaction
+    row = {"reaction": str(reaction), "end": None, "A1": A1, "Z1": Z1, "A2": A2, "Z2": Z2}
+    if isinstance(outcome, CaptureError):
+        row.update(end=f"error {outcome.number}", **dict.fromkeys(Barrier.fields),
+                   energies=None, warnings=[])
+    else:
+        row.update(end=outcome.end, **outcome.barrier.as_dict(),
+                   energies=len(outcome.energies) if outcome.end == "complete" else None,
+                   warnings=[warning.code for warning in outcome.warnings])
+    return row
+
+
+class Scan:
+    """The reactions compute_many computed, in the order given, with their results.
+
+    `reactions` holds the Reactions; `results` for each its Result, or the CaptureError
+    that ended its computation (not raised: the other reactions went on). `rows()` and
+    `to_dataframe()` give one row per reaction, named as a Result names its values:
+    reaction ("16O+208Pb"), end ("complete", "shallow_pocket", or "error N" with the
+    diagnostic's number), A1, Z1, A2, Z2, the Barrier's fields (B0 ... mu; None where the
+    computation did not get that far), energies (their number) and warnings (the list of
+    the warnings' codes).
+    """
+
+    def __init__(self, reactions: Sequence[Reaction],
+                 results: Sequence[Union[Result, CaptureError]]):
+        self.reactions = list(reactions)
+        self.results = list(results)
+
+    def __len__(self):
+        return len(self.results)
+
+    def rows(self) -> List[Dict[str, Any]]:
+        """One dict per reaction, the columns of to_dataframe() as its keys."""
+        return [_row(reaction, outcome) for reaction, outcome in zip(self.reactions, self.results)]
+
+    def to_dataframe(self) -> "pandas.DataFrame":
+        """The rows as a pandas DataFrame, indexed as `results`; needs pandas."""
+        import pandas
+        return pandas.DataFrame(self.rows())
+
+    def __repr__(self):
+        ends = collections.Counter(outcome.end if isinstance(outcome, Result) else "error"
+                                   for outcome in self.results)
+        counts = ", ".join(f"{count} {end}" for end, count in ends.items())
+        return f"<capture.Scan of {len(self)} reactions{': ' if counts else ''}{counts}>"
