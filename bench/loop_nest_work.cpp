@@ -1,20 +1,22 @@
 #include "loop_nest_work.h"
 
+#include <vector>
+
 #include "cross_section/energy_grid.h"
 #include "cross_section/transmission.h"
 #include "cross_section/hill_wheeler_formula.h"
 
 namespace bench {
 
-LoopNestWork count_loop_nest_work(const potential::BarrierParameters& barrier) {
+LoopNestWork count_loop_nest_work(const capture::Barrier& barrier) {
   const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
   const cross_section::CaptureCalculation calculation(
       barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
-  const int points = calculation.used_point_count();
+  const std::vector<capture::DistributionPoint> points = calculation.distribution();
   LoopNestWork work;
   work.energies = grid.count;
-  work.exponentials = points;
-  cross_section::EnergyResult result;
+  work.exponentials = static_cast<std::int64_t>(points.size());
+  capture::EnergyPoint result;
   for (std::int64_t k = 0; k < grid.count; ++k) {
     const double E = cross_section::grid_energy(grid, k);
     calculation.capture_cross_section(E, result);
@@ -23,9 +25,8 @@ LoopNestWork count_loop_nest_work(const potential::BarrierParameters& barrier) {
     work.partial_waves += waves;
     for (int L = 0; L < waves; ++L) {
       const double Erot = calculation.rotational_energy(L);
-      for (int j = 0; j < points; ++j) {
-        const double x =
-            cross_section_test::hill_wheeler_exponent(calculation.used_point(j), E, Erot, barrier.hw);
+      for (const capture::DistributionPoint& point : points) {
+        const double x = cross_section_test::hill_wheeler_exponent(point.B, E, Erot, barrier.hw);
         ++work.hill_wheeler_terms;
         if (!(x > cross_section::hill_wheeler_limit) &&
             !(x < cross_section::full_transmission_exponent)) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "potential/barrier_parameters.h"
+#include "capture/barrier.h"
 
 namespace bench {
 
@@ -16,6 +16,6 @@ struct LoopNestWork {
   std::int64_t exponentials = 0;
 };
 
-LoopNestWork count_loop_nest_work(const potential::BarrierParameters& barrier);
+LoopNestWork count_loop_nest_work(const capture::Barrier& barrier);
 
 }  // namespace bench

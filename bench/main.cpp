@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "benchmark_names.h"
-#include "cross_section/transmission.h"
 #include "core/table_data.h"
+#include "cross_section/transmission.h"
 #include "nuclide/partner_lookup.h"
 #include "parallel/in_order.h"
 #include "process_run.h"
@@ -135,9 +135,9 @@ void register_table_pass(const Workspace& workspace) {
 }
 
 void register_reaction(const Workspace& workspace, const NamedReaction& named,
-                       const potential::BarrierParameters& barrier, std::int64_t exponentials,
+                       const capture::Barrier& barrier, std::int64_t exponentials,
                        unsigned default_threads) {
-  const nuclide::Reaction reaction = named.reaction;
+  const capture::Reaction reaction = named.reaction;
   benchmark::RegisterBenchmark(names::whole_run(named.name).c_str(),
                                [&workspace, reaction](benchmark::State& state) {
                                  for (auto _ : state) whole_run(workspace, reaction);
@@ -150,7 +150,7 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
         names::phases(named.name, threads).c_str(),
         [&workspace, reaction, threads](benchmark::State& state) {
           PhaseTimes sum;
-          potential::BarrierParameters found;
+          capture::Barrier found;
           for (auto _ : state) {
             const PhaseTimes times = phased_run(workspace, reaction, threads, found);
             sum.connect += times.connect;
@@ -184,7 +184,7 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
       names::loop_nest(named.name).c_str(),
       [barrier, exponentials](benchmark::State& state) {
         const std::vector<double> arguments = exponential_arguments();
-        std::vector<cross_section::EnergyResult> results;
+        std::vector<capture::EnergyPoint> results;
         loop_nest(barrier, results);
         double nest = 0.0, floor = 0.0, one_wave = 0.0;
         for (auto _ : state) {
@@ -213,9 +213,8 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
 
   benchmark::RegisterBenchmark(names::records(named.name).c_str(),
                                [&workspace, barrier](benchmark::State& state) {
-                                 std::vector<cross_section::EnergyResult> results;
-                                 loop_nest(barrier, results);
-                                 const auto points = energy_points(results);
+                                 std::vector<capture::EnergyPoint> points;
+                                 loop_nest(barrier, points);
                                  for (auto _ : state) write_records(workspace, points);
                                })
       ->Unit(benchmark::kMillisecond)
@@ -223,13 +222,13 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
 }
 
 // The median wall time and peak memory of several runs of the program.
-std::string answer_of(const nuclide::Reaction& reaction) {
+std::string answer_of(const capture::Reaction& reaction) {
   return std::to_string(reaction.A1) + " " + std::to_string(reaction.Z1) + " " +
          std::to_string(reaction.A2) + " " + std::to_string(reaction.Z2);
 }
 
 ProcessRun median_process_run(const Options& options, const Workspace& workspace,
-                              const nuclide::Reaction& reaction) {
+                              const capture::Reaction& reaction) {
   const std::string answer = answer_of(reaction);
   constexpr std::size_t runs = 9;
   std::vector<double> seconds;
@@ -263,7 +262,7 @@ int main(int argc, char** argv) {
                                                {"48Ca+248Cm", {48, 20, 248, 96}},
                                                {"238U+238U", {238, 92, 238, 92}}};
     std::vector<ReactionFigures> figures;
-    std::vector<potential::BarrierParameters> barriers(reactions.size());
+    std::vector<capture::Barrier> barriers(reactions.size());
     for (std::size_t i = 0; i < reactions.size(); ++i) {
       phased_run(workspace, reactions[i].reaction, 1, barriers[i]);
       figures.push_back(

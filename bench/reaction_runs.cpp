@@ -10,6 +10,7 @@
 
 #include "capture/compute.h"
 #include "cross_section/energy_grid.h"
+#include "cross_section/transmission.h"
 #include "core/table_data.h"
 #include "records/console_run.h"
 #include "records/reaction_records.h"
@@ -41,7 +42,7 @@ class Stopwatch {
 class TimedRecords : public records::ReactionRecords {
  public:
   TimedRecords(textio::OutputChannel& console, records::ReactionChannels& channels,
-               Stopwatch& clock, PhaseTimes& times, potential::BarrierParameters& found)
+               Stopwatch& clock, PhaseTimes& times, capture::Barrier& found)
       : ReactionRecords(&console, channels), clock_(clock), times_(times), found_(found) {}
   void potential(const capture::Reaction& reaction, std::span<const capture::PotentialPoint> points,
                  const capture::Barrier& barrier) override {
@@ -52,9 +53,7 @@ class TimedRecords : public records::ReactionRecords {
                std::span<const capture::DistributionPoint> distribution,
                std::int64_t energy_count) override {
     times_.lookups_and_barrier = clock_.lap();
-    found_ = {.B0 = barrier.B0, .Bcap = barrier.Bcap, .RB = barrier.RB, .Bm = barrier.Bm,
-              .Qvalue = barrier.Qvalue, .mu = barrier.mu, .hw = barrier.hw, .hw0 = barrier.hw0,
-              .W1 = barrier.W1};
+    found_ = barrier;
     ReactionRecords::barrier(reaction, barrier, distribution, energy_count);
   }
   void finished(const capture::Barrier& barrier) override {
@@ -65,7 +64,7 @@ class TimedRecords : public records::ReactionRecords {
  private:
   Stopwatch& clock_;
   PhaseTimes& times_;
-  potential::BarrierParameters& found_;
+  capture::Barrier& found_;
 };
 
 // The run's files, in the workspace.
@@ -82,7 +81,7 @@ double PhaseTimes::total() const {
   return connect + table_load + radial_scan + lookups_and_barrier + excitation + report_and_close;
 }
 
-void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction) {
+void whole_run(const Workspace& workspace, const capture::Reaction& reaction) {
   const std::filesystem::path answer = workspace.directory() / "answer.txt";
   {
     auto file = textio::OutputChannel::open_file(0, answer.string());
@@ -99,8 +98,8 @@ void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction) {
   ::close(answer_fd);
 }
 
-PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& reaction,
-                      unsigned thread_count, potential::BarrierParameters& barrier) {
+PhaseTimes phased_run(const Workspace& workspace, const capture::Reaction& reaction,
+                      unsigned thread_count, capture::Barrier& barrier) {
   PhaseTimes times;
   Stopwatch clock;
   const records::ConsoleRunFiles files = workspace_files(workspace);
@@ -124,8 +123,8 @@ PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& react
   return times;
 }
 
-void loop_nest(const potential::BarrierParameters& barrier,
-               std::vector<cross_section::EnergyResult>& results) {
+void loop_nest(const capture::Barrier& barrier,
+               std::vector<capture::EnergyPoint>& results) {
   const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
   const cross_section::CaptureCalculation calculation(
       barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
@@ -134,18 +133,6 @@ void loop_nest(const potential::BarrierParameters& barrier,
     calculation.capture_cross_section(cross_section::grid_energy(grid, k),
                                       results[static_cast<std::size_t>(k)]);
   }
-}
-
-std::vector<capture::EnergyPoint> energy_points(const std::vector<cross_section::EnergyResult>& results) {
-  std::vector<capture::EnergyPoint> points;
-  for (const cross_section::EnergyResult& result : results) {
-    capture::EnergyPoint& point = points.emplace_back();
-    point.E = result.E;
-    point.sigma = result.sigma_cap;
-    point.wave_count = result.wave_count;
-    point.T = result.T;
-  }
-  return points;
 }
 
 void write_records(const Workspace& workspace, const std::vector<capture::EnergyPoint>& points) {

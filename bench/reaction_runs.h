@@ -7,21 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "capture/result.h"
-#include "cross_section/transmission.h"
-#include "nuclide/reaction.h"
-#include "potential/barrier_parameters.h"
+#include "capture/barrier.h"
+#include "capture/curve_points.h"
+#include "capture/reaction.h"
 #include "workspace.h"
 
 namespace bench {
 
 struct NamedReaction {
   std::string name;
-  nuclide::Reaction reaction;
+  capture::Reaction reaction;
 };
 
 // The whole run as the program does it, the answer typed on its console input.
-void whole_run(const Workspace& workspace, const nuclide::Reaction& reaction);
+void whole_run(const Workspace& workspace, const capture::Reaction& reaction);
 
 // Seconds spent in each phase of one run, in run order.
 struct PhaseTimes {
@@ -36,16 +35,13 @@ struct PhaseTimes {
 
 // The run phase by phase, the energy loop on `thread_count` threads; the barrier
 // parameters it found go to `barrier`.
-PhaseTimes phased_run(const Workspace& workspace, const nuclide::Reaction& reaction,
-                      unsigned thread_count, potential::BarrierParameters& barrier);
+PhaseTimes phased_run(const Workspace& workspace, const capture::Reaction& reaction,
+                      unsigned thread_count, capture::Barrier& barrier);
 
 // The loop nest alone on the calling thread: every energy's transmissions and cross
 // section, into `results` (sized once, so that a repeated call allocates nothing).
-void loop_nest(const potential::BarrierParameters& barrier,
-               std::vector<cross_section::EnergyResult>& results);
-
-// The computed energies as the library hands them over.
-std::vector<capture::EnergyPoint> energy_points(const std::vector<cross_section::EnergyResult>& results);
+void loop_nest(const capture::Barrier& barrier,
+               std::vector<capture::EnergyPoint>& results);
 
 // The "T.dat" and "sigma_cap.DAT" records of computed energies, written into the
 // workspace's files and closed.

@@ -8,6 +8,17 @@
 //   for (const capture::Warning& warning : result.warnings) report(warning.message);
 //   capture::write_files(result, "run");
 
+// The values a computation takes and gives, plain structs without behaviour that the
+// physics computes with directly:
+#include "capture/barrier.h"
+#include "capture/curve_points.h"
+#include "capture/nucleus.h"
+#include "capture/reaction.h"
+#include "capture/result.h"
+#include "capture/warning.h"
+// The services on top of them: computing one reaction or many, the cross-section factor,
+// the nuclide table, the files, the notation,
+// and the one failure they report:
 #include "capture/compute.h"
 #include "capture/compute_many.h"
 #include "capture/cross_section_factor.h"
@@ -15,7 +26,5 @@
 #include "capture/files.h"
 #include "capture/notation.h"
 #include "capture/nuclide_table.h"
-#include "capture/reaction.h"
-#include "capture/result.h"
+// The library's version:
 #include "capture/version.h"
-#include "capture/warning.h"

@@ -5,15 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "capture/nucleus.h"
 #include "capture/reaction.h"
 
 namespace capture {
-
-// A nucleus: mass number A and proton number Z.
-struct Nucleus {
-  double A = 0.0;
-  double Z = 0.0;
-};
 
 // A nuclide written as its mass number and element symbol, "48Ca", or the other way
 // round, "Ca48" or "Ca-48". The symbol is one of hydrogen (1) to darmstadtium (110) in

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/run_warnings.h"
+#include "core/table_data.h"
 #include "cross_section/barrier_distribution.h"
 #include "cross_section/energy_grid.h"
 #include "cross_section/transmission.h"
-#include "core/run_warnings.h"
-#include "core/table_data.h"
 #include "nuclide/partner_lookup.h"
 #include "parallel/in_order.h"
 #include "potential/barrier_parameters.h"
@@ -22,62 +22,16 @@ namespace {
 // Energies computed ahead of the one handed over, at most.
 constexpr std::int64_t energies_in_flight = 64;
 
-Barrier barrier_of_scan(const potential::ScanResult& scan) {
-  Barrier barrier;
-  barrier.B0 = scan.B0;
-  barrier.RB0 = scan.RB0;
-  barrier.Vpocket = scan.Vpocket;
-  barrier.Bcap = scan.Bcap;
-  return barrier;
-}
-
-void add_parameters(const potential::BarrierParameters& parameters, Barrier& barrier) {
-  barrier.RB = parameters.RB;
-  barrier.Bm = parameters.Bm;
-  barrier.hw = parameters.hw;
-  barrier.hw0 = parameters.hw0;
-  barrier.W1 = parameters.W1;
-  barrier.Qvalue = parameters.Qvalue;
-  barrier.Estar = potential::excitation_energy(parameters);
-  barrier.mu = parameters.mu;
-}
-
-std::vector<PotentialPoint> points_of(const potential::RadialScan& scan) {
-  std::vector<PotentialPoint> points;
-  points.reserve(scan.points.size());
-  for (const potential::PotentialPoint& point : scan.points) points.push_back({point.r, point.V});
-  return points;
-}
-
-std::vector<DistributionPoint> distribution_of(
-    const cross_section::CaptureCalculation& calculation) {
-  std::vector<DistributionPoint> points;
-  points.reserve(static_cast<std::size_t>(calculation.used_point_count()));
-  for (int j = 0; j < calculation.used_point_count(); ++j) {
-    points.push_back({calculation.used_point(j), calculation.used_density(j)});
-  }
-  return points;
-}
-
 // An energy as the computing thread leaves it: the point, and what the sink prepared.
 struct ComputedEnergy {
   EnergyPoint point;
   std::string prepared;
 };
 
-EnergyPoint energy_point(const cross_section::EnergyResult& result) {
-  EnergyPoint point;
-  point.E = result.E;
-  point.sigma = result.sigma_cap;
-  point.wave_count = result.wave_count;
-  point.T = result.T;
-  return point;
-}
-
 // The partner lookups of a reaction, in the order of a console run: first partner,
 // second partner, compound nucleus, each from the record the one before left behind.
 nuclide::PartnerData look_up_partners(const detail::TableData& table,
-                                      const nuclide::Reaction& reaction,
+                                      const Reaction& reaction,
                                       detail::RunWarnings& warnings) {
   nuclide::NuclideRecord holder = table.loaded_holder();
   const auto first = table.find(reaction.A1, reaction.Z1, holder);
@@ -132,31 +86,26 @@ void ResultSink::prepared_energy(const EnergyPoint& point, const std::string&) {
 
 End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
             const ComputeOptions& options) {
-  const nuclide::Reaction partners{reaction.A1, reaction.Z1, reaction.A2, reaction.Z2};
   detail::RunWarnings warnings(reaction);
-  const potential::RadialScan scan = potential::radial_scan(partners);
-  Barrier barrier = barrier_of_scan(scan.result);
-  const std::vector<PotentialPoint> points = points_of(scan);
-  warnings.scan(potential::barrier_found(scan.result), potential::pocket_found(scan.result),
-                points);
-  sink.potential(reaction, points, barrier);
-  if (potential::pocket_too_shallow(scan.result)) {
-    sink.shallow_pocket(barrier);
-    give_warnings(warnings, End::ShallowPocket, barrier, sink);
+  const potential::RadialScan scan = potential::radial_scan(reaction);
+  warnings.scan(potential::barrier_found(scan.barrier), potential::pocket_found(scan.barrier),
+                scan.points);
+  sink.potential(reaction, scan.points, scan.barrier);
+  if (potential::pocket_too_shallow(scan.barrier)) {
+    sink.shallow_pocket(scan.barrier);
+    give_warnings(warnings, End::ShallowPocket, scan.barrier, sink);
     return End::ShallowPocket;
   }
 
-  const double RB = potential::effective_barrier_radius(scan.result);
+  const double RB = potential::effective_barrier_radius(scan.barrier);
   const detail::TableData& data = table.data();
-  const potential::BarrierParameters parameters = potential::barrier_parameters(
-      partners, scan.result, RB, look_up_partners(data, partners, warnings), data.differences());
-  add_parameters(parameters, barrier);
+  const Barrier barrier = potential::barrier_parameters(
+      reaction, scan.barrier, RB, look_up_partners(data, reaction, warnings), data.differences());
 
   const cross_section::CaptureCalculation calculation(
-      parameters, cross_section::make_barrier_distribution(parameters.Bm, parameters.W1));
-  const cross_section::EnergyGrid grid =
-      cross_section::make_energy_grid(parameters.Bm, parameters.W1);
-  const std::vector<DistributionPoint> distribution = distribution_of(calculation);
+      barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
+  const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
+  const std::vector<DistributionPoint> distribution = calculation.distribution();
   warnings.distribution(distribution);
   warnings.energy_grid(cross_section::grid_energy(grid, 0), grid.count);
   sink.barrier(reaction, barrier, distribution, grid.count);
@@ -170,9 +119,8 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
   parallel::run_in_order(
       grid.count, threads, energies_in_flight,
       [&](std::int64_t k) {
-        cross_section::EnergyResult result;
-        calculation.capture_cross_section(cross_section::grid_energy(grid, k), result);
-        ComputedEnergy computed{energy_point(result), {}};
+        ComputedEnergy computed;
+        calculation.capture_cross_section(cross_section::grid_energy(grid, k), computed.point);
         std::as_const(sink).prepare_energy(computed.point, computed.prepared);
         return computed;
       },

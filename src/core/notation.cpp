@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "nuclide/element_symbols.h"
-#include "nuclide/reaction.h"
+#include "nuclide/whole_number.h"
 #include "textio/shortest_number.h"
 
 namespace capture {

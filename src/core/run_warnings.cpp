@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "nuclide/reaction.h"
+#include "nuclide/whole_number.h"
 #include "textio/shortest_number.h"
 
 namespace capture::detail {

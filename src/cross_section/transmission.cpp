@@ -68,7 +68,7 @@ LaneInstructions lane_instructions() {
   return LaneInstructions::avx2;
 }
 
-CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barrier,
+CaptureCalculation::CaptureCalculation(const capture::Barrier& barrier,
                                        const BarrierDistribution& distribution)
     : exponent_slope_(two_pi / barrier.hw),
       dB_(distribution.dB),
@@ -104,6 +104,12 @@ CaptureCalculation::CaptureCalculation(const potential::BarrierParameters& barri
   }
   unchanging_bound_ = largest_density * std::abs(dB_) * term_bound_margin * two_to_54;
   for (std::size_t L = 0; L < Erot_.size(); ++L) Erot_[L] = rotational_energy(static_cast<int>(L));
+}
+
+std::vector<capture::DistributionPoint> CaptureCalculation::distribution() const {
+  std::vector<capture::DistributionPoint> points(static_cast<std::size_t>(used_count_));
+  for (std::size_t j = 0; j < points.size(); ++j) points[j] = {B_[j], D_[j]};
+  return points;
 }
 
 double CaptureCalculation::rotational_energy(int L) const {
@@ -294,14 +300,14 @@ void CaptureCalculation::transmission_of_waves(EnergyPoints& points, int first_L
   }
 }
 
-void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) const {
+void CaptureCalculation::capture_cross_section(double E, capture::EnergyPoint& point) const {
   const double f = cross_section_factor(mu_, E);
   EnergyPoints points;
   prepare_energy(E, points);
   double S = 0.0;
-  result.E = E;
-  result.wave_count = 0;
-  result.sigma_cap = 0.0;
+  point.E = E;
+  point.wave_count = 0;
+  point.sigma = 0.0;
   for (int first_L = 0; first_L <= max_partial_wave; first_L += lane_count) {
     Lanes waves;
     transmission_of_waves(points, first_L, waves);
@@ -310,9 +316,9 @@ void CaptureCalculation::capture_cross_section(double E, EnergyResult& result) c
       const double T = waves[lane];
       if (L > max_partial_wave || (T < transmission_floor && L >= always_computed_waves)) return;
       S = S + (2 * L + 1) * T;
-      result.T[static_cast<std::size_t>(L)] = T;
-      result.wave_count = L + 1;
-      result.sigma_cap = S * f;
+      point.T[static_cast<std::size_t>(L)] = T;
+      point.wave_count = L + 1;
+      point.sigma = S * f;
     }
   }
 }

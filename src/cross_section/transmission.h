@@ -5,15 +5,17 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "capture/barrier.h"
+#include "capture/curve_points.h"
 #include "cross_section/barrier_distribution.h"
 #include "cross_section/exponential_lanes.h"
 #include "cross_section/stepped_exponentials.h"
-#include "potential/barrier_parameters.h"
 
 namespace cross_section {
 
-inline constexpr int max_partial_wave = 150;
+using capture::max_partial_wave;
 inline constexpr int always_computed_waves = 11;     // L = 0..10 are never cut off
 inline constexpr double hill_wheeler_limit = 100.0;  // no exponential beyond |x| = 100
 // Below this exponent exp(x) < 2^-53, so exp(x) + 1 rounds to 1 and the transmission
@@ -38,29 +40,21 @@ void use_lane_instructions(LaneInstructions instructions);
 // The instructions in use now: baseline or avx2.
 LaneInstructions lane_instructions();
 
-// The records of one energy: T(E, L) for L = 0..wave_count-1 and the cross section (mb).
-struct EnergyResult {
-  double E = 0.0;
-  int wave_count = 0;
-  std::array<double, max_partial_wave + 1> T{};
-  double sigma_cap = 0.0;
-};
-
 // The barrier grid with its densities, formed once, and the per-energy sums.
 class CaptureCalculation {
  public:
-  CaptureCalculation(const potential::BarrierParameters& barrier,
+  CaptureCalculation(const capture::Barrier& barrier,
                      const BarrierDistribution& distribution);
 
   // Centrifugal energy (MeV) of partial wave L at the barrier radius.
   double rotational_energy(int L) const;
-  // Partial waves from L = 0 until T falls below 1e-8 beyond L = 10, or L = 150.
-  void capture_cross_section(double E, EnergyResult& result) const;
+  // Partial waves from L = 0 until T falls below 1e-8 beyond L = 10, or L = 150, into
+  // `point`, whose T beyond them is left as it was.
+  void capture_cross_section(double E, capture::EnergyPoint& point) const;
 
-  // The grid points that take part, in increasing order, and their densities.
-  int used_point_count() const { return used_count_; }
-  double used_point(int j) const { return B_[static_cast<std::size_t>(j)]; }
-  double used_density(int j) const { return D_[static_cast<std::size_t>(j)]; }
+  // The grid points that take part, in increasing order, with their densities. The sums
+  // keep heights and densities in arrays of their own, as the lanes load them.
+  std::vector<capture::DistributionPoint> distribution() const;
 
  private:
   static constexpr std::size_t grid_size = barrier_grid_intervals + 1;

@@ -35,19 +35,18 @@ double grid_term(double A, double Z, const nuclide::NeighbourDifferenceGrid& dif
 
 }  // namespace
 
-double effective_barrier_radius(const ScanResult& scan) {
+double effective_barrier_radius(const capture::Barrier& scan) {
   return scan.RB0 * ((std::erf(std::sqrt(scan.Bcap * 0.5) - 1) + 1) * 0.5);
 }
 
-BarrierParameters barrier_parameters(const nuclide::Reaction& reaction, const ScanResult& scan,
-                                     double RB, const nuclide::PartnerData& partners,
-                                     const nuclide::NeighbourDifferenceGrid& differences) {
+capture::Barrier barrier_parameters(const capture::Reaction& reaction, const capture::Barrier& scan,
+                                    double RB, const nuclide::PartnerData& partners,
+                                    const nuclide::NeighbourDifferenceGrid& differences) {
   const double A1 = reaction.A1, Z1 = reaction.Z1, A2 = reaction.A2, Z2 = reaction.Z2;
-  BarrierParameters p;
-  p.B0 = scan.B0;
-  p.Bcap = scan.Bcap;
+  capture::Barrier p = scan;
   p.RB = RB;
   p.Qvalue = (partners.MassExcess1 + partners.MassExcess2) - partners.MassExcessCN;
+  p.Estar = p.B0 + p.Qvalue;
   p.mu = ((A1 * A2) / (A1 + A2)) * constants::mass_unit_in_reduced_mass;
 
   const double Sgrid = grid_term(A1, Z1, differences) + grid_term(A2, Z2, differences);

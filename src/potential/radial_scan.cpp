@@ -26,18 +26,18 @@ int grid_point_count(double Rtouch) {
 
 }  // namespace
 
-double touching_radius(const nuclide::Reaction& reaction) {
+double touching_radius(const capture::Reaction& reaction) {
   return touch_coefficient *
          (std::pow(reaction.A1, constants::radius_exponent) +
           std::pow(reaction.A2, constants::radius_exponent));
 }
 
-RadialScan radial_scan(const nuclide::Reaction& reaction) {
+RadialScan radial_scan(const capture::Reaction& reaction) {
   const double Rtouch = touching_radius(reaction);
   const int n = grid_point_count(Rtouch);
   RadialScan scan;
   scan.points.reserve(static_cast<std::size_t>(n));
-  ScanResult& result = scan.result;
+  capture::Barrier& result = scan.barrier;
   result.Vpocket = pocket_start;
   double r = Rtouch - start_inside_touch;
   for (int point = 0; point < n; ++point) {
@@ -54,11 +54,11 @@ RadialScan radial_scan(const nuclide::Reaction& reaction) {
   return scan;
 }
 
-bool pocket_too_shallow(const ScanResult& scan) { return scan.Bcap < shallowest_pocket; }
+bool pocket_too_shallow(const capture::Barrier& scan) { return scan.Bcap < shallowest_pocket; }
 
 // The scan finds B0 > 0 and Vpocket < 500 exactly when it moved them off their starts.
-bool barrier_found(const ScanResult& scan) { return scan.B0 > 0.0; }
+bool barrier_found(const capture::Barrier& scan) { return scan.B0 > 0.0; }
 
-bool pocket_found(const ScanResult& scan) { return scan.Vpocket < pocket_start; }
+bool pocket_found(const capture::Barrier& scan) { return scan.Vpocket < pocket_start; }
 
 }  // namespace potential

@@ -30,9 +30,9 @@ void write_reaction_record(textio::OutputChannel& channel, const capture::Reacti
                                     nuclide::element_symbol(reaction.Z2), "                "});
 }
 
-void write_rendered(textio::OutputChannel& channel, std::string_view record) {
-  channel.write_record(record);
-  if (textio::has_starred_field(record)) channel.report_conversion_error();
+void write_rendered(textio::OutputChannel& channel, const textio::RenderedRecord& record) {
+  channel.write_record(record.characters);
+  if (!record.all_fit) channel.report_conversion_error();
 }
 
 void write_barrier_summary(textio::OutputChannel& channel, const capture::Barrier& b) {
@@ -105,13 +105,12 @@ void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
     channels_[FileId::distribution].flush();
     first_energy_ = false;
   }
-  const std::string_view records(prepared);
+  textio::RecordTextReader records(prepared);
   const std::size_t width = textio::record_width(transmission_row);
-  for (std::size_t L = 0; L < static_cast<std::size_t>(point.wave_count); ++L) {
-    write_rendered(channels_[FileId::transmission], records.substr(L * width, width));
+  for (int L = 0; L < point.wave_count; ++L) {
+    write_rendered(channels_[FileId::transmission], records.next(width));
   }
-  write_rendered(channels_[FileId::sigma],
-                 records.substr(static_cast<std::size_t>(point.wave_count) * width));
+  write_rendered(channels_[FileId::sigma], records.next(textio::record_width(sigma_row)));
 }
 
 void ReactionRecords::finished(const capture::Barrier& b) {

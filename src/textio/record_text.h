@@ -2,32 +2,54 @@
 // Records rendered ahead into memory, on any thread, to be written to their channel
 // later, record by record, in order.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace textio {
 
-// Fixed-field records (write_fixed_fields) one after the other in `text`, without line
-// ends. Every record of a layout has the same width, so the records are found again by
-// their position; a record whose field did not fit is the one that holds asterisks (no
-// value renders to one otherwise), so its diagnostic can follow it when it is written.
+// Fixed-field records (write_fixed_fields) one after the other in `text`, each followed
+// by one byte that keeps whether all of its fields fit, so that its diagnostic can
+// follow it when it is written.
 class RecordText {
  public:
   explicit RecordText(std::string& text) : text_(text) {}
 
   std::string& scratch() { return scratch_; }
-  void write_record(std::string_view characters) { text_ += characters; }
-  // The record's asterisks tell: nothing to note now.
-  void report_conversion_error() const {}
+  void write_record(std::string_view characters) {
+    text_ += characters;
+    text_ += all_fit;
+  }
+  // Called right after the record whose field did not fit.
+  void report_conversion_error() { text_.back() = field_too_wide; }
+
+  static constexpr char all_fit = '\0';
+  static constexpr char field_too_wide = '\1';
 
  private:
   std::string& text_;
   std::string scratch_;
 };
 
-// Whether a rendered record holds a field that did not fit.
-inline bool has_starred_field(std::string_view record) {
-  return record.find('*') != std::string_view::npos;
-}
+// A record read back from a RecordText's text.
+struct RenderedRecord {
+  std::string_view characters;
+  bool all_fit = true;
+};
+
+// Reads the records of a RecordText's text in the order they were written.
+class RecordTextReader {
+ public:
+  explicit RecordTextReader(std::string_view text) : text_(text) {}
+  // The next record, which has `width` characters.
+  RenderedRecord next(std::size_t width) {
+    const RenderedRecord record{text_.substr(0, width), text_[width] == RecordText::all_fit};
+    text_.remove_prefix(width + 1);
+    return record;
+  }
+
+ private:
+  std::string_view text_;
+};
 
 }  // namespace textio

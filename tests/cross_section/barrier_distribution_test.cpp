@@ -16,10 +16,11 @@ using cross_section::make_barrier_distribution;
 
 // The grid points that take part in the transmission integral.
 int used_points(double Bm, double W1) {
-  potential::BarrierParameters barrier;
+  capture::Barrier barrier;
   barrier.Bm = Bm;
   barrier.W1 = W1;
-  return cross_section::CaptureCalculation(barrier, make_barrier_distribution(Bm, W1)).used_point_count();
+  return static_cast<int>(
+      cross_section::CaptureCalculation(barrier, make_barrier_distribution(Bm, W1)).distribution().size());
 }
 
 TEST(BarrierDistribution, WorkedExampleOfAWidthOfTwo) {

@@ -17,8 +17,8 @@
 
 namespace {
 
-potential::BarrierParameters barrier_of(double Bm, double W1, double hw) {
-  potential::BarrierParameters barrier;
+capture::Barrier barrier_of(double Bm, double W1, double hw) {
+  capture::Barrier barrier;
   barrier.Bm = Bm;
   barrier.W1 = W1;
   barrier.hw = hw;
@@ -28,13 +28,13 @@ potential::BarrierParameters barrier_of(double Bm, double W1, double hw) {
 }
 
 // A distribution 600 MeV wide: most points lie far beyond |x| = 100 on either side.
-const potential::BarrierParameters wide = barrier_of(300, 40, 3);
+const capture::Barrier wide = barrier_of(300, 40, 3);
 // The worked example: 88 energies, every point within reach of the exponential.
-const potential::BarrierParameters narrow = barrier_of(100, 2, 4);
+const capture::Barrier narrow = barrier_of(100, 2, 4);
 // Barriers as reactions give them, a steep one whose exponents outrun the stepped
 // exponentials, and a negative curvature, which reverses the order of the exponents:
 // nothing is skipped there.
-const potential::BarrierParameters barriers[] = {
+const capture::Barrier barriers[] = {
     wide, narrow, barrier_of(60.5, 1.9, 4.6), barrier_of(205.3, 6.2, 5.1),
     barrier_of(8.7, 0.4, 2.2), barrier_of(100, 2, 0.01), barrier_of(300, 40, -3)};
 
@@ -49,13 +49,13 @@ std::vector<cross_section::LaneInstructions> instruction_sets() {
 }
 
 // T(E, L) as the trapezoid rule states it: every used point, in order.
-double full_sum(const cross_section::CaptureCalculation& calculation,
-                const potential::BarrierParameters& barrier, double E, double Erot) {
+double full_sum(const std::vector<capture::DistributionPoint>& points,
+                const capture::Barrier& barrier, double E, double Erot) {
   const double dB = cross_section::make_barrier_distribution(barrier.Bm, barrier.W1).dB;
   double T = 0.0;
-  for (int j = 0; j < calculation.used_point_count(); ++j) {
-    const double D = calculation.used_density(j);
-    const double t = cross_section_test::hill_wheeler(calculation.used_point(j), E, Erot, barrier.hw);
+  for (std::size_t j = 0; j < points.size(); ++j) {
+    const double D = points[j].D;
+    const double t = cross_section_test::hill_wheeler(points[j].B, E, Erot, barrier.hw);
     T = T + (D * t) * dB;
     // The used points are the grid points from i = 0 on.
     if (j == 0 || j == cross_section::barrier_grid_intervals) T = T - ((0.5 * D) * t) * dB;
@@ -69,27 +69,27 @@ TEST(EnergyLoop, SkippedPointsLeaveEveryBitOfTheSum) {
     for (const auto& barrier : barriers) {
       const cross_section::CaptureCalculation calculation(
           barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
+      const std::vector<capture::DistributionPoint> points = calculation.distribution();
       const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
       std::int64_t saturated = 0;
       for (std::int64_t k = 0; k < grid.count; k += 3) {
         const double E = cross_section::grid_energy(grid, k);
-        cross_section::EnergyResult result;
+        capture::EnergyPoint result;
         calculation.capture_cross_section(E, result);
         for (int L = 0; L < result.wave_count; ++L) {
           const double Erot = calculation.rotational_energy(L);
-          const double T = full_sum(calculation, barrier, E, Erot);
+          const double T = full_sum(points, barrier, E, Erot);
           ASSERT_EQ(result.T[static_cast<std::size_t>(L)], T)
               << "Bm " << barrier.Bm << ", hw " << barrier.hw << ", E " << E << ", L " << L;
-          for (int j = 0; j < calculation.used_point_count(); ++j) {
-            const double t =
-                cross_section_test::hill_wheeler(calculation.used_point(j), E, Erot, barrier.hw);
+          for (const capture::DistributionPoint& point : points) {
+            const double t = cross_section_test::hill_wheeler(point.B, E, Erot, barrier.hw);
             saturated += t == 0.0 || t == 1.0 ? 1 : 0;
           }
         }
         // The wave that ends the sum falls below the floor, as a full sum gives it.
         if (result.wave_count <= cross_section::max_partial_wave && result.wave_count > 10) {
           const double Erot = calculation.rotational_energy(result.wave_count);
-          EXPECT_LT(full_sum(calculation, barrier, E, Erot), 1e-8) << "E " << E;
+          EXPECT_LT(full_sum(points, barrier, E, Erot), 1e-8) << "E " << E;
         }
       }
       if (barrier.Bm == wide.Bm && barrier.hw > 0) {
@@ -101,30 +101,30 @@ TEST(EnergyLoop, SkippedPointsLeaveEveryBitOfTheSum) {
 }
 
 // Every energy of a barrier's grid, computed on `threads` threads and handed over in order.
-std::vector<cross_section::EnergyResult> compute_on(const potential::BarrierParameters& barrier,
+std::vector<capture::EnergyPoint> compute_on(const capture::Barrier& barrier,
                                                    unsigned threads) {
   const cross_section::CaptureCalculation calculation(
       barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
   const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
-  std::vector<cross_section::EnergyResult> results;
+  std::vector<capture::EnergyPoint> results;
   parallel::run_in_order(
       grid.count, threads, 64,
       [&](std::int64_t k) {
-        cross_section::EnergyResult result;
+        capture::EnergyPoint result;
         calculation.capture_cross_section(cross_section::grid_energy(grid, k), result);
         return result;
       },
-      [&](std::int64_t, const cross_section::EnergyResult& result) { results.push_back(result); });
+      [&](std::int64_t, const capture::EnergyPoint& result) { results.push_back(result); });
   return results;
 }
 
 // Field by field: the padding of a struct holds no value.
-bool same_bits(const std::vector<cross_section::EnergyResult>& a,
-               const std::vector<cross_section::EnergyResult>& b) {
+bool same_bits(const std::vector<capture::EnergyPoint>& a,
+               const std::vector<capture::EnergyPoint>& b) {
   if (a.size() != b.size()) return false;
   const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
   for (std::size_t k = 0; k < a.size(); ++k) {
-    if (bits(a[k].E) != bits(b[k].E) || bits(a[k].sigma_cap) != bits(b[k].sigma_cap) ||
+    if (bits(a[k].E) != bits(b[k].E) || bits(a[k].sigma) != bits(b[k].sigma) ||
         a[k].wave_count != b[k].wave_count ||
         std::memcmp(a[k].T.data(), b[k].T.data(), sizeof a[k].T) != 0) {
       return false;

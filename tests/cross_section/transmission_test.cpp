@@ -13,7 +13,7 @@
 namespace {
 
 using cross_section::CaptureCalculation;
-using cross_section::EnergyResult;
+using capture::EnergyPoint;
 using cross_section_test::hill_wheeler;
 
 constexpr double two_pi = 6.283185005187988;                  // 6.283185 (s)
@@ -22,8 +22,8 @@ constexpr double cross_section_constant = 1222936.917369049;  // 10 pi (s) (hbar
 constexpr double transmission_floor = 9.99999993922529e-09;   // 1.0e-8 (s)
 
 // The worked example: Bm = 100, W1 = 2, hw = 4, mu = 10000, RB = 10.
-potential::BarrierParameters worked_example() {
-  potential::BarrierParameters barrier;
+capture::Barrier worked_example() {
+  capture::Barrier barrier;
   barrier.Bm = 100;
   barrier.W1 = 2;
   barrier.hw = 4;
@@ -32,13 +32,13 @@ potential::BarrierParameters worked_example() {
   return barrier;
 }
 
-CaptureCalculation calculation_of(const potential::BarrierParameters& barrier) {
+CaptureCalculation calculation_of(const capture::Barrier& barrier) {
   return CaptureCalculation(barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
 }
 
 // T(E, L) from its definition: the transmission at each of the 201 barrier heights,
 // weighted by the density, summed by the trapezoid rule.
-double transmission_by_definition(const potential::BarrierParameters& p, double E, int L) {
+double transmission_by_definition(const capture::Barrier& p, double E, int L) {
   const double w = p.W1 * 1.5, u = w + w;
   const double N = 2 / ((u + w) * 1.7724538083103871);
   const double Bmin = p.Bm - w * 5, Bmax = 5 * u + p.Bm, dB = (Bmax - Bmin) / 200;
@@ -90,7 +90,7 @@ TEST(CaptureCalculation, CentrifugalEnergyGrowsAsLTimesLPlusOne) {
 
 TEST(CaptureCalculation, WorkedExampleAtTheMeanBarrier) {
   const auto barrier = worked_example();
-  EnergyResult result;
+  EnergyPoint result;
   calculation_of(barrier).capture_cross_section(100, result);
 
   EXPECT_EQ(result.E, 100.0);
@@ -104,7 +104,7 @@ TEST(CaptureCalculation, WorkedExampleAtTheMeanBarrier) {
   EXPECT_NEAR(result.T[0], 0.337, 5e-4);
   EXPECT_NEAR(result.T[1], 0.332, 5e-4);
   EXPECT_NEAR(result.T[27], 1.57e-8, 0.005e-8);
-  EXPECT_NEAR(result.sigma_cap, 20.3, 0.05);
+  EXPECT_NEAR(result.sigma, 20.3, 0.05);
 }
 
 TEST(CaptureCalculation, CrossSectionIsPiOverKSquaredTimesTheWeightedSum) {
@@ -115,20 +115,20 @@ TEST(CaptureCalculation, CrossSectionIsPiOverKSquaredTimesTheWeightedSum) {
   };
   for (const Case& c : {Case{91, 0.00235, 5e-6}, Case{100, 20.3, 0.05}, Case{134.5, 766, 0.5}}) {
     SCOPED_TRACE(testing::Message() << "E " << c.E);
-    EnergyResult result;
+    EnergyPoint result;
     calculation.capture_cross_section(c.E, result);
     double S = 0;
     for (int L = 0; L < result.wave_count; ++L) S = S + (2 * L + 1) * result.T[L];
     const double factor = (cross_section_constant / (10000.0 + 10000.0)) / c.E;
     EXPECT_EQ(cross_section::cross_section_factor(10000, c.E), factor);
-    EXPECT_EQ(result.sigma_cap, S * factor);
-    EXPECT_NEAR(result.sigma_cap, c.sigma_cap, c.tolerance);
+    EXPECT_EQ(result.sigma, S * factor);
+    EXPECT_NEAR(result.sigma, c.sigma_cap, c.tolerance);
   }
 }
 
 TEST(CaptureCalculation, FirstElevenPartialWavesAreAlwaysKept) {
   // Far below the barrier every transmission is below the floor.
-  EnergyResult result;
+  EnergyPoint result;
   calculation_of(worked_example()).capture_cross_section(50, result);
   ASSERT_EQ(result.wave_count, 11);
   for (int L = 0; L < 11; ++L) EXPECT_LT(result.T[L], transmission_floor) << "L " << L;
@@ -137,11 +137,11 @@ TEST(CaptureCalculation, FirstElevenPartialWavesAreAlwaysKept) {
 TEST(CaptureCalculation, NoPartialWaveStopsWhenTheTransmissionIsNotANumber) {
   auto barrier = worked_example();
   barrier.W1 = 0;  // every density is not a number
-  EnergyResult result;
+  EnergyPoint result;
   calculation_of(barrier).capture_cross_section(100, result);
   EXPECT_EQ(result.wave_count, cross_section::max_partial_wave + 1);
   EXPECT_TRUE(std::isnan(result.T[150]));
-  EXPECT_TRUE(std::isnan(result.sigma_cap));
+  EXPECT_TRUE(std::isnan(result.sigma));
 }
 
 }  // namespace

@@ -18,9 +18,8 @@ namespace {
 
 using nuclide::NeighbourDifferenceGrid;
 using nuclide::PartnerData;
-using nuclide::Reaction;
-using potential::BarrierParameters;
-using potential::ScanResult;
+using capture::Barrier;
+using capture::Reaction;
 
 // The widened single-precision constants of the width and the override.
 constexpr double base_width = 0.6299999952316284;
@@ -30,9 +29,9 @@ void expect_formula_value(double actual, double expected) {
   EXPECT_NEAR(actual, expected, 1e-9 * std::fmax(1.0, std::fabs(expected)));
 }
 
-ScanResult scan(const Reaction& reaction) { return potential::radial_scan(reaction).result; }
+Barrier scan(const Reaction& reaction) { return potential::radial_scan(reaction).barrier; }
 
-BarrierParameters parameters(const Reaction& reaction, const ScanResult& scan,
+Barrier parameters(const Reaction& reaction, const Barrier& scan,
                              const PartnerData& partners,
                              const NeighbourDifferenceGrid& differences) {
   return potential::barrier_parameters(reaction, scan, potential::effective_barrier_radius(scan),
@@ -74,11 +73,15 @@ class BarrierParametersTest : public testing::Test {
 
 TEST_F(BarrierParametersTest, OxygenOnLeadFollowsTheFormulas) {
   const Reaction reaction{16, 8, 208, 82};
-  const ScanResult s = scan(reaction);
-  const BarrierParameters p = parameters(reaction, s, partners, *differences);
+  const Barrier s = scan(reaction);
+  const Barrier p = parameters(reaction, s, partners, *differences);
 
+  // The scan's numbers are kept, and E* is formed from them.
   EXPECT_EQ(p.B0, s.B0);
+  EXPECT_EQ(p.RB0, s.RB0);
+  EXPECT_EQ(p.Vpocket, s.Vpocket);
   EXPECT_EQ(p.Bcap, s.Bcap);
+  EXPECT_EQ(p.Estar, s.B0 + p.Qvalue);
   expect_formula_value(p.RB, s.RB0 * ((std::erf(std::sqrt(s.Bcap * 0.5) - 1) + 1) * 0.5));
   EXPECT_NEAR(s.RB0 - p.RB, 0.05, 0.01);
   EXPECT_EQ(p.Qvalue, (-4.737 + -21.749) - 17.2);
@@ -107,12 +110,12 @@ TEST_F(BarrierParametersTest, OxygenOnLeadFollowsTheFormulas) {
 
 TEST_F(BarrierParametersTest, CarbonPairTakesThePlainWidthWhateverTheTableHolds) {
   const Reaction reaction{12, 6, 12, 6};
-  const ScanResult s = scan(reaction);
+  const Barrier s = scan(reaction);
   const auto no_differences = std::make_unique<NeighbourDifferenceGrid>();
-  const BarrierParameters with_data = parameters(reaction, s, partners, *differences);
-  const BarrierParameters without_data = parameters(reaction, s, PartnerData{}, *no_differences);
+  const Barrier with_data = parameters(reaction, s, partners, *differences);
+  const Barrier without_data = parameters(reaction, s, PartnerData{}, *no_differences);
 
-  for (const BarrierParameters& p : {with_data, without_data}) {
+  for (const Barrier& p : {with_data, without_data}) {
     EXPECT_EQ(p.W1, base_width + width_slope * p.Bm);
     EXPECT_NEAR(p.W1, 0.719, 5e-4);
     EXPECT_NEAR(p.Bm, 5.956, 5e-4);
@@ -139,8 +142,8 @@ TEST_F(BarrierParametersTest, OverrideNeedsALightPartnerAndALongWavelength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.reaction.A1 << " + " << c.reaction.A2 << ", B0 " << c.B0);
-    const ScanResult s{c.B0, 11.0, c.B0 - 10.0, 10.0};
-    const BarrierParameters p = parameters(c.reaction, s, partners, *differences);
+    const Barrier s{c.B0, 11.0, c.B0 - 10.0, 10.0};
+    const Barrier p = parameters(c.reaction, s, partners, *differences);
     const double formula_width =
         width_by_formula(c.reaction, p.Bm, p.Qvalue, partners, *differences);
     if (c.overridden) {
@@ -154,12 +157,12 @@ TEST_F(BarrierParametersTest, OverrideNeedsALightPartnerAndALongWavelength) {
 
 TEST(EffectiveBarrierRadius, ShrinksWithAShallowPocket) {
   // At the shallowest admitted pocket the radius is about a third of RB0.
-  const ScanResult shallowest{5.0, 10.0, 4.0, 1.0};
+  const Barrier shallowest{5.0, 10.0, 4.0, 1.0};
   EXPECT_EQ(potential::effective_barrier_radius(shallowest),
             10.0 * ((std::erf(std::sqrt(0.5) - 1) + 1) * 0.5));
   EXPECT_NEAR(potential::effective_barrier_radius(shallowest) / 10.0, 0.3394, 5e-5);
   // A deep pocket leaves it as it is: erf is exactly 1 from 5.9375 on.
-  const ScanResult deep{60.0, 10.0, -40.0, 100.0};
+  const Barrier deep{60.0, 10.0, -40.0, 100.0};
   EXPECT_EQ(potential::effective_barrier_radius(deep), 10.0);
 }
 

@@ -13,24 +13,24 @@
 
 namespace {
 
-using potential::ScanResult;
+using capture::Barrier;
 
 struct ExpectedScan {
   int points = 0;
-  ScanResult result;
+  Barrier barrier;
 };
 
 // The scan as it is laid down: the counted walk from Rtouch - 2.5 fm in steps of
 // 0.1 (s) fm, its points the running sum; the barrier beyond Rtouch, the pocket at or
 // inside it.
-ExpectedScan scan_by_definition(const nuclide::Reaction& reaction) {
+ExpectedScan scan_by_definition(const capture::Reaction& reaction) {
   constexpr double step = 0.10000000149011612;
   const double Rtouch = 1.2000000476837158 * (std::pow(reaction.A1, 0.33329999446868896) +
                                               std::pow(reaction.A2, 0.33329999446868896));
   const double count = std::trunc((18.600000001490116 - Rtouch) / step);
   ExpectedScan expected;
   expected.points = count > 0 ? static_cast<int>(count) : 0;  // none for a NaN count
-  ScanResult& s = expected.result;
+  Barrier& s = expected.barrier;
   s.Vpocket = 500;
   double r = Rtouch - 2.5;
   for (int k = 0; k < expected.points; ++k, r += step) {
@@ -49,7 +49,7 @@ ExpectedScan scan_by_definition(const nuclide::Reaction& reaction) {
 TEST(RadialScan, FindsBarrierAndPocketOnTheGridOfEachReaction) {
   struct Case {
     const char* name;
-    nuclide::Reaction reaction;
+    capture::Reaction reaction;
     int points;
     std::optional<double> B0;  // MeV, to within `tolerance`
     double Bcap;               // MeV, to within `tolerance`
@@ -76,43 +76,43 @@ TEST(RadialScan, FindsBarrierAndPocketOnTheGridOfEachReaction) {
     EXPECT_EQ(expected.points, c.points);
     ASSERT_EQ(run.points.size(), static_cast<std::size_t>(c.points));
 
-    EXPECT_EQ(run.result.B0, expected.result.B0);
-    EXPECT_EQ(run.result.RB0, expected.result.RB0);
-    EXPECT_EQ(run.result.Vpocket, expected.result.Vpocket);
-    EXPECT_EQ(run.result.Bcap, expected.result.Bcap);
+    EXPECT_EQ(run.barrier.B0, expected.barrier.B0);
+    EXPECT_EQ(run.barrier.RB0, expected.barrier.RB0);
+    EXPECT_EQ(run.barrier.Vpocket, expected.barrier.Vpocket);
+    EXPECT_EQ(run.barrier.Bcap, expected.barrier.Bcap);
     if (c.B0) {
-      EXPECT_NEAR(run.result.B0, *c.B0, c.tolerance);
+      EXPECT_NEAR(run.barrier.B0, *c.B0, c.tolerance);
     }
-    EXPECT_NEAR(run.result.Bcap, c.Bcap, c.tolerance);
-    EXPECT_EQ(potential::pocket_too_shallow(run.result), c.too_shallow);
+    EXPECT_NEAR(run.barrier.Bcap, c.Bcap, c.tolerance);
+    EXPECT_EQ(potential::pocket_too_shallow(run.barrier), c.too_shallow);
   }
 }
 
 TEST(RadialScan, BarrierOfOxygenOnLeadLiesOneAndAHalfFermiBeyondTouching) {
-  const nuclide::Reaction reaction{16, 8, 208, 82};
+  const capture::Reaction reaction{16, 8, 208, 82};
   const double Rtouch = potential::touching_radius(reaction);
   EXPECT_NEAR(Rtouch, 10.13, 0.01);
   const potential::RadialScan run = potential::radial_scan(reaction);
-  EXPECT_NEAR(run.result.RB0, Rtouch + 1.5, 1e-6);
+  EXPECT_NEAR(run.barrier.RB0, Rtouch + 1.5, 1e-6);
   EXPECT_NEAR(run.points.front().r, 7.63, 0.005);
   EXPECT_NEAR(run.points.back().r, 15.93, 0.005);
-  EXPECT_NEAR(run.result.Vpocket, 59.9, 0.05);
+  EXPECT_NEAR(run.barrier.Vpocket, 59.9, 0.05);
 }
 
 TEST(RadialScan, UraniumPairKeepsThePocketStartValue) {
   const potential::RadialScan run = potential::radial_scan({238, 92, 238, 92});
-  EXPECT_EQ(run.result.Vpocket, 500.0);
+  EXPECT_EQ(run.barrier.Vpocket, 500.0);
   // The barrier is the first point beyond Rtouch, where the potential is highest.
   const double Rtouch = potential::touching_radius({238, 92, 238, 92});
-  EXPECT_GT(run.result.RB0, Rtouch);
-  EXPECT_LT(run.result.RB0, Rtouch + 0.1);
+  EXPECT_GT(run.barrier.RB0, Rtouch);
+  EXPECT_LT(run.barrier.RB0, Rtouch + 0.1);
 }
 
 TEST(RadialScan, UnchargedProjectileHasNoBarrier) {
   const potential::RadialScan run = potential::radial_scan({1, 0, 208, 82});
-  EXPECT_EQ(run.result.B0, 0.0);
-  EXPECT_EQ(run.result.RB0, 0.0);
-  EXPECT_LT(run.result.Vpocket, 0.0);
+  EXPECT_EQ(run.barrier.B0, 0.0);
+  EXPECT_EQ(run.barrier.RB0, 0.0);
+  EXPECT_LT(run.barrier.Vpocket, 0.0);
 }
 
 TEST(ShallowPocket, OnlyADepthBelowOneMeVStopsTheRun) {
@@ -122,7 +122,7 @@ TEST(ShallowPocket, OnlyADepthBelowOneMeVStopsTheRun) {
   };
   for (const Case& c : {Case{1.0, false}, Case{std::nextafter(1.0, 0.0), true}, Case{16.5, false},
                         Case{-0.06, true}, Case{-500, true}}) {
-    ScanResult scan;
+    Barrier scan;
     scan.Bcap = c.Bcap;
     EXPECT_EQ(potential::pocket_too_shallow(scan), c.too_shallow) << c.Bcap;
   }
