@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "benchmark_names.h"
-#include "core/table_data.h"
+#include "core/table_channel.h"
 #include "cross_section/transmission.h"
 #include "nuclide/partner_lookup.h"
 #include "parallel/in_order.h"
@@ -123,7 +123,7 @@ void register_table_pass(const Workspace& workspace) {
       [&workspace](benchmark::State& state) {
         // Every record read once, the first 10000 loaded into the grid.
         for (auto _ : state) {
-          const capture::detail::TableData table(
+          const capture::NuclideTable table = capture::detail::table_from_channel(
               textio::InputChannel::open_file(1, workspace.table().string()));
           benchmark::DoNotOptimize(&table);
         }

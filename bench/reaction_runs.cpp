@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "capture/compute.h"
 #include "cross_section/energy_grid.h"
 #include "cross_section/transmission.h"
-#include "core/table_data.h"
+#include "core/table_channel.h"
 #include "records/console_run.h"
 #include "records/reaction_records.h"
 
@@ -108,8 +107,7 @@ PhaseTimes phased_run(const Workspace& workspace, const capture::Reaction& react
   auto console = null_console();
   times.connect = clock.lap();
 
-  const capture::NuclideTable table(
-      std::make_shared<const capture::detail::TableData>(std::move(table_channel)));
+  const capture::NuclideTable table = capture::detail::table_from_channel(std::move(table_channel));
   times.table_load = clock.lap();
 
   TimedRecords timed(console, channels, clock, times, barrier);

@@ -17,8 +17,7 @@
 #include "capture/result.h"
 #include "capture/warning.h"
 // The services on top of them: computing one reaction or many, the cross-section factor,
-// the nuclide table, the files, the notation,
-// and the one failure they report:
+// the nuclide table, the files, the notation, and the one failure they report:
 #include "capture/compute.h"
 #include "capture/compute_many.h"
 #include "capture/cross_section_factor.h"

@@ -1,5 +1,6 @@
 #include "capture/nuclide_table.h"
 
+#include "core/table_channel.h"
 #include "core/table_data.h"
 #include "core/table_unit.h"
 
@@ -8,14 +9,18 @@ namespace capture {
 NuclideTable::NuclideTable(std::shared_ptr<const detail::TableData> data)
     : data_(std::move(data)) {}
 
+NuclideTable detail::table_from_channel(textio::InputChannel table) {
+  return NuclideTable(std::make_shared<const TableData>(std::move(table)));
+}
+
 NuclideTable NuclideTable::from_file(const std::string& path) {
-  return NuclideTable(std::make_shared<const detail::TableData>(
-      textio::InputChannel::open_existing_file(detail::table_unit, path)));
+  return detail::table_from_channel(
+      textio::InputChannel::open_existing_file(detail::table_unit, path));
 }
 
 NuclideTable NuclideTable::from_text(std::string text, std::string name) {
-  return NuclideTable(std::make_shared<const detail::TableData>(
-      textio::InputChannel::from_text(detail::table_unit, std::move(name), std::move(text))));
+  return detail::table_from_channel(
+      textio::InputChannel::from_text(detail::table_unit, std::move(name), std::move(text)));
 }
 
 const std::string& NuclideTable::name() const {

@@ -1,10 +1,9 @@
 #include "records/console_run.h"
 
 #include <array>
-#include <memory>
 
 #include "capture/compute.h"
-#include "core/table_data.h"
+#include "core/table_channel.h"
 #include "records/reaction_records.h"
 #include "textio/free_form_reader.h"
 
@@ -28,8 +27,7 @@ ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& co
                            ? textio::InputChannel::open_existing_file(table_unit, files.table)
                            : textio::InputChannel::open_file(table_unit, files.table);
   ReactionChannels channels(files.reaction, diagnostic_fd);
-  const capture::NuclideTable table(
-      std::make_shared<const capture::detail::TableData>(std::move(table_channel)));
+  const capture::NuclideTable table = capture::detail::table_from_channel(std::move(table_channel));
   const capture::Reaction reaction = ask_for_reaction(console_input, console_output);
   ReactionRecords records(&console_output, channels);
   const capture::End end = capture::compute(reaction, table, records, {threads});
