@@ -1,10 +1,11 @@
 #pragma once
-// SHA-256 digests (FIPS 180-4), to tell one reactions list or table from another.
+// SHA-256 digests, to tell one reactions list or table from another.
 
-#include <array>
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct evp_md_ctx_st;
 
 namespace batch {
 
@@ -16,12 +17,10 @@ class Sha256 {
   std::string hex_digest();
 
  private:
-  void compress(const unsigned char* block);
-
-  std::array<std::uint32_t, 8> state_;
-  std::array<unsigned char, 64> block_{};
-  std::size_t block_used_ = 0;
-  std::uint64_t total_bytes_ = 0;
+  struct ContextFree {
+    void operator()(evp_md_ctx_st* context) const;
+  };
+  std::unique_ptr<evp_md_ctx_st, ContextFree> context_;
 };
 
 // The digest of a whole file, the same as `sha256sum` prints; empty when it cannot be read.

@@ -2,6 +2,8 @@
 
 #include "records/run_files.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -13,6 +15,59 @@
 
 namespace driver {
 namespace {
+
+constexpr const char* value_options[] = {"--batch", "--table", "--out",  "--jobs",
+                                         "--shard", "--files", "--merge"};
+constexpr const char* switches[] = {"--strict", "--resume", "--summary-only", "--quiet"};
+
+// The arguments as CLI11 splits them. Every option is taken leniently (any number of
+// times, with or without a value, unknown arguments set aside) so that each misuse is
+// reported below in the program's own words.
+class Arguments {
+ public:
+  explicit Arguments(std::span<const std::string_view> arguments) {
+    app_.set_help_flag();
+    app_.allow_extras();
+    app_.add_flag("-h,--help");
+    app_.add_flag("--version");
+    for (const char* name : value_options) app_.add_option(name)->expected(0, 1)->take_all();
+    for (const char* name : switches) app_.add_flag(name);
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app_.parse(reversed);
+  }
+
+  bool given(const char* name) const { return app_.count(name) > 0; }
+
+  // What is wrong with the command line, in the order the checks are listed, or nothing.
+  std::optional<std::string> misuse() const {
+    if (const std::vector<std::string> unknown = app_.remaining(); !unknown.empty()) {
+      return "unknown argument '" + unknown.front() + "'";
+    }
+    for (const char* name : value_options) {
+      if (app_.count(name) > 1) return "option " + std::string(name) + " given twice";
+      if (given(name) && value(name)->empty()) {
+        return "option " + std::string(name) + " needs a value";
+      }
+    }
+    for (const char* name : switches) {
+      if (app_.count(name) > 1) return "option " + std::string(name) + " given twice";
+      // CLI11 records a bare switch as "true" and a value after '=' as it was written.
+      if (given(name) && app_.get_option(name)->results().front() != "true") {
+        return "option " + std::string(name) + " takes no value";
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> value(const char* name) const {
+    if (!given(name)) return std::nullopt;
+    return app_.get_option(name)->results().front();
+  }
+
+ private:
+  CLI::App app_;
+};
 
 Command of_kind(Command::Kind kind) {
   Command command;
@@ -79,50 +134,17 @@ std::vector<std::string_view> output_file_names() {
 }  // namespace
 
 Command parse_command_line(std::span<const std::string_view> arguments) {
-  const auto given = [&](std::string_view flag) {
-    return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
-  };
-  if (given("--help") || given("-h")) return of_kind(Command::Kind::Help);
-  if (given("--version")) return of_kind(Command::Kind::Version);
-  if (arguments.empty()) return of_kind(Command::Kind::Interactive);
+  const Arguments line(arguments);
+  if (line.given("--help")) return of_kind(Command::Kind::Help);
+  if (line.given("--version")) return of_kind(Command::Kind::Version);
+  if (const std::optional<std::string> misuse = line.misuse()) return invalid(*misuse);
 
-  std::optional<std::string> reactions, table, out, jobs, shard, files, merge;
-  bool strict = false, resume = false, summary_only = false, quiet = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view flag = arguments[i];
-    std::optional<std::string_view> value;
-    if (const std::size_t equals = flag.find('='); flag.starts_with("--") && equals != flag.npos) {
-      value = flag.substr(equals + 1);
-      flag = flag.substr(0, equals);
-    }
-    bool* switch_on = flag == "--strict"         ? &strict
-                      : flag == "--resume"       ? &resume
-                      : flag == "--summary-only" ? &summary_only
-                      : flag == "--quiet"        ? &quiet
-                                                 : nullptr;
-    if (switch_on != nullptr) {
-      if (value) return invalid("option " + std::string(flag) + " takes no value");
-      if (*switch_on) return invalid("option " + std::string(flag) + " given twice");
-      *switch_on = true;
-      continue;
-    }
-    std::optional<std::string>* option = flag == "--batch"   ? &reactions
-                                         : flag == "--table" ? &table
-                                         : flag == "--out"   ? &out
-                                         : flag == "--jobs"  ? &jobs
-                                         : flag == "--shard" ? &shard
-                                         : flag == "--files" ? &files
-                                         : flag == "--merge" ? &merge
-                                                             : nullptr;
-    if (option == nullptr) return invalid("unknown argument '" + std::string(arguments[i]) + "'");
-    if (*option) return invalid("option " + std::string(flag) + " given twice");
-    // The next argument is the value unless it is the next option.
-    if (!value && i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
-      value = arguments[++i];
-    }
-    if (!value || value->empty()) return invalid("option " + std::string(flag) + " needs a value");
-    *option = std::string(*value);
-  }
+  const std::optional<std::string> reactions = line.value("--batch"),
+                                   table = line.value("--table"), out = line.value("--out"),
+                                   jobs = line.value("--jobs"), shard = line.value("--shard"),
+                                   files = line.value("--files"), merge = line.value("--merge");
+  const bool strict = line.given("--strict"), resume = line.given("--resume"),
+             summary_only = line.given("--summary-only"), quiet = line.given("--quiet");
   if (merge) {
     if (reactions || table || out || jobs || shard || files || strict || resume || summary_only ||
         quiet) {
@@ -202,7 +224,7 @@ std::string usage_text() {
          "  --summary-only     write the summary alone, no reaction directories\n"
          "  --quiet            no progress line on a terminal\n"
          "  --merge DIR        join the shard summaries in DIR into DIR/summary.csv\n"
-         "  --help             show this text\n"
+         "  -h, --help         show this text\n"
          "  --version          show the version\n"
          "\n"
          "Exit status: 0 when every reaction ran; in batch mode 1 when some line held no\n"

@@ -32,7 +32,7 @@ struct Command {
 // "--strict".
 Command parse_command_line(std::span<const std::string_view> arguments);
 
-// Usage and options, for --help and after an invalid command line.
+// Usage and options, for --help.
 std::string usage_text();
 
 }  // namespace driver

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         std::printf("capture %s\n", std::string(capture::version).c_str());
         return records::complete;
       case driver::Command::Kind::Invalid:
-        std::fprintf(stderr, "%s\n%s", command.error.c_str(), driver::usage_text().c_str());
+        std::fprintf(stderr, "%s\nTry 'capture --help' for more information.\n",
+                     command.error.c_str());
         return records::invalid_command_line;
     }
   } catch (const capture::Error& failure) {

@@ -118,7 +118,8 @@ TEST(CaptureProgram, AnswersHelpVersionAndInvalidArgumentsOnTheRightStream) {
   const auto invalid = test_support::run_capture_program(dir.path(), "", {"--bogus"});
   EXPECT_EQ(invalid.status, 2);
   EXPECT_EQ(invalid.output, "");
-  EXPECT_EQ(invalid.errors, "capture: unknown argument '--bogus'\n" + driver::usage_text());
+  EXPECT_EQ(invalid.errors,
+            "capture: unknown argument '--bogus'\nTry 'capture --help' for more information.\n");
   // None of them is a run: no table is created, nothing is written.
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

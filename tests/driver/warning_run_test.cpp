@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -14,26 +12,18 @@
 #include <vector>
 
 #include "driver/reference_table_edit.h"
+#include "support/expected_output.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::matches_expected_file;
 using test_support::read_file;
 using test_support::run_capture_program;
 using test_support::TemporaryDirectory;
 using test_support::write_file;
-
-// FNV-1a, 64 bits: a fingerprint of an output too large to keep in the repository.
-std::uint64_t fingerprint(const std::string& bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3u;
-  }
-  return hash;
-}
 
 const char* const run_files[] = {"Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT"};
 
@@ -68,10 +58,11 @@ struct WarningCase {
   const char* answer;
   bool without_deuteron;  // the reference table less its 2H record
   std::vector<std::string> (*warnings)(const fs::path& table);
-  // Fingerprints of standard output and the four files as the program wrote them before it
-  // had warnings (the same for a run with --strict).
-  std::array<std::uint64_t, 5> outputs;
 };
+
+// Standard output and the four files as the program wrote them before it had warnings (the
+// same for a run with --strict), stored under tests/data/warning_runs/<name>/.
+const fs::path expected_runs = fs::path(TEST_DATA_DIR) / "warning_runs";
 
 void PrintTo(const WarningCase& c, std::ostream* out) {
   *out << c.name;
@@ -97,13 +88,15 @@ TEST_P(WarningRun, WarnsAfterAnUnchangedRunAndFailsOnlyWhenStrict) {
     expected_errors += "capture: warning: " + warning + "\n";
   }
   EXPECT_EQ(run.errors, expected_errors);
-  std::array<std::uint64_t, 5> outputs{fingerprint(run.output)};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::string content = read_file(plain / run_files[i]);
-    outputs[i + 1] = fingerprint(content);
-    EXPECT_EQ(read_file(strict / run_files[i]), content) << run_files[i];
+  const fs::path expected = expected_runs / c.name;
+  EXPECT_TRUE(matches_expected_file(run.output, expected / "console.out"));
+  for (const char* name : run_files) {
+    const std::string content = read_file(plain / name);
+    // T.dat is large: it is stored compressed.
+    const std::string stored = name == std::string("T.dat") ? "T.dat.gz" : name;
+    EXPECT_TRUE(matches_expected_file(content, expected / stored));
+    EXPECT_EQ(read_file(strict / name), content) << name;
   }
-  EXPECT_EQ(outputs, c.outputs);
   EXPECT_EQ(strict_run.output, run.output);
 }
 
@@ -117,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::vector<std::string>{
                           missing("the compound nucleus (A = 476, Z = 184)", compound_data, table),
                           no_pocket, grid_below_zero("-546.00"), infinite_at_zero("2895")};
-                    },
-                    {0x07dc1c458de2e42a, 0xd0371d05e122fcfa, 0x538aefd6cd128c00, 0x8eb218ef1d9cbbf6,
-                     0x4ecf7be229637bbe}},
+                    }},
         WarningCase{"LeadOnLead",
                     "208 82 208 82\n",
                     false,
@@ -127,9 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::vector<std::string>{
                           missing("the compound nucleus (A = 416, Z = 164)", compound_data, table),
                           no_pocket, grid_below_zero("-134.00"), infinite_at_zero("1757")};
-                    },
-                    {0xc77784c2c72c56ef, 0x6eea00bcfa2cbadc, 0xbb341b19ee175f4f, 0x28f32b157a89842a,
-                     0x0830614da6af32a3}},
+                    }},
         WarningCase{"TargetNotInTheTable",
                     "16 8 300 82\n",
                     false,
@@ -137,18 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::vector<std::string>{
                           missing("the target (A = 300, Z = 82)", partner_data, table),
                           missing("the compound nucleus (A = 316, Z = 90)", compound_data, table)};
-                    },
-                    {0x4e04af28e6ae12eb, 0xfca92c30e9340b15, 0x872bb7f312561cdf, 0xd2652a84554baab2,
-                     0x3162b940a69e8944}},
+                    }},
         WarningCase{"DeuteronNotInTheTable",
                     "2 1 208 82\n",
                     true,
                     [](const fs::path& table) {
                       return std::vector<std::string>{
                           missing("the projectile (A = 2, Z = 1)", partner_data, table)};
-                    },
-                    {0xf28d4ebdf2b8e18d, 0x260cc1f4f3bfe58c, 0x713fc573122f1664, 0xb0295dbf6025ad91,
-                     0x53eb50af0a74e0cb}},
+                    }},
         WarningCase{"MassAndProtonNumbersSwapped",
                     "8 16 82 208\n",
                     false,
@@ -163,9 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "the report holds values that are not finite (W1 = NaN): the results "
                           "that follow from them are not physical; check the reaction and the "
                           "nuclide table"};
-                    },
-                    {0x44248892767a8e65, 0xd4c5dc324ed97b9b, 0xcbf29ce484222325, 0x9d30fb7deaaf5d6d,
-                     0xffdaf8c4ee5fb672}},
+                    }},
         WarningCase{"MassNumberNotWhole",
                     "16.5 8 208 82\n",
                     false,
@@ -177,9 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                           missing("the projectile (A = 16.5, Z = 8)", partner_data, table),
                           missing("the compound nucleus (A = 224.5, Z = 90)", compound_data,
                                   table)};
-                    },
-                    {0xd0cbb13783e1e17d, 0x3cfb803454a3d0e0, 0xe2a71f8a6db27047, 0x03ce919c5d8b1b10,
-                     0x730b16dbe12c82b9}}),
+                    }}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 // The same reactions on the default table of a fresh checkout, as a strict batch: the

@@ -1,4 +1,4 @@
-#include "ame_mass_file.h"
+#include "nuclide_table/ame_mass_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bundled_data.h"
-#include "input_error.h"
+#include "nuclide_table/bundled_data.h"
+#include "nuclide_table/input_error.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ using nuclide_table::read_ame_mass_file;
 
 // The header as the 2020 file has it, shortened: the layout line, the column ruler,
 // the headings and their unit line. Records start on line 5.
-const std::string kHeader =
+const std::string header =
     "   format    :  a1,i3,i5,i5,i5,1x,a3,a4,1x,f14.6,f12.6,f13.5,1x,f10.5,1x,a2,f13.5,f11.5,"
     "1x,i3,1x,f13.6,f12.6\n"
     "....+....1....+....2....+....3....+....4....+....5....+....6....+....7....+....8\n"
     "1N-Z    N    Z   A  EL    O     MASS EXCESS           BINDING ENERGY/A\n"
     "                                   (keV)                  (keV)\n";
-constexpr std::size_t kFirstRecordLine = 5;
+constexpr std::size_t first_record_line = 5;
 
 // The fields of a record as text, placed in the file's columns by `line()`.
 struct Fields {
@@ -48,7 +48,7 @@ struct Fields {
 TEST(AmeMassFile, ReadsMeasuredEstimatedAndNonCalculableMasses) {
   // Real records of the 2020 file, and one with a '*' mass excess.
   const std::string text =
-      kHeader +
+      header +
       "0  1    1    0    1  n         8071.31806     0.00044       0.0        0.0     B-    "
       "782.3470     0.0004    1 008664.91590     0.00047\n"
       "  -1    0    1    1 H          7288.971064    0.000013      0.0        0.0     B-      *\n"
@@ -101,13 +101,13 @@ TEST(AmeMassFile, NamesLineAndColumnOfABadRecord) {
   };
   for (const BadRecord& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string text = kHeader + Fields{}.line() + "\n" + c.fields.line() + "\n";
+    const std::string text = header + Fields{}.line() + "\n" + c.fields.line() + "\n";
     try {
       read_ame_mass_file(text, "mass.mas20");
       ADD_FAILURE() << "accepted: " << c.fields.line();
     } catch (const InputError& e) {
       EXPECT_EQ(e.file(), "mass.mas20");
-      EXPECT_EQ(e.line(), kFirstRecordLine + 1);
+      EXPECT_EQ(e.line(), first_record_line + 1);
       EXPECT_EQ(e.column(), c.column) << e.what();
     }
   }
@@ -125,13 +125,13 @@ struct BadFile {
 TEST(AmeMassFile, NamesLineAndColumnOfABadFile) {
   const std::string record = Fields{}.line();
   const BadFile cases[] = {
-      {"line ends before the mass", kHeader + record.substr(0, 22) + "\n", 5, 23, "ends before"},
-      {"nuclide twice", kHeader + record + "\n" + record + "\n", 6, 15, "already on line 5"},
+      {"line ends before the mass", header + record.substr(0, 22) + "\n", 5, 23, "ends before"},
+      {"nuclide twice", header + record + "\n" + record + "\n", 6, 15, "already on line 5"},
       {"no header", record + "\n", 1, 1, "column ruler"},
-      {"no unit line", kHeader.substr(0, kHeader.find("1N-Z")) + record + "\n", 2, 1, "unit line"},
+      {"no unit line", header.substr(0, header.find("1N-Z")) + record + "\n", 2, 1, "unit line"},
       {"another layout",
        "   format    :  a1,i3,i5,i5,i5,1x,a3,a4,1x,f13.5,f11.5\n" +
-           kHeader.substr(kHeader.find('\n') + 1),
+           header.substr(header.find('\n') + 1),
        1, 17, "layout"},
   };
   for (const BadFile& c : cases) {
@@ -150,7 +150,7 @@ TEST(AmeMassFile, NamesLineAndColumnOfABadFile) {
 TEST(AmeMassFile, MessageShowsTheLineWithACaretUnderTheColumn) {
   const std::string bad = Fields{.mass = "47x7.0"}.line();
   try {
-    read_ame_mass_file(kHeader + bad + "\n", "mass.mas20");
+    read_ame_mass_file(header + bad + "\n", "mass.mas20");
     FAIL() << "accepted";
   } catch (const InputError& e) {
     const std::string expected = "mass.mas20:5:39: mass excess: 'x' in a number\n  " + bad +
@@ -162,7 +162,7 @@ TEST(AmeMassFile, MessageShowsTheLineWithACaretUnderTheColumn) {
 // The built-in 2020 evaluation: 3558 nuclides, 1008 of them with estimated masses.
 TEST(AmeMassFile, ReadsTheBuiltInEvaluation) {
   const std::vector<EvaluatedMass> masses = read_ame_mass_file(
-      nuclide_table::bundled_mass_file(), std::string(nuclide_table::kBundledMassFileName));
+      nuclide_table::bundled_mass_file(), std::string(nuclide_table::bundled_mass_file_name));
   ASSERT_EQ(masses.size(), 3558u);
   EXPECT_EQ(std::count_if(masses.begin(), masses.end(),
                           [](const EvaluatedMass& m) { return m.estimated; }),

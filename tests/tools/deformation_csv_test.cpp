@@ -1,4 +1,4 @@
-#include "deformation_csv.h"
+#include "nuclide_table/deformation_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bundled_data.h"
-#include "input_error.h"
+#include "nuclide_table/bundled_data.h"
+#include "nuclide_table/input_error.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(DeformationCsv, NamesLineAndColumnOfBadInput) {
 TEST(DeformationCsv, ReadsTheBuiltInModelTable) {
   const std::vector<ModelNuclide> model =
       read_deformation_csv(nuclide_table::bundled_deformation_file(),
-                           std::string(nuclide_table::kBundledDeformationFileName));
+                           std::string(nuclide_table::bundled_deformation_file_name));
   ASSERT_EQ(model.size(), 9318u);
   for (const ModelNuclide& m : model) ASSERT_TRUE(m.mass_excess.has_value()) << m.a << " " << m.z;
   EXPECT_EQ(model.front().a, 16);

@@ -1,4 +1,4 @@
-#include "evaluated_table.h"
+#include "nuclide_table/evaluated_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "liquid_drop_table.h"
+#include "nuclide_table/liquid_drop_table.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using nuclide_table::ModelNuclide;
 using nuclide_table::Record;
 
 // A few nuclides, each showing one rule (masses in 1e-4 MeV).
-const std::vector<EvaluatedMass> kMasses = {
+const std::vector<EvaluatedMass> sample_masses = {
     {16, 8, -47370, false},       // measured, and in the model
     {17, 8, -8087, true},         // estimated, and in the model
     {4, 2, 24249, false},         // measured, not in the model
@@ -29,7 +29,7 @@ const std::vector<EvaluatedMass> kMasses = {
     {9, 5, std::nullopt, false},  // mass cannot be calculated; in the model
     {6, 4, 184000, true},         // estimated, not in the model
 };
-const std::vector<ModelNuclide> kModel = {
+const std::vector<ModelNuclide> sample_model = {
     {16, 8, -100, -1220, -51500}, {17, 8, 610, 1520, -14900},
     {18, 8, 100, 480, -28100},                                  // model only
     {9, 5, 2000, 0, 123400},      {20, 8, 0, 0, std::nullopt},  // model only, without a mass
@@ -64,7 +64,7 @@ void expect_evaluated(const EvaluatedTable& table, const std::vector<ExpectedRec
 }
 
 TEST(EvaluatedTable, TakesTheEvaluatedMassElseTheModelsAndTheModelsDeformations) {
-  const EvaluatedTable table = make_evaluated_table(kMasses, kModel, false);
+  const EvaluatedTable table = make_evaluated_table(sample_masses, sample_model, false);
   // By A, then Z; betas 0 where the model has no entry.
   expect_evaluated(table, {{1, 0, 8.0713, 0, 0},
                            {1, 1, 7.2890, 0, 0},
@@ -82,7 +82,7 @@ TEST(EvaluatedTable, TakesTheEvaluatedMassElseTheModelsAndTheModelsDeformations)
 }
 
 TEST(EvaluatedTable, MeasuredOnlyGivesEstimatesWayToTheModel) {
-  const EvaluatedTable table = make_evaluated_table(kMasses, kModel, true);
+  const EvaluatedTable table = make_evaluated_table(sample_masses, sample_model, true);
   expect_evaluated(table, {{1, 0, 8.0713, 0, 0},
                            {1, 1, 7.2890, 0, 0},
                            {4, 2, 2.4249, 0, 0},

@@ -1,4 +1,4 @@
-#include "liquid_drop_table.h"
+#include "nuclide_table/liquid_drop_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "liquid_drop.h"
+#include "nuclide_table/liquid_drop.h"
 #include "table_program.h"
 
 namespace {
@@ -25,9 +25,9 @@ TEST(LiquidDropTable, EachElementSpansExactlyTheBandAroundTheDripLines) {
     if (r.a == 1) continue;
     neutrons_by_z[r.z].push_back(r.a - r.z);
   }
-  ASSERT_EQ(neutrons_by_z.size(), static_cast<size_t>(nuclide_table::kMaxZ));
+  ASSERT_EQ(neutrons_by_z.size(), static_cast<size_t>(nuclide_table::highest_z));
   EXPECT_EQ(neutrons_by_z.begin()->first, 1);
-  EXPECT_EQ(neutrons_by_z.rbegin()->first, nuclide_table::kMaxZ);
+  EXPECT_EQ(neutrons_by_z.rbegin()->first, nuclide_table::highest_z);
 
   for (auto& [z, neutrons] : neutrons_by_z) {
     SCOPED_TRACE("Z=" + std::to_string(z));

@@ -1,4 +1,4 @@
-#include "liquid_drop.h"
+#include "nuclide_table/liquid_drop.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ struct HandValue {
 // Worked out term by term from the formula (a_v, a_s, a_c, a_a, a_p = 15.75, 17.8,
 // 0.711, 23.7, 11.18 MeV), independently of the code:
 //   Delta = Z*7.28897 + N*8.07132 - [vol - surf - coul - asym + pair]
-constexpr HandValue kHandValues[] = {
+constexpr HandValue hand_values[] = {
     {1, 0, 8.07132},  // free neutron: no binding
     {1, 1, 7.28897},  // hydrogen atom: no binding
     // 4He (even-even): 30.72058 - [63 - 44.853189 - 0.895804 - 0 + 5.59]
@@ -32,7 +32,7 @@ constexpr HandValue kHandValues[] = {
 };
 
 TEST(LiquidDrop, MassExcessMatchesHandDerivedValues) {
-  for (const HandValue& c : kHandValues) {
+  for (const HandValue& c : hand_values) {
     SCOPED_TRACE("A=" + std::to_string(c.a) + " Z=" + std::to_string(c.z));
     EXPECT_NEAR(liquid_drop::mass_excess(c.a, c.z), c.mass_excess, 2e-6);
   }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "liquid_drop_table.h"
+#include "nuclide_table/liquid_drop_table.h"
 #include "table_program.h"
 
 namespace {
@@ -18,10 +18,10 @@ namespace {
 using namespace tools_test;
 using Nuclide = std::pair<int, int>;  // (A, Z)
 
-const fs::path kDataDir = DATA_DIR;
-const fs::path kMassFile = kDataDir / "ame2020_mass_1.mas20.txt";
-const fs::path kModelFile = kDataDir / "frdm2012_ground_state.csv";
-constexpr std::size_t kRecordsCaptureLoads = 10000;
+const fs::path data_dir = DATA_DIR;
+const fs::path mass_file = data_dir / "ame2020_mass_1.mas20.txt";
+const fs::path model_file = data_dir / "frdm2012_ground_state.csv";
+constexpr std::size_t records_capture_loads = 10000;
 
 std::map<Nuclide, TableLine> by_nuclide(const std::vector<TableLine>& lines) {
   std::map<Nuclide, TableLine> map;
@@ -32,14 +32,14 @@ std::map<Nuclide, TableLine> by_nuclide(const std::vector<TableLine>& lines) {
 // The nuclides of the two data files, read here by their plain columns.
 std::set<Nuclide> nuclides_of_the_data_sets() {
   std::set<Nuclide> nuclides;
-  std::ifstream masses(kMassFile);
+  std::ifstream masses(mass_file);
   std::string line;
   while (std::getline(masses, line) && line.find("(keV)") == std::string::npos) {
   }
   while (std::getline(masses, line)) {
     nuclides.insert({std::stoi(line.substr(14, 5)), std::stoi(line.substr(9, 5))});
   }
-  std::ifstream model(kModelFile);
+  std::ifstream model(model_file);
   std::getline(model, line);  // header Z,N,A,...
   while (std::getline(model, line)) {
     std::istringstream fields(line);
@@ -76,7 +76,7 @@ struct ExpectedRecord {
 
 // Mass excesses of the 2020 evaluation in keV, rounded to the table's 0.1 keV; beta2 and
 // beta4 of FRDM(2012).
-constexpr ExpectedRecord kEvaluated[] = {
+constexpr ExpectedRecord evaluated_records[] = {
     {"16O: -4737.00217 keV", 16, 8, "-4.7370", "-0.0100", "-0.1220"},
     {"48Ca: -44224.868 keV, spherical", 48, 20, "-44.2249", "0.0000", "0.0000"},
     {"208Pb: -21748.519 keV, spherical", 208, 82, "-21.7485", "0.0000", "0.0000"},
@@ -101,14 +101,14 @@ void expect_records(const std::map<Nuclide, TableLine>& table,
 }
 
 TEST_F(MakeNuclideTable, DefaultTableHoldsTheEvaluationAndFrdmDeformations) {
-  expect_records(by_nuclide(table()), {std::begin(kEvaluated), std::end(kEvaluated)});
+  expect_records(by_nuclide(table()), {std::begin(evaluated_records), std::end(evaluated_records)});
 }
 
 TEST_F(MakeNuclideTable, MeasuredOnlyLeavesEstimatesOut) {
   const std::map<Nuclide, TableLine> measured = by_nuclide(table("--measured-only"));
   expect_records(measured,
-                 {kEvaluated[0],
-                  kEvaluated[3],
+                 {evaluated_records[0],
+                  evaluated_records[3],
                   {"238Th: FRDM(2012)'s 52.34 MeV", 238, 90, "52.3400", "0.2370", "0.0730"}});
   EXPECT_FALSE(measured.contains({3, 3})) << "an estimate with no model mass is left out";
 }
@@ -121,8 +121,8 @@ TEST_F(MakeNuclideTable, EveryEvaluatedNuclideComesFirstThenTheModelExtensions) 
 
   const std::set<Nuclide> evaluated = nuclides_of_the_data_sets();
   ASSERT_EQ(evaluated.size(), 9420u);
-  ASSERT_GE(lines.size(), kRecordsCaptureLoads);
-  ASSERT_LE(evaluated.size(), kRecordsCaptureLoads);
+  ASSERT_GE(lines.size(), records_capture_loads);
+  ASSERT_LE(evaluated.size(), records_capture_loads);
 
   std::set<Nuclide> seen;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -164,7 +164,7 @@ TEST_F(MakeNuclideTable, CapturePrintsTheEvaluationsQValue) {
 TEST_F(MakeNuclideTable, BuiltInDataAreTheFilesOfTheDataDirectory) {
   table();
   const std::string default_text = read_file(dir_ / "WS4_Beta4.txt");
-  table("--masses " + quoted(kMassFile) + " --deformations=" + quoted(kModelFile));
+  table("--masses " + quoted(mass_file) + " --deformations=" + quoted(model_file));
   EXPECT_EQ(read_file(dir_ / "WS4_Beta4.txt"), default_text);
 }
 
@@ -176,7 +176,7 @@ TEST_F(MakeNuclideTable, StandardOutputMatchesFileOutput) {
 
 // Bad input ends the run with its position on standard error, status 1 and no table.
 TEST_F(MakeNuclideTable, BadInputNamesFileLineAndColumnAndWritesNoTable) {
-  std::string masses = read_file(kMassFile);
+  std::string masses = read_file(mass_file);
   masses.replace(masses.find("-4737.00217"), 11, "-4737.0O217");  // 16O, line 112
   write_file(dir_ / "bad.mas20", masses);
   write_file(dir_ / "bad.csv", "Z,N,A,beta2,beta4\n92,146,238,0.236,0.098\n92,146,238,0.2,x\n");

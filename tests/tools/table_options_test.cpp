@@ -1,4 +1,4 @@
-#include "table_options.h"
+#include "nuclide_table/table_options.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,7 @@ TEST(TableOptions, RefusesWhatIsNotAForm) {
       {"--masses="},
       {"--masses", "a", "--masses", "b"},
       {"--measured-only", "--measured-only"},
+      {"--measured-only=yes"},
       {"--liquid-drop", "--masses", "m"},
       {"--liquid-drop", "--measured-only"},
       {"--deformations=d.csv", "--liquid-drop"},

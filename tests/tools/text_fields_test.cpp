@@ -1,4 +1,4 @@
-#include "text_fields.h"
+#include "nuclide_table/text_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input_error.h"
+#include "nuclide_table/input_error.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct DecimalCase {
 };
 
 // Rounding happens on the decimal digits, halves away from zero.
-constexpr DecimalCase kDecimals[] = {
+constexpr DecimalCase decimals[] = {
     {"-4737.00217", 1, -47370},  // keV to 1e-4 MeV
     {"47307.732", 1, 473077},
     {"  8071.31806    ", 1, 80713},
@@ -43,7 +43,7 @@ constexpr DecimalCase kDecimals[] = {
 };
 
 TEST(ScaledDecimal, RoundsTheDecimalDigits) {
-  for (const DecimalCase& c : kDecimals) {
+  for (const DecimalCase& c : decimals) {
     SCOPED_TRACE(std::string("\"") + c.text + "\" exponent " + std::to_string(c.exponent));
     EXPECT_EQ(parse_scaled_decimal(c.text, c.exponent), c.expected);
   }
@@ -54,7 +54,7 @@ struct BadCase {
   std::size_t offset;  // of the character the error points at
 };
 
-constexpr BadCase kBadDecimals[] = {
+constexpr BadCase bad_decimals[] = {
     {"", 0},
     {"   ", 0},
     {"1.2.3", 3},
@@ -69,7 +69,7 @@ constexpr BadCase kBadDecimals[] = {
 };
 
 TEST(ScaledDecimal, RefusesWhatIsNotAPlainDecimalNumber) {
-  for (const BadCase& c : kBadDecimals) {
+  for (const BadCase& c : bad_decimals) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
     try {
       parse_scaled_decimal(c.text, 4);

@@ -1,3 +1,4 @@
+#pragma once
 // Reader of the Atomic Mass Evaluation's mass file (AME 2020 layout, "mass.mas20"):
 // the text the evaluators distribute, header and all.
 //
@@ -18,14 +19,13 @@
 // N - Z, N and A must agree with Z. The columns after the mass excess (its
 // uncertainty, binding energy, beta-decay energy, atomic mass) are not read.
 // Blank lines are skipped.
-#pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "text_fields.h"
+#include "nuclide_table/text_fields.h"
 
 namespace nuclide_table {
 

@@ -1,18 +1,18 @@
-#include "deformation_csv.h"
+#include "nuclide_table/deformation_csv.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 
-#include "input_error.h"
-#include "input_line.h"
+#include "nuclide_table/input_error.h"
+#include "nuclide_table/input_line.h"
 
 namespace nuclide_table {
 namespace {
 
-constexpr std::array<std::string_view, 5> kLeadingColumns = {"Z", "N", "A", "beta2", "beta4"};
+constexpr std::array<std::string_view, 5> leading_columns = {"Z", "N", "A", "beta2", "beta4"};
 // MeV and deformation parameters to the table's 1e-4 units.
-constexpr int kToTableUnits = 4;
+constexpr int to_table_units = 4;
 
 struct Field {
   std::string_view text;
@@ -39,28 +39,28 @@ struct Header {
 Header read_header(const InputLine& line) {
   const std::vector<Field> names = split_fields(line.text());
   Header header{names.size(), std::nullopt};
-  for (std::size_t i = 0; i < kLeadingColumns.size(); ++i) {
+  for (std::size_t i = 0; i < leading_columns.size(); ++i) {
     if (i == names.size()) {
       throw line.error(line.text().size() + 1, "the header ends before column '" +
-                                                   std::string(kLeadingColumns[i]) +
+                                                   std::string(leading_columns[i]) +
                                                    "' (it must begin Z,N,A,beta2,beta4)");
     }
     const TrimmedField name = trim_blanks(names[i].text);
-    if (name.text != kLeadingColumns[i]) {
+    if (name.text != leading_columns[i]) {
       throw line.error(names[i].column + name.offset,
                        "column '" + std::string(name.text) + "' where '" +
-                           std::string(kLeadingColumns[i]) +
+                           std::string(leading_columns[i]) +
                            "' belongs (the header must begin Z,N,A,beta2,beta4)");
     }
   }
-  for (std::size_t i = kLeadingColumns.size(); i < names.size(); ++i) {
-    if (trim_blanks(names[i].text).text == kModelMassColumn) header.mass_column = i;
+  for (std::size_t i = leading_columns.size(); i < names.size(); ++i) {
+    if (trim_blanks(names[i].text).text == model_mass_column) header.mass_column = i;
   }
   return header;
 }
 
 TableUnits decimal(const InputLine& line, const Field& field, std::string_view name) {
-  return line.scaled_decimal(field.text, field.column, kToTableUnits, name);
+  return line.scaled_decimal(field.text, field.column, to_table_units, name);
 }
 
 ModelNuclide read_nuclide(const InputLine& line, const Header& header) {
@@ -89,7 +89,7 @@ ModelNuclide read_nuclide(const InputLine& line, const Header& header) {
   if (header.mass_column) {
     const Field& mass = fields[*header.mass_column];
     if (!trim_blanks(mass.text).text.empty()) {
-      nuclide.mass_excess = decimal(line, mass, kModelMassColumn);
+      nuclide.mass_excess = decimal(line, mass, model_mass_column);
     }
   }
   return nuclide;

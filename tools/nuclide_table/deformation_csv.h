@@ -1,3 +1,4 @@
+#pragma once
 // Reader of a table of calculated ground-state deformations, and optionally masses,
 // in comma-separated values: one header line, then one nuclide a line.
 //
@@ -8,14 +9,13 @@
 // numbers with A = Z + N; the others are plain decimal numbers (no exponent), rounded
 // to the table's four decimals. Blanks around a field, a "\r\n" line end and blank
 // lines are allowed.
-#pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "text_fields.h"
+#include "nuclide_table/text_fields.h"
 
 namespace nuclide_table {
 
@@ -27,7 +27,7 @@ struct ModelNuclide {
   std::optional<TableUnits> mass_excess;  // MeV in 1e-4 units
 };
 
-inline constexpr std::string_view kModelMassColumn = "mass_excess_MeV";
+inline constexpr std::string_view model_mass_column = "mass_excess_MeV";
 
 // The nuclides of `text` in file order. `file_name` names the file in errors.
 // Throws InputError at the first field that does not hold what it should, and for a

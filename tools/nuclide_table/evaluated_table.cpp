@@ -1,20 +1,20 @@
-#include "evaluated_table.h"
+#include "nuclide_table/evaluated_table.h"
 
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
 
-#include "liquid_drop_table.h"
+#include "nuclide_table/liquid_drop_table.h"
 
 namespace nuclide_table {
 namespace {
 
 // The table prints 4 decimals: the inputs' values are whole numbers of 1e-4.
-constexpr double kTableUnitsPerOne = 10000.0;
+constexpr double table_units_per_one = 10000.0;
 
 double from_table_units(TableUnits value) {
-  return static_cast<double>(value) / kTableUnitsPerOne;
+  return static_cast<double>(value) / table_units_per_one;
 }
 
 struct Sources {

@@ -1,3 +1,4 @@
+#pragma once
 // The evaluated nuclide table: every nuclide of a mass evaluation and of a model table
 // of deformations (and masses), then liquid-drop model extensions.
 //
@@ -18,14 +19,13 @@
 // grid, and the evaluated nuclides must all be there; they exist so that the table
 // has the number of records capture needs and a lookup beyond the evaluated region
 // still finds a mass.
-#pragma once
 
 #include <cstddef>
 #include <vector>
 
-#include "ame_mass_file.h"
-#include "deformation_csv.h"
-#include "table_record.h"
+#include "nuclide_table/ame_mass_file.h"
+#include "nuclide_table/deformation_csv.h"
+#include "nuclide_table/table_record.h"
 
 namespace nuclide_table {
 

@@ -1,4 +1,4 @@
-#include "input_error.h"
+#include "nuclide_table/input_error.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "input_line.h"
+#include "nuclide_table/input_line.h"
 
 namespace nuclide_table {
 

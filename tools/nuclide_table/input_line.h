@@ -1,6 +1,6 @@
+#pragma once
 // One line of an input file, as its readers see it: the numbers in its fields, and
 // the InputErrors that point into it.
-#pragma once
 
 #include <cstddef>
 #include <map>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "input_error.h"
-#include "text_fields.h"
+#include "nuclide_table/input_error.h"
+#include "nuclide_table/text_fields.h"
 
 namespace nuclide_table {
 

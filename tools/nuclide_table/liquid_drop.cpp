@@ -1,4 +1,4 @@
-#include "liquid_drop.h"
+#include "nuclide_table/liquid_drop.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -32,7 +32,7 @@ double binding_energy(int a, int z, const Coefficients& c) {
 }
 
 double mass_excess(int a, int z, const Coefficients& c) {
-  return z * kHydrogenMassExcess + (a - z) * kNeutronMassExcess - binding_energy(a, z, c);
+  return z * hydrogen_mass_excess + (a - z) * neutron_mass_excess - binding_energy(a, z, c);
 }
 
 double neutron_separation_energy(int a, int z, const Coefficients& c) {

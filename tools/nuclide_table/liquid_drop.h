@@ -1,3 +1,4 @@
+#pragma once
 // Liquid-drop (Bethe–Weizsäcker) binding energies and atomic mass excesses.
 //
 //   B(A,Z) = a_v A - a_s A^(2/3) - a_c Z(Z-1) / A^(1/3) - a_a (A-2Z)^2 / A + delta(A,Z)
@@ -17,7 +18,6 @@
 // A single nucleon has no binding energy, so Delta(1,0) = Delta_n, Delta(1,1) = Delta_H.
 // The formula is a smooth macroscopic average: it has no shell effects, misses real
 // masses by several MeV near closed shells and is poor for the lightest nuclei.
-#pragma once
 
 namespace liquid_drop {
 
@@ -30,21 +30,21 @@ struct Coefficients {
 };
 
 // J. W. Rohlf, Modern Physics from alpha to Z0 (Wiley, 1994).
-inline constexpr Coefficients kRohlf{15.75, 17.8, 0.711, 23.7, 11.18};
+inline constexpr Coefficients rohlf_coefficients{15.75, 17.8, 0.711, 23.7, 11.18};
 
-inline constexpr double kNeutronMassExcess = 8.07132;   // MeV
-inline constexpr double kHydrogenMassExcess = 7.28897;  // MeV, 1H atom
+inline constexpr double neutron_mass_excess = 8.07132;   // MeV
+inline constexpr double hydrogen_mass_excess = 7.28897;  // MeV, 1H atom
 
 // Binding energy in MeV (positive for a bound nucleus). Requires A >= 1, 0 <= Z <= A.
-double binding_energy(int a, int z, const Coefficients& c = kRohlf);
+double binding_energy(int a, int z, const Coefficients& c = rohlf_coefficients);
 
 // Atomic mass excess in MeV. Requires A >= 1, 0 <= Z <= A.
-double mass_excess(int a, int z, const Coefficients& c = kRohlf);
+double mass_excess(int a, int z, const Coefficients& c = rohlf_coefficients);
 
 // One-neutron separation energy S_n = B(A,Z) - B(A-1,Z). Requires A-Z >= 1.
-double neutron_separation_energy(int a, int z, const Coefficients& c = kRohlf);
+double neutron_separation_energy(int a, int z, const Coefficients& c = rohlf_coefficients);
 
 // One-proton separation energy S_p = B(A,Z) - B(A-1,Z-1). Requires Z >= 1.
-double proton_separation_energy(int a, int z, const Coefficients& c = kRohlf);
+double proton_separation_energy(int a, int z, const Coefficients& c = rohlf_coefficients);
 
 }  // namespace liquid_drop

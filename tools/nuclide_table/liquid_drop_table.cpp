@@ -1,29 +1,29 @@
-#include "liquid_drop_table.h"
+#include "nuclide_table/liquid_drop_table.h"
 
 #include <algorithm>
 
-#include "liquid_drop.h"
+#include "nuclide_table/liquid_drop.h"
 
 namespace nuclide_table {
 namespace {
 
 // Far beyond any drip line of the formula: the asymmetry term alone makes S_n
-// strongly negative long before N reaches this, for every Z <= kMaxZ.
-constexpr int kNeutronSearchLimit = 600;
+// strongly negative long before N reaches this, for every Z <= highest_z.
+constexpr int neutron_search_limit = 600;
 
 }  // namespace
 
 bool separation_energies_above_floor(int a, int z) {
-  return liquid_drop::neutron_separation_energy(a, z) > kSeparationEnergyFloor &&
-         liquid_drop::proton_separation_energy(a, z) > kSeparationEnergyFloor;
+  return liquid_drop::neutron_separation_energy(a, z) > separation_energy_floor &&
+         liquid_drop::proton_separation_energy(a, z) > separation_energy_floor;
 }
 
 std::vector<Record> make_liquid_drop_table() {
   std::vector<Record> nuclides;
-  for (int z = 1; z <= kMaxZ; ++z) {
+  for (int z = 1; z <= highest_z; ++z) {
     int lightest = 0;
     int heaviest = 0;
-    for (int n = 1; n <= kNeutronSearchLimit; ++n) {
+    for (int n = 1; n <= neutron_search_limit; ++n) {
       if (!separation_energies_above_floor(z + n, z)) continue;
       if (lightest == 0) lightest = n;
       heaviest = n;

@@ -1,4 +1,4 @@
-// make_nuclide_table: writes a nuclide table for capture (see kUsage and
+// make_nuclide_table: writes a nuclide table for capture (see usage_text and
 // docs/nuclide-data.md) to a file or to standard output.
 #include <cstddef>
 #include <fstream>
@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "ame_mass_file.h"
-#include "bundled_data.h"
-#include "deformation_csv.h"
-#include "evaluated_table.h"
-#include "input_error.h"
-#include "liquid_drop_table.h"
-#include "table_options.h"
-#include "table_record.h"
+#include "nuclide_table/ame_mass_file.h"
+#include "nuclide_table/bundled_data.h"
+#include "nuclide_table/deformation_csv.h"
+#include "nuclide_table/evaluated_table.h"
+#include "nuclide_table/input_error.h"
+#include "nuclide_table/liquid_drop_table.h"
+#include "nuclide_table/table_options.h"
+#include "nuclide_table/table_record.h"
 
 namespace {
 
 using namespace nuclide_table;
 
-constexpr const char* kUsage =
+constexpr const char* usage_text =
     "usage: make_nuclide_table [--masses FILE] [--deformations FILE] [--measured-only] [OUT]\n"
     "       make_nuclide_table --liquid-drop [OUT]\n"
     "Writes a nuclide table (A, Z, mass excess in MeV, two deformation parameters) to OUT,\n"
@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "  --liquid-drop        the liquid-drop table alone, no data sets (deformations 0)\n";
 
 // capture loads this many records into its grid and needs at least as many.
-constexpr std::size_t kRecordsCaptureLoads = 10000;
+constexpr std::size_t records_capture_loads = 10000;
 
 // Thrown when the command cannot do its work; main prints it and exits with 1.
 struct Failure {
@@ -58,7 +58,7 @@ std::string read_file(const std::string& path) {
 
 std::vector<EvaluatedMass> masses(const TableOptions& options) {
   if (!options.masses) {
-    return read_ame_mass_file(bundled_mass_file(), std::string(kBundledMassFileName));
+    return read_ame_mass_file(bundled_mass_file(), std::string(bundled_mass_file_name));
   }
   return read_ame_mass_file(read_file(*options.masses), *options.masses);
 }
@@ -66,7 +66,7 @@ std::vector<EvaluatedMass> masses(const TableOptions& options) {
 std::vector<ModelNuclide> model(const TableOptions& options) {
   if (!options.deformations) {
     return read_deformation_csv(bundled_deformation_file(),
-                                std::string(kBundledDeformationFileName));
+                                std::string(bundled_deformation_file_name));
   }
   return read_deformation_csv(read_file(*options.deformations), *options.deformations);
 }
@@ -74,13 +74,13 @@ std::vector<ModelNuclide> model(const TableOptions& options) {
 EvaluatedTable evaluated_table(const TableOptions& options) {
   EvaluatedTable table =
       make_evaluated_table(masses(options), model(options), options.measured_only);
-  if (table.records.size() < kRecordsCaptureLoads) {
+  if (table.records.size() < records_capture_loads) {
     throw Failure{"the table would have " + std::to_string(table.records.size()) +
-                  " records; capture needs at least " + std::to_string(kRecordsCaptureLoads)};
+                  " records; capture needs at least " + std::to_string(records_capture_loads)};
   }
-  if (table.evaluated > kRecordsCaptureLoads) {
+  if (table.evaluated > records_capture_loads) {
     std::cerr << "make_nuclide_table: warning: " << table.evaluated
-              << " evaluated nuclides; capture loads only the first " << kRecordsCaptureLoads
+              << " evaluated nuclides; capture loads only the first " << records_capture_loads
               << " into its grid\n";
   }
   return table;
@@ -138,11 +138,12 @@ int main(int argc, char** argv) {
   try {
     options = parse_table_options(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& e) {
-    std::cerr << "make_nuclide_table: " << e.what() << "\n" << kUsage;
+    std::cerr << "make_nuclide_table: " << e.what()
+              << "\nTry 'make_nuclide_table --help' for more information.\n";
     return 2;
   }
   if (options.help) {
-    std::cout << kUsage;
+    std::cout << usage_text;
     return 0;
   }
   try {

@@ -1,59 +1,51 @@
-#include "table_options.h"
+#include "nuclide_table/table_options.h"
 
-#include <cstddef>
-#include <utility>
+#include <CLI/CLI.hpp>
 
 namespace nuclide_table {
 namespace {
 
-void set_once(bool& flag, const std::string& name) {
-  if (flag) throw UsageError(name + " given twice");
-  flag = true;
+std::string file_name_given(const std::string& name) {
+  return name.empty() ? "needs a file name" : "";
 }
 
-void set_once(std::optional<std::string>& value, const std::string& name, std::string text) {
-  if (value) throw UsageError(name + " given twice");
-  if (text.empty()) throw UsageError(name + " needs a file name");
-  value = std::move(text);
+// The value of an option or positional argument that was given, else nothing.
+std::optional<std::string> value_of(const CLI::Option* option, const std::string& value) {
+  if (option->count() == 0) return std::nullopt;
+  return value;
 }
 
 }  // namespace
 
 TableOptions parse_table_options(const std::vector<std::string>& arguments) {
   TableOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    if (name == "--masses" || name == "--deformations") {
-      std::optional<std::string>& value =
-          name == "--masses" ? options.masses : options.deformations;
-      if (equals != std::string::npos) {
-        set_once(value, name, argument.substr(equals + 1));
-      } else if (i + 1 < arguments.size()) {
-        set_once(value, name, arguments[++i]);
-      } else {
-        throw UsageError(name + " needs a file name");
-      }
-    } else if (argument == "--measured-only") {
-      set_once(options.measured_only, argument);
-    } else if (argument == "--liquid-drop") {
-      set_once(options.liquid_drop, argument);
-    } else if (argument == "-h" || argument == "--help") {
-      options.help = true;
-    } else if (argument.starts_with("-")) {
-      throw UsageError("unknown option " + argument);
-    } else {
-      if (options.output) throw UsageError("more than one output file: " + argument);
-      if (argument.empty()) throw UsageError("an empty output file name");
-      options.output = argument;
-    }
+  std::string masses, deformations, output;
+  CLI::App app;
+  app.set_help_flag();  // the program prints its own usage text
+  app.add_flag("-h,--help", options.help);
+  CLI::Option* masses_option = app.add_option("--masses", masses);
+  CLI::Option* deformations_option = app.add_option("--deformations", deformations);
+  CLI::Option* measured_only = app.add_flag("--measured-only", options.measured_only);
+  CLI::Option* liquid_drop = app.add_flag("--liquid-drop", options.liquid_drop);
+  CLI::Option* output_option = app.add_option("OUT", output);
+  for (CLI::Option* file : {masses_option, deformations_option, output_option}) {
+    file->type_name("FILE")->check(file_name_given);
   }
-  if (options.liquid_drop && (options.masses || options.deformations || options.measured_only)) {
-    throw UsageError(
-        "--liquid-drop takes no data: it cannot go with --masses, --deformations "
-        "or --measured-only");
+  for (CLI::Option* flag : {measured_only, liquid_drop}) {
+    flag->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   }
+  // --liquid-drop takes no data.
+  liquid_drop->excludes(masses_option)->excludes(deformations_option)->excludes(measured_only);
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    throw UsageError(error.what());
+  }
+  options.masses = value_of(masses_option, masses);
+  options.deformations = value_of(deformations_option, deformations);
+  options.output = value_of(output_option, output);
   return options;
 }
 

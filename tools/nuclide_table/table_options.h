@@ -1,9 +1,9 @@
+#pragma once
 // The command line of make_nuclide_table:
 //   make_nuclide_table [--masses FILE] [--deformations FILE] [--measured-only] [OUT]
 //   make_nuclide_table --liquid-drop [OUT]
 //   make_nuclide_table --help
 // An option's value may also be written --masses=FILE.
-#pragma once
 
 #include <optional>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "table_record.h"
+#include "nuclide_table/table_record.h"
 
 #include <cstdio>
 #include <ostream>

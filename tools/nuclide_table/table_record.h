@@ -1,9 +1,9 @@
+#pragma once
 // A record of the nuclide table, as capture reads it: five blank-separated numbers,
 // LF line end:
 //   A (4 columns)  Z (5 columns)  mass excess in MeV (13 columns, 4 decimals)
 //   two deformation parameters, BetaA and BetaB (9 columns, 4 decimals each).
 // Example: "  16    8      -4.7370  -0.0100  -0.1220".
-#pragma once
 
 #include <iosfwd>
 #include <string>

@@ -1,15 +1,15 @@
-#include "text_fields.h"
+#include "nuclide_table/text_fields.h"
 
 #include <limits>
 #include <string>
 
-#include "input_error.h"
+#include "nuclide_table/input_error.h"
 
 namespace nuclide_table {
 namespace {
 
 // Significant digits of a number: below 10^18, it fits a long long.
-constexpr int kMaxDigits = 18;
+constexpr int most_digits = 18;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -74,7 +74,7 @@ TableUnits parse_scaled_decimal(std::string_view field, int exponent) {
       if (point) ++fraction_digits;  // leading zeros carry no digit, only their place
       continue;
     }
-    if (++digit_count > kMaxDigits) throw FieldError{f.offset, "number with too many digits"};
+    if (++digit_count > most_digits) throw FieldError{f.offset, "number with too many digits"};
     digits = digits * 10 + (c - '0');
     if (point) ++fraction_digits;
   }

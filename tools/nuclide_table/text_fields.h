@@ -1,7 +1,7 @@
+#pragma once
 // Numbers in the fields of the input files, read exactly: a decimal number is rounded
 // in decimal, never through a binary floating-point value, so that the table prints
 // the digits the data set holds.
-#pragma once
 
 #include <cstddef>
 #include <string_view>
