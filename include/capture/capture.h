@@ -31,3 +31,5 @@
 #include "capture/measurement.h"
 #include "capture/notation.h"
 #include "capture/nuclide_table.h"
+// The library's version:
+#include "capture/version.h"

@@ -3,6 +3,7 @@
 # Barrier; Result gains its Python attributes and methods in the package (_result.py).
 
 import os
+import pathlib
 from typing import Any, Sequence
 
 import numpy as np
@@ -63,7 +64,7 @@ class Result:
     _potential: tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]
     _barrier_distribution: tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]
     _warnings: list[tuple[str, str]]
-    def write(self, directory: str | os.PathLike[str]) -> None: ...
+    def write(self, directory: str | os.PathLike[str]) -> list[pathlib.Path]: ...
 
 def parse_nucleus(text: str) -> tuple[float, float]: ...
 def parse_reaction(text: str) -> tuple[tuple[float, float], tuple[float, float]]: ...

@@ -36,12 +36,9 @@ std::vector<std::filesystem::path> files_not_kept(const FileSelection& kept,
                                                   const std::filesystem::path& directory,
                                                   const records::ReactionFileNames& paths) {
   std::vector<std::filesystem::path> not_kept;
-  for (const auto& [selected, path] :
-       {std::pair{kept.console, (directory / console_file_name).string()},
-        std::pair{kept.sigma, paths.sigma}, std::pair{kept.potential, paths.potential},
-        std::pair{kept.transmission, paths.transmission},
-        std::pair{kept.distribution, paths.distribution}}) {
-    if (!selected) not_kept.emplace_back(path);
+  if (!kept.console) not_kept.push_back(directory / console_file_name);
+  for (const records::FileId file : records::connection_order) {
+    if (!kept.keeps(file)) not_kept.emplace_back(paths[file]);
   }
   return not_kept;
 }
@@ -113,19 +110,6 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
 
 }  // namespace
 
-std::vector<std::string> kept_file_names(const FileSelection& files) {
-  const records::ReactionFileNames names;
-  std::vector<std::string> kept;
-  for (const auto& [selected, name] :
-       {std::pair{files.potential, names.potential},
-        std::pair{files.distribution, names.distribution},
-        std::pair{files.transmission, names.transmission}, std::pair{files.sigma, names.sigma},
-        std::pair{files.console, std::string(console_file_name)}}) {
-    if (selected) kept.push_back(name);
-  }
-  return kept;
-}
-
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
                              const FileSelection& kept, const std::filesystem::path& directory) {
   const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
@@ -137,19 +121,20 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
     not_kept = files_not_kept(kept, directory, paths);
   }
   records::ReactionFileNames files;
-  files.sigma = kept_or_discarded(kept.sigma, paths.sigma);
-  files.potential = kept_or_discarded(kept.potential, paths.potential);
-  files.transmission = kept_or_discarded(kept.transmission, paths.transmission);
-  files.distribution = kept_or_discarded(kept.distribution, paths.distribution);
+  for (std::size_t i = 0; i < records::output_file_count; ++i) {
+    files.paths[i] = kept_or_discarded(kept.output[i], paths.paths[i]);
+  }
   try {
     if (kept != no_files) {
       // A link in the directory's place would lead the files out of the batch's tree.
       std::error_code error;
       if (std::filesystem::is_symlink(std::filesystem::symlink_status(directory, error))) {
-        throw textio::IoFailure(textio::Diagnostic::OpenFailure, records::sigma_unit,
-                                textio::full_path(paths.sigma));
+        throw textio::IoFailure(textio::Diagnostic::OpenFailure,
+                                records::output_file(records::FileId::sigma).unit,
+                                textio::full_path(paths[records::FileId::sigma]));
       }
-      lock.emplace(directory.string(), records::sigma_unit, paths.sigma);
+      lock.emplace(directory.string(), records::output_file(records::FileId::sigma).unit,
+                   paths[records::FileId::sigma]);
     }
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =

@@ -10,8 +10,6 @@
 
 namespace driver {
 
-inline constexpr std::string_view program_version = "1.0.0";
-
 // The console dialogue's options; none gives exactly the program without arguments.
 struct ConsoleOptions {
   std::optional<std::string> table;  // another nuclide table, which must exist

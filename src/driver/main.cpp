@@ -15,6 +15,7 @@
 #include "capture/error.h"
 #include "capture/measurement.h"
 #include "capture/nuclide_table.h"
+#include "capture/version.h"
 #include "driver/command_line.h"
 #include "records/comparison_line.h"
 #include "records/console_run.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         textio::write_standard_output(driver::usage_text());
         return records::complete;
       case driver::Command::Kind::Version:
-        textio::write_standard_output("capture " + std::string(driver::program_version) + "\n");
+        textio::write_standard_output("capture " + std::string(capture::version) + "\n");
         return records::complete;
       case driver::Command::Kind::Invalid:
         std::fprintf(stderr, "%s\nTry 'capture --help' for more information.\n",

@@ -24,7 +24,8 @@ capture::Reaction ask_for_reaction(textio::InputChannel& console_input,
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
                           textio::OutputChannel& console_output, unsigned threads,
                           int diagnostic_fd) {
-  const DirectoryLock lock(directory_of(files.reaction.sigma), sigma_unit, files.reaction.sigma);
+  const DirectoryLock lock(directory_of(files.reaction[FileId::sigma]),
+                           output_file(FileId::sigma).unit, files.reaction[FileId::sigma]);
   auto table_channel = files.table_must_exist
                            ? textio::InputChannel::open_existing_file(table_unit, files.table)
                            : textio::InputChannel::open_file(table_unit, files.table);

@@ -1,14 +1,19 @@
 #include "records/run_files.h"
 
 #include <filesystem>
+#include <ranges>
 
 namespace records {
 
+ReactionFileNames::ReactionFileNames() {
+  for (std::size_t i = 0; i < output_file_count; ++i) paths[i] = output_files[i].name;
+}
+
 ReactionFileNames ReactionFileNames::in(const std::string& directory) {
   const std::filesystem::path base(directory);
-  const ReactionFileNames names;
-  return {(base / names.sigma).string(), (base / names.potential).string(),
-          (base / names.transmission).string(), (base / names.distribution).string()};
+  ReactionFileNames names;
+  for (std::string& path : names.paths) path = (base / path).string();
+  return names;
 }
 
 textio::OutputChannel open_in_place(int unit, const std::string& name, int diagnostic_fd) {
@@ -21,22 +26,26 @@ textio::OutputChannel open_replacing(int unit, const std::string& name, int diag
 }
 
 ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnostic_fd,
-                                   OpenOutput open)
-    : sigma(open(sigma_unit, names.sigma, diagnostic_fd)),
-      potential(open(potential_unit, names.potential, diagnostic_fd)),
-      transmission(open(transmission_unit, names.transmission, diagnostic_fd)),
-      distribution(open(distribution_unit, names.distribution, diagnostic_fd)) {}
+                                   OpenOutput open) {
+  for (const FileId file : connection_order) {
+    channels_[static_cast<std::size_t>(file)].emplace(
+        open(output_file(file).unit, names[file], diagnostic_fd));
+  }
+}
+
+ReactionChannels::~ReactionChannels() {
+  // Last connected, first put into its file.
+  for (const FileId file : connection_order | std::views::reverse) {
+    channels_[static_cast<std::size_t>(file)].reset();
+  }
+}
 
 void ReactionChannels::discard_earlier_content() {
-  for (textio::OutputChannel* channel : in_order()) channel->discard_earlier_content();
+  for (const FileId file : connection_order) (*this)[file].discard_earlier_content();
 }
 
 void ReactionChannels::close() {
-  for (textio::OutputChannel* channel : in_order()) channel->close();
-}
-
-std::array<textio::OutputChannel*, 4> ReactionChannels::in_order() {
-  return {&sigma, &potential, &transmission, &distribution};
+  for (const FileId file : connection_order) (*this)[file].close();
 }
 
 }  // namespace records

@@ -2,10 +2,12 @@
 // The files of a run and the channels they are written and read on.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/table_unit.h"
+#include "records/output_files.h"
 #include "textio/input_channel.h"
 #include "textio/output_channel.h"
 
@@ -14,22 +16,22 @@ namespace records {
 // The nuclide table a run reads from its working directory.
 inline constexpr std::string_view table_file_name = "WS4_Beta4.txt";
 
-// Channel numbers shown in diagnostics.
+// The channel number of the table, shown in diagnostics.
 inline constexpr int table_unit = capture::detail::table_unit;
-inline constexpr int sigma_unit = 3;
-inline constexpr int potential_unit = 10;
-inline constexpr int transmission_unit = 11;
-inline constexpr int distribution_unit = 12;
 
-// The four files a reaction writes, by name relative to the working directory (or absolute).
+// Where a reaction's output files go, by name relative to the working directory (or
+// absolute); by default their names in the working directory.
 struct ReactionFileNames {
-  std::string sigma = "sigma_cap.DAT";
-  std::string potential = "Potential.DAT";
-  std::string transmission = "T.dat";
-  std::string distribution = "Bdis.dat";
-
-  // The same names in `directory`.
+  ReactionFileNames();
+  // The files' names in `directory`.
   static ReactionFileNames in(const std::string& directory);
+
+  std::string& operator[](FileId file) { return paths[static_cast<std::size_t>(file)]; }
+  const std::string& operator[](FileId file) const {
+    return paths[static_cast<std::size_t>(file)];
+  }
+
+  std::array<std::string, output_file_count> paths;  // by row of output_files
 };
 
 // Opens a file of a reaction on its channel.
@@ -41,26 +43,28 @@ textio::OutputChannel open_in_place(int unit, const std::string& name, int diagn
 // the run fails, so that no link is followed and a killed run leaves the earlier file.
 textio::OutputChannel open_replacing(int unit, const std::string& name, int diagnostic_fd);
 
-// The output channels of a reaction, connected by `open` in the order sigma, potential,
-// transmission, distribution; a file that cannot be opened ends the run. The destructor
-// puts the records written so far into their files, however the run ends.
-struct ReactionChannels {
+// The output channels of a reaction, connected by `open` in connection_order; a file that
+// cannot be opened ends the run. The destructor puts the records written so far into
+// their files, however the run ends.
+class ReactionChannels {
+ public:
   ReactionChannels(const ReactionFileNames& names, int diagnostic_fd,
                    OpenOutput open = open_in_place);
+  ~ReactionChannels();
+  ReactionChannels(const ReactionChannels&) = delete;
+  ReactionChannels& operator=(const ReactionChannels&) = delete;
 
-  // Empties the four files now rather than at their first records.
+  textio::OutputChannel& operator[](FileId file) {
+    return *channels_[static_cast<std::size_t>(file)];
+  }
+
+  // Empties the files now rather than at their first records.
   void discard_earlier_content();
   // Puts every record into its file, then closes the files; a failure ends the run.
   void close();
 
-  textio::OutputChannel sigma;
-  textio::OutputChannel potential;
-  textio::OutputChannel transmission;
-  textio::OutputChannel distribution;
-
  private:
-  // The four in the order they are connected.
-  std::array<textio::OutputChannel*, 4> in_order();
+  std::array<std::optional<textio::OutputChannel>, output_file_count> channels_;  // by row
 };
 
 }  // namespace records

@@ -327,9 +327,7 @@ TEST(BadConsoleOutput, FullDeviceEndsTheRunAtThePrompt) {
   files.table = (dir / files.table).string();
   files.reaction = records::ReactionFileNames::in(dir.string());
   const records::ReactionFileNames& out = files.reaction;
-  for (const std::string* name : {&out.sigma, &out.potential, &out.transmission, &out.distribution}) {
-    write_file(*name, "earlier content\n");
-  }
+  for (const std::string& name : out.paths) write_file(name, "earlier content\n");
   write_file(dir / "answer", o16_pb208);
   const textio::FileDescriptor answer(::open((dir / "answer").c_str(), O_RDONLY));
   const textio::FileDescriptor full_device(::open("/dev/full", O_WRONLY));
@@ -348,8 +346,8 @@ TEST(BadConsoleOutput, FullDeviceEndsTheRunAtThePrompt) {
                  "capture: severe (38): error during write, unit -1, file /dev/stdout");
   }
   EXPECT_EQ(read_file(files.table), table);
-  for (const std::string* name : {&out.sigma, &out.potential, &out.transmission, &out.distribution}) {
-    EXPECT_EQ(read_file(*name), "earlier content\n") << *name;
+  for (const std::string& name : out.paths) {
+    EXPECT_EQ(read_file(name), "earlier content\n") << name;
   }
   EXPECT_EQ(read_file(dir / "diagnostics"), "");
 }
