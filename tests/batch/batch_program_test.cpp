@@ -386,10 +386,11 @@ TEST_F(BatchRun, LeavesADirectoryInUseToTheRunWritingIt) {
 }
 
 // A second batch into the summary another batch is writing ends at once with 75; the
-// first ends as if alone.
+// first ends as if alone. Its list is long enough to outlast the second batch and the
+// merge on a quiet machine too.
 TEST_F(BatchRun, RefusesASecondBatchIntoTheSameSummary) {
   std::string list;
-  for (int i = 0; i < 60; ++i) list += "16 8 208 82\n";
+  for (int i = 0; i < 1200; ++i) list += "16 8 208 82\n";
   write_file(dir / "reactions.txt", list);
   ASSERT_EQ(batch({"--batch", "reactions.txt", "--out", "alone", "--jobs", "1"}).status, 0);
 
