@@ -1,7 +1,6 @@
 #include "records/run_files.h"
 
 #include <filesystem>
-#include <ranges>
 
 namespace records {
 
@@ -35,8 +34,8 @@ ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnosti
 
 ReactionChannels::~ReactionChannels() {
   // Last connected, first put into its file.
-  for (const FileId file : connection_order | std::views::reverse) {
-    channels_[static_cast<std::size_t>(file)].reset();
+  for (auto file = connection_order.rbegin(); file != connection_order.rend(); ++file) {
+    channels_[static_cast<std::size_t>(*file)].reset();
   }
 }
 
