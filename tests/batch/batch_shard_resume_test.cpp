@@ -149,7 +149,10 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
 // checkpoints of the journal long.
 TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
   std::string list;
-  for (int i = 0; i < 600; ++i) list += "12 6 12 6\n";
+  // Long enough that the journal's checkpoints show rows well before its end, on a quiet
+  // machine too.
+  constexpr std::size_t reactions = 3000;
+  for (std::size_t i = 0; i < reactions; ++i) list += "12 6 12 6\n";
   write_file(dir / "reactions.txt", list);
   const std::vector<std::string> batch = {"--batch", "reactions.txt", "--jobs", "2", "--out"};
   auto arguments = [&](const char* out, bool resume) {
@@ -185,7 +188,7 @@ TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
       const std::string summary = read_file(dir / out / "summary.csv");
       const std::size_t rows = record_count(summary) - 1;
       EXPECT_GT(rows, 20u);
-      EXPECT_LT(rows, 600u) << "the batch ended before the signal";
+      EXPECT_LT(rows, reactions) << "the batch ended before the signal";
       EXPECT_EQ(summary, whole_summary.substr(0, summary.size()));
       std::size_t directories = 0;
       for (const auto& entry : fs::directory_iterator(dir / out)) {
@@ -222,8 +225,10 @@ TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
 // directories: --resume must not trust the finished summary, whose directories the
 // killed batch was rewriting.
 TEST_F(ScaledBatch, ResumeAfterAKilledRerunTrustsOnlyTheJournal) {
+  // Long enough that the journal's checkpoints show rows well before the rerun ends, on a
+  // quiet machine too.
   std::string list;
-  for (int i = 0; i < 24; ++i) list += "16 8 208 82\n";
+  for (int i = 0; i < 300; ++i) list += "16 8 208 82\n";
   write_file(dir / "reactions.txt", list);
   // 16O with another mass excess: the same reactions give other files.
   write_file(dir / "other_table.txt",
