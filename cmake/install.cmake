@@ -8,9 +8,7 @@ install(PROGRAMS tools/plot_run.sh DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS capture_lib EXPORT captureTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY include/capture DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} PATTERN "*.in" EXCLUDE)
-install(FILES ${PROJECT_BINARY_DIR}/include/capture/version.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/capture)
+install(DIRECTORY include/capture DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(capture_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/capture)
 install(EXPORT captureTargets NAMESPACE capture:: DESTINATION ${capture_package_dir})

@@ -46,8 +46,8 @@ struct Scratch {
   // The output files by unit.
   std::map<int, std::string> outputs = [this] {
     std::map<int, std::string> by_unit;
-    for (std::size_t i = 0; i < records::output_file_count; ++i) {
-      by_unit.emplace(records::output_files[i].unit, files.reaction.paths[i]);
+    for (std::size_t i = 0; i < capture::detail::output_file_count; ++i) {
+      by_unit.emplace(capture::detail::output_files[i].unit, files.reaction.paths[i]);
     }
     return by_unit;
   }();
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const bool read_failure = (n == 24 || n == 59 || n == 64) && (unit == 1 || unit == -4);
     const bool write_failure = n == 38 && s.outputs.count(unit) == 1;
     const std::string too_large = "capture: severe (65): energy grid too large, unit 11, file " +
-                                  s.files.reaction[records::FileId::transmission];
+                                  s.files.reaction[capture::detail::FileId::transmission];
     const bool grid_too_large = n == 65 && failure.what() == too_large;
     require(read_failure || write_failure || grid_too_large,
             "a run fails with an unexpected diagnostic");

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/output_files.h"
+#include "core/output_files.h"
 
 namespace batch {
 
@@ -17,15 +17,15 @@ inline constexpr std::string_view console_file_name = "console.out";
 inline constexpr std::string_view console_word = "console";
 
 struct FileSelection {
-  // By row of records::output_files.
-  std::array<bool, records::output_file_count> output = [] {
-    std::array<bool, records::output_file_count> all{};
+  // By row of capture::detail::output_files.
+  std::array<bool, capture::detail::output_file_count> output = [] {
+    std::array<bool, capture::detail::output_file_count> all{};
     all.fill(true);
     return all;
   }();
   bool console = true;  // console.out
 
-  bool keeps(records::FileId file) const { return output[static_cast<std::size_t>(file)]; }
+  bool keeps(capture::detail::FileId file) const { return output[static_cast<std::size_t>(file)]; }
   bool operator==(const FileSelection&) const = default;
 };
 

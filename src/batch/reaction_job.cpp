@@ -37,7 +37,7 @@ std::vector<std::filesystem::path> files_not_kept(const FileSelection& kept,
                                                   const records::ReactionFileNames& paths) {
   std::vector<std::filesystem::path> not_kept;
   if (!kept.console) not_kept.push_back(directory / console_file_name);
-  for (const records::FileId file : records::connection_order) {
+  for (const capture::detail::FileId file : capture::detail::connection_order) {
     if (!kept.keeps(file)) not_kept.emplace_back(paths[file]);
   }
   return not_kept;
@@ -121,7 +121,7 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
     not_kept = files_not_kept(kept, directory, paths);
   }
   records::ReactionFileNames files;
-  for (std::size_t i = 0; i < records::output_file_count; ++i) {
+  for (std::size_t i = 0; i < capture::detail::output_file_count; ++i) {
     files.paths[i] = kept_or_discarded(kept.output[i], paths.paths[i]);
   }
   try {
@@ -130,11 +130,12 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
       std::error_code error;
       if (std::filesystem::is_symlink(std::filesystem::symlink_status(directory, error))) {
         throw textio::IoFailure(textio::Diagnostic::OpenFailure,
-                                records::output_file(records::FileId::sigma).unit,
-                                textio::full_path(paths[records::FileId::sigma]));
+                                capture::detail::output_file(capture::detail::FileId::sigma).unit,
+                                textio::full_path(paths[capture::detail::FileId::sigma]));
       }
-      lock.emplace(directory.string(), records::output_file(records::FileId::sigma).unit,
-                   paths[records::FileId::sigma]);
+      lock.emplace(directory.string(),
+                   capture::detail::output_file(capture::detail::FileId::sigma).unit,
+                   paths[capture::detail::FileId::sigma]);
     }
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =

@@ -1,6 +1,7 @@
 #pragma once
 // The output files of a reaction, each described once: the channels of a run,
-// write_files, the files a batch keeps and the usage text all loop over this table.
+// write_files, the files a batch keeps, the usage text and the run's warnings all loop
+// over this table.
 
 #include <algorithm>
 #include <array>
@@ -8,14 +9,14 @@
 
 #include "capture/files.h"
 
-namespace records {
+namespace capture::detail {
 
 // A file's row in `output_files`.
 enum class FileId : std::size_t { potential, distribution, transmission, sigma };
 
 // In the order the documents list them. ReactionRecords (reaction_records.h) writes the
 // records of each, with their layouts beside it.
-inline constexpr std::array<capture::OutputFile, 4> output_files = {{
+inline constexpr std::array<OutputFile, 4> output_files = {{
     {"Potential.DAT", 10, "potential"},
     {"Bdis.dat", 12, "bdis"},
     {"T.dat", 11, "t"},
@@ -23,7 +24,7 @@ inline constexpr std::array<capture::OutputFile, 4> output_files = {{
 }};
 inline constexpr std::size_t output_file_count = output_files.size();
 
-constexpr const capture::OutputFile& output_file(FileId file) {
+constexpr const OutputFile& output_file(FileId file) {
   return output_files[static_cast<std::size_t>(file)];
 }
 
@@ -36,4 +37,4 @@ inline constexpr std::array<FileId, output_file_count> connection_order = [] {
   return order;
 }();
 
-}  // namespace records
+}  // namespace capture::detail

@@ -1,9 +1,6 @@
 #include "driver/command_line.h"
 
-#include "records/run_files.h"
-
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -12,6 +9,7 @@
 
 #include "batch/file_selection.h"
 #include "batch/shard.h"
+#include "records/run_files.h"
 
 namespace driver {
 namespace {
@@ -127,7 +125,7 @@ std::string filled(std::string_view first, std::string_view text) {
 
 std::vector<std::string_view> output_file_names() {
   std::vector<std::string_view> names;
-  for (const capture::OutputFile& file : records::output_files) names.push_back(file.name);
+  for (const capture::OutputFile& file : capture::detail::output_files) names.push_back(file.name);
   return names;
 }
 
@@ -139,11 +137,10 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   if (line.given("--version")) return of_kind(Command::Kind::Version);
   if (const std::optional<std::string> misuse = line.misuse()) return invalid(*misuse);
 
-  const std::optional<std::string> reactions = line.value("--batch"),
-                                   table = line.value("--table"), out = line.value("--out"),
-                                   jobs = line.value("--jobs"), shard = line.value("--shard"),
-                                   files = line.value("--files"), merge = line.value("--merge"),
-                                   compare = line.value("--compare");
+  const std::optional<std::string> reactions = line.value("--batch"), table = line.value("--table"),
+                                   out = line.value("--out"), jobs = line.value("--jobs"),
+                                   shard = line.value("--shard"), files = line.value("--files"),
+                                   merge = line.value("--merge"), compare = line.value("--compare");
   const bool strict = line.given("--strict"), resume = line.given("--resume"),
              summary_only = line.given("--summary-only"), quiet = line.given("--quiet");
   if (merge) {
@@ -210,28 +207,31 @@ std::string usage_text() {
          "       capture --merge DIR\n"
          "       capture --compare MEASURED [--table FILE] [--strict]\n"
          "       capture --help | --version\n"
-         "\n"
-         + filled("", "Without --batch capture asks at the console for one reaction, A1 Z1 A2 "
-                      "Z2, reads the nuclide table " + table + " and writes " +
-                      listed(output_file_names()) +
-                      " into the working directory. Then a line on the standard error~stream, "
-                      "\"capture: warning: ...\", names each result that is not physical.") +
+         "\n" +
+         filled("",
+                "Without --batch capture asks at the console for one reaction, A1 Z1 A2 "
+                "Z2, reads the nuclide table " +
+                    table + " and writes " + listed(output_file_names()) +
+                    " into the working directory. Then a line on the standard error~stream, "
+                    "\"capture: warning: ...\", names each result that is not physical.") +
          "\n"
          "  --batch REACTIONS  compute every reaction of the file REACTIONS, one\n"
          "                     \"A1 Z1 A2 Z2\" or \"48Ca 248Cm\" per line ('#' starts a\n"
          "                     comment), each in the directory DIR/<reaction> (for\n"
          "                     example DIR/16O_208Pb) with its four files and console.out,\n"
          "                     and write DIR/summary.csv\n"
-         "  --table FILE       the nuclide table (default: " + table + "); a table\n"
+         "  --table FILE       the nuclide table (default: " +
+         table +
+         "); a table\n"
          "                     named here must exist\n"
          "  --out DIR          where the reaction directories go (default: .)\n"
          "  --jobs N           reactions computed at once (default: one per core)\n"
          "  --strict           exit with status 3 when a reaction gave a warning\n"
          "  --shard K/N        compute only shard K of N: reaction line i (from 0) falls\n"
          "                     to shard i mod N + 1; writes DIR/summary-K-of-N.csv\n"
-         "  --resume           keep the reactions an earlier batch into DIR completed\n"
-         + filled("  --files LIST       ", "the files each reaction directory keeps, from " +
-                      listed(batch::file_words()) + " (default: all)") +
+         "  --resume           keep the reactions an earlier batch into DIR completed\n" +
+         filled("  --files LIST       ", "the files each reaction directory keeps, from " +
+                                             listed(batch::file_words()) + " (default: all)") +
          "  --summary-only     write the summary alone, no reaction directories\n"
          "  --quiet            no progress line on a terminal\n"
          "  --merge DIR        join the shard summaries in DIR into DIR/summary.csv\n"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/output_files.h"
 #include "core/table_unit.h"
-#include "records/output_files.h"
 #include "textio/input_channel.h"
 #include "textio/output_channel.h"
 
@@ -19,6 +19,13 @@ inline constexpr std::string_view table_file_name = "WS4_Beta4.txt";
 // The channel number of the table, shown in diagnostics.
 inline constexpr int table_unit = capture::detail::table_unit;
 
+// The output files, described in the core, whose warnings name them too.
+using capture::detail::connection_order;
+using capture::detail::FileId;
+using capture::detail::output_file;
+using capture::detail::output_file_count;
+using capture::detail::output_files;
+
 // Where a reaction's output files go, by name relative to the working directory (or
 // absolute); by default their names in the working directory.
 struct ReactionFileNames {
@@ -27,9 +34,7 @@ struct ReactionFileNames {
   static ReactionFileNames in(const std::string& directory);
 
   std::string& operator[](FileId file) { return paths[static_cast<std::size_t>(file)]; }
-  const std::string& operator[](FileId file) const {
-    return paths[static_cast<std::size_t>(file)];
-  }
+  const std::string& operator[](FileId file) const { return paths[static_cast<std::size_t>(file)]; }
 
   std::array<std::string, output_file_count> paths;  // by row of output_files
 };

@@ -1,7 +1,7 @@
 // The table of output files: its rows tell the files apart, and the documents list the
 // files it holds, in its order.
 
-#include "records/output_files.h"
+#include "core/output_files.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ std::vector<std::string> files_listed(const std::string& document, std::string_v
 TEST(OutputFiles, RowsDifferInNameUnitAndWord) {
   std::set<std::string_view> names, words;
   std::set<int> units;
-  for (const capture::OutputFile& file : records::output_files) {
+  for (const capture::OutputFile& file : capture::detail::output_files) {
     SCOPED_TRACE(file.name);
     EXPECT_TRUE(names.insert(file.name).second);
     EXPECT_TRUE(units.insert(file.unit).second);

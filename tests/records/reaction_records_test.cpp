@@ -125,14 +125,14 @@ TEST_F(ReactionRecords, EachFileReachesTheSystemWhenItsLastRecordIsWritten) {
 TEST_F(ReactionRecords, ADirectoryInUseIsRefusedToAnotherRunUntilReleased) {
   const std::string directory = files.directory().string();
   const auto names = records::ReactionFileNames::in(directory);
-  textio::write_free_form(channels[records::FileId::potential], {"first run"});
-  channels[records::FileId::potential].flush();
+  textio::write_free_form(channels[capture::detail::FileId::potential], {"first run"});
+  channels[capture::detail::FileId::potential].flush();
   auto first = std::make_optional<records::DirectoryLock>(directory, sigma_unit,
-                                                          names[records::FileId::sigma]);
+                                                          names[capture::detail::FileId::sigma]);
   const std::string refusal = "capture: severe (75): file is in use by another run, unit 3, file " +
                               files.path("sigma_cap.DAT").string();
   try {
-    records::DirectoryLock second(directory, sigma_unit, names[records::FileId::sigma]);
+    records::DirectoryLock second(directory, sigma_unit, names[capture::detail::FileId::sigma]);
     ADD_FAILURE() << "the second run was let in";
   } catch (const textio::IoFailure& failure) {
     EXPECT_EQ(failure.number(), 75);
