@@ -43,10 +43,14 @@ struct Scratch {
   std::string directory = fuzzing::scratch_directory();
   records::ConsoleRunFiles files{.table = directory + "/WS4_Beta4.txt",
                                  .reaction = records::ReactionFileNames::in(directory)};
-  std::map<int, std::string> outputs{{3, files.reaction.sigma},
-                                     {10, files.reaction.potential},
-                                     {11, files.reaction.transmission},
-                                     {12, files.reaction.distribution}};
+  // The output files by unit.
+  std::map<int, std::string> outputs = [this] {
+    std::map<int, std::string> by_unit;
+    for (std::size_t i = 0; i < capture::detail::output_file_count; ++i) {
+      by_unit.emplace(capture::detail::output_files[i].unit, files.reaction.paths[i]);
+    }
+    return by_unit;
+  }();
   int console_in = fuzzing::memory_file("console-in");
   int console_out = fuzzing::memory_file("console-out");
   int diagnostics = fuzzing::memory_file("diagnostics");
@@ -92,13 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const int unit = failure.unit();
     const bool read_failure = (n == 24 || n == 59 || n == 64) && (unit == 1 || unit == -4);
     const bool write_failure = n == 38 && s.outputs.count(unit) == 1;
-    require(read_failure || write_failure, "a run fails with an unexpected diagnostic");
-    if (write_failure) failed_write_unit = unit;
-  } catch (const capture::Error& failure) {
-    const std::string expected = "capture: severe (65): energy grid too large, unit 11, file " +
-                                 s.files.reaction.transmission;
-    require(failure.number() == 65 && failure.what() == expected,
+    const std::string too_large = "capture: severe (65): energy grid too large, unit 11, file " +
+                                  s.files.reaction[capture::detail::FileId::transmission];
+    const bool grid_too_large = n == 65 && failure.what() == too_large;
+    require(read_failure || write_failure || grid_too_large,
             "a run fails with an unexpected diagnostic");
+    if (write_failure) failed_write_unit = unit;
   }
   for (const auto& [unit, path] : s.outputs) check_output_file(path, unit == failed_write_unit);
   return 0;

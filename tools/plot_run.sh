@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# plot_run.sh RUN_DIR
+# plot_run.sh [--measured FILE] RUN_DIR
 #
 # Draws PNG pictures of a capture run from the files the run left in RUN_DIR and
 # writes them into RUN_DIR:
 #   potential.png             nucleus-nucleus potential (Potential.DAT), with the
 #                             barrier and the pocket marked
-#   sigma_cap.png             capture excitation function (sigma_cap.DAT), log y axis
+#   sigma_cap.png             capture excitation function (sigma_cap.DAT), log y axis;
+#                             with --measured, the measured cross sections of FILE (a
+#                             CSV file as in data/measured/: columns Ecm_MeV, sigma_mb
+#                             and dsigma_mb found by name, '#' lines skipped) as points
+#                             with their error bars
 #   barrier_distribution.png  barrier distribution (Bdis.dat)
 #
 # Only files of the run that wrote Potential.DAT are drawn. A run writes Potential.DAT
@@ -33,9 +37,12 @@ prog=${0##*/}
 
 usage() {
   echo "usage: $prog RUN_DIR"
+  echo "       $prog --measured FILE RUN_DIR"
   echo "Draws potential.png, sigma_cap.png and barrier_distribution.png into RUN_DIR"
   echo "from the Potential.DAT, sigma_cap.DAT and Bdis.dat files of a capture run;"
   echo "files not written by the run that wrote Potential.DAT are skipped."
+  echo "--measured FILE adds the measured cross sections of FILE (CSV with Ecm_MeV,"
+  echo "sigma_mb and dsigma_mb columns) to sigma_cap.png."
 }
 
 warn() { echo "$prog: $*" >&2; }
@@ -45,11 +52,24 @@ case ${1-} in -h | --help)
   exit 0
   ;;
 esac
+measured_file=""
+if [[ ${1-} == --measured ]]; then
+  if [[ $# -lt 2 ]]; then
+    usage >&2
+    exit 2
+  fi
+  measured_file=$2
+  shift 2
+fi
 if [[ $# -ne 1 ]]; then
   usage >&2
   exit 2
 fi
 run_dir=$1
+if [[ -n $measured_file && ! -f $measured_file ]]; then
+  warn "$measured_file not found"
+  exit 2
+fi
 if [[ ! -d $run_dir ]]; then
   warn "$run_dir is not a directory"
   exit 2
@@ -186,10 +206,11 @@ if ((sigma_of_run)); then
   fi
 fi
 if [[ -z $title_text ]]; then
-  # Plain text: drop the characters that gnuplot's enhanced mode treats specially.
+  # The name as it is: in the markup the characters of gnuplot's enhanced mode are
+  # escaped and the quote of its single-quoted string doubled.
   name=$(cd "$run_dir" && pwd)
-  title_text="run $(basename "$name" | tr -d "'\"^_@&~{}\\\\")"
-  title_markup=$title_text
+  title_text="run $(basename "$name")"
+  title_markup=$(printf '%s' "$title_text" | sed -e 's/[\\^_@&~{}]/\\&/g' -e "s/'/''/g")
 fi
 
 if gnuplot -e 'set terminal pngcairo' >/dev/null 2>&1; then
@@ -273,7 +294,43 @@ if ((sigma_of_run)); then
 set label 'B_m = $bm MeV' at $bm, graph 0.95 offset 0.5, 0 textcolor rgb 'gray30'"
 fi
 
+# measured_points FILE: "E sigma dsigma" for each point of a measured CSV file whose
+# cross section is positive (dsigma 0 where none is given); the columns are found by the
+# names of the header, the first line that is neither blank nor a '#' line. Fails when
+# the header lacks Ecm_MeV or sigma_mb.
+measured_points() {
+  tr -d '\r' <"$1" | awk -F, -v number="$number_pattern" '
+    /^#/ || /^[ \t]*$/ { next }
+    !header {
+      for (i = 1; i <= NF; i++) { name = $i; gsub(/[ \t]/, "", name); column[name] = i }
+      if (!("Ecm_MeV" in column) || !("sigma_mb" in column)) exit 1
+      header = 1
+      next
+    }
+    {
+      e = $column["Ecm_MeV"]; s = $column["sigma_mb"]
+      d = ("dsigma_mb" in column) ? $column["dsigma_mb"] : ""
+      gsub(/[ \t]/, "", e); gsub(/[ \t]/, "", s); gsub(/[ \t]/, "", d)
+      if (e !~ number || s !~ number || s + 0 <= 0) next
+      print e, s, (d ~ number ? d : 0)
+    }
+    END { if (!header) exit 1 }'
+}
+
 # --- capture excitation function -------------------------------------------------
+measured_plot=""
+if ((sigma_of_run)) && [[ -n $measured_file ]]; then
+  if ! measured_points "$measured_file" >"$work/measured.dat"; then
+    warn "$measured_file has no header with Ecm_MeV and sigma_mb; its points are not drawn"
+  elif [[ ! -s $work/measured.dat ]]; then
+    warn "$measured_file holds no positive cross section; its points are not drawn"
+  else
+    measured_title=$(basename "$measured_file" .csv | tr '_' ' ' | tr -d "'\"^@&~{}\\\\")
+    measured_plot=", '$work/measured.dat' using 1:2:(\$2 - \$3 > 0 ? \$2 - \$3 : 0.01 * \$2):(\$2 + \$3) \
+with yerrorbars pointtype 7 pointsize 1 linecolor rgb 'red' title 'measured, $measured_title'"
+    echo "$prog: $(wc -l <"$work/measured.dat") measured points from $measured_file"
+  fi
+fi
 if ((sigma_of_run)); then
   # Only positive cross sections can be shown on the logarithmic axis.
   numeric_rows "$sigma_file" 2 | awk '$2 + 0 > 0' >"$work/sigma.dat"
@@ -283,7 +340,7 @@ set ylabel 'σ_{cap} (mb)'
 set logscale y
 set format y '10^{%L}'
 $bm_line
-plot '$work/sigma.dat' using 1:2 with linespoints pointtype 7 pointsize 0.5 linewidth 2 title 'σ_{cap}'"
+plot '$work/sigma.dat' using 1:2 with linespoints pointtype 7 pointsize 0.5 linewidth 2 title 'σ_{cap}'$measured_plot"
   else
     warn "no positive cross sections in $sigma_file; sigma_cap.png skipped"
   fi

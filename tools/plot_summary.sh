@@ -1,29 +1,48 @@
 #!/usr/bin/env bash
-# plot_summary.sh DIR
+# plot_summary.sh [--title TITLE] DIR
 #
 # Draws DIR/summary.png from the summary.csv of a batch in DIR, one marker per reaction:
-#   left   the mean barrier Bm against the Coulomb parameter z = Z1 Z2 / (A1^1/3 + A2^1/3)
+#   left   the barrier centre Bm against the Coulomb parameter z = Z1 Z2 / (A1^1/3 + A2^1/3)
 #   right  the excitation energy E* against the proton number of the compound, Z1 + Z2
 # Reactions that warned (a non-empty `warnings` column other than 0, where the summary
-# has one) are drawn apart; reactions without a value to draw (a shallow pocket, an
-# error, nan) are marked along the bottom of each panel at their z and Z1 + Z2. Columns
-# are found by their names in the header, so columns may be added or moved.
+# has one) are drawn apart, and the axes fit the reactions without warnings, so that one
+# reaction far off cannot squeeze the others: warned ones beyond the axes are counted in
+# the key. Reactions without a value to draw (a shallow pocket, an error, nan) are marked
+# along the bottom of each panel at their z and Z1 + Z2. Columns are found by their names
+# in the header, so columns may be added or moved. The title is TITLE, by default
+# "Batch summary: DIR" with DIR as given.
 #
-# Exit status: 0 when the picture was drawn, 1 when the summary has no reaction to
-# draw, 2 for wrong usage or a missing summary, 3 when gnuplot is not installed.
+# Exit status: 0 when the picture was drawn or the usage shown (--help), 1 when the
+# summary has no reaction to draw, 2 for wrong usage or a missing summary, 3 when
+# gnuplot is not installed.
 set -euo pipefail
 
 prog=${0##*/}
 usage() {
-  echo "usage: $prog DIR" >&2
-  echo "Draws DIR/summary.png from DIR/summary.csv, the summary of a capture batch." >&2
-  exit 2
+  echo "usage: $prog [--title TITLE] DIR"
+  echo "Draws DIR/summary.png from DIR/summary.csv, the summary of a capture batch,"
+  echo "titled TITLE (default: \"Batch summary: DIR\")."
 }
 warn() { echo "$prog: $*" >&2; }
 
-[[ $# -eq 1 ]] || usage
-case $1 in -h | --help) usage ;; esac
+title=""
+case ${1-} in
+  -h | --help)
+    usage
+    exit 0
+    ;;
+  --title)
+    [[ $# -ge 2 ]] || { usage >&2; exit 2; }
+    title=$2
+    shift 2
+    ;;
+esac
+if [[ $# -ne 1 ]]; then
+  usage >&2
+  exit 2
+fi
 dir=$1
+[[ -n $title ]] || title="Batch summary: $dir"
 summary=$dir/summary.csv
 if [[ ! -f $summary ]]; then
   warn "$summary not found"
@@ -75,7 +94,8 @@ awk -v work="$work" '
     zcn = z1 + z2
     bm = f[column["Bm"]]; estar = f[column["E*"]]
     w = ("warnings" in column) ? f[column["warnings"]] : ""
-    if (!number(bm) || !number(estar)) {
+    ended = ("end" in column) ? f[column["end"]] : "complete"
+    if (ended != "complete" || !number(bm) || !number(estar)) {
       print z, zcn > (work "/missing.dat"); missing++
     } else if (w != "" && w != "0") {
       print z, bm, zcn, estar > (work "/warned.dat"); warned++
@@ -94,6 +114,45 @@ if ((drawn + warned + missing == 0)); then
   exit 1
 fi
 
+# The axes of the two panels fit the reactions without warnings (the warned ones when
+# there are none), 5 % wider on each side, and along x also the reactions without values
+# (file MISSING, marked at the bottom); warned reactions beyond them are counted.
+# ranges FITTED MISSING: prints x1 x2 y1 y2 of the left panel, then those of the right.
+ranges() {
+  awk '
+    function widen(name, value) {
+      if (!(name in lo) || value < lo[name]) lo[name] = value
+      if (!(name in hi) || value > hi[name]) hi[name] = value
+    }
+    function pad(name,    m) {
+      m = (hi[name] - lo[name]) * 0.05
+      if (m == 0) m = lo[name] == 0 ? 1 : (lo[name] < 0 ? -lo[name] : lo[name]) * 0.05
+      return (lo[name] - m) " " (hi[name] + m)
+    }
+    FILENAME == ARGV[1] { widen("x", $1); widen("y", $2); widen("u", $3); widen("v", $4) }
+    FILENAME == ARGV[2] { widen("x", $1); widen("u", $2) }
+    END { print pad("x"), pad("y"), pad("u"), pad("v") }
+  ' "$1" "$2"
+}
+outside=0
+range_left="" range_right=""
+fitted=$work/drawn.dat
+[[ -s $fitted ]] || fitted=$work/warned.dat
+if [[ -s $fitted ]]; then
+  touch "$work/missing.dat"
+  read -r x1 x2 y1 y2 u1 u2 v1 v2 < <(ranges "$fitted" "$work/missing.dat")
+  range_left="set xrange [$x1:$x2]; set yrange [$y1:$y2]"
+  range_right="set xrange [$u1:$u2]; set yrange [$v1:$v2]"
+  if [[ -s $work/warned.dat ]]; then
+    outside=$(awk -v x1="$x1" -v x2="$x2" -v y1="$y1" -v y2="$y2" -v u1="$u1" -v u2="$u2" \
+      -v v1="$v1" -v v2="$v2" '
+      $1 < x1 || $1 > x2 || $2 < y1 || $2 > y2 || $3 < u1 || $3 > u2 || $4 < v1 || $4 > v2 { n++ }
+      END { print n + 0 }' "$work/warned.dat")
+  fi
+fi
+warned_note="warned ($warned)"
+((outside == 0)) || warned_note="warned ($warned, $outside beyond the axes)"
+
 if gnuplot -e 'set terminal pngcairo' >/dev/null 2>&1; then
   terminal="pngcairo enhanced size 1200,520 font ',11'"
 else
@@ -106,7 +165,7 @@ plot_panel() {
   [[ -s $work/drawn.dat ]] &&
     parts+=("'$work/drawn.dat' using $1:$2 with points pointtype 7 pointsize 1 linecolor rgb '#1f5fa8' title 'reactions ($drawn)'")
   [[ -s $work/warned.dat ]] &&
-    parts+=("'$work/warned.dat' using $1:$2 with points pointtype 9 pointsize 1.4 linecolor rgb '#e08a00' title 'warned ($warned)'")
+    parts+=("'$work/warned.dat' using $1:$2 with points pointtype 9 pointsize 1.4 linecolor rgb '#e08a00' title '$warned_note'")
   [[ -s $work/missing.dat ]] &&
     parts+=("'$work/missing.dat' using $3:(0.03) axes x1y2 with points pointtype 2 pointsize 1.4 linewidth 2 linecolor rgb '#c00000' title 'no value: shallow pocket or error ($missing)'")
   local IFS=,
@@ -114,8 +173,9 @@ plot_panel() {
 }
 
 # Without a reaction that has values, the left axis has nothing to scale to.
-yrange=""
-[[ -s $work/drawn.dat || -s $work/warned.dat ]] || yrange="set yrange [0:1]"
+[[ -n $range_left ]] || range_left="set yrange [0:1]" range_right="set yrange [0:1]"
+# The title as given: gnuplot sees it as a quoted string without markup.
+title_string=$(printf '%s' "$title" | sed -e 's/\\/\\\\/g' -e 's/"/\\"/g')
 
 if ! gnuplot <<EOF_GNUPLOT 2>"$work/gnuplot.err"; then
 set terminal $terminal
@@ -126,11 +186,12 @@ set key below horizontal
 set y2range [0:1]
 unset y2tics
 set offsets graph 0.04, graph 0.04, graph 0.08, graph 0.04
-$yrange
-set multiplot layout 1,2 title "Batch summary: $(basename "$(cd "$dir" && pwd)" | tr -d "'\"^_@&~{}\\\\")"
+set multiplot layout 1,2 title "$title_string" noenhanced
 set xlabel 'z = Z_1Z_2 / (A_1^{1/3} + A_2^{1/3})'
 set ylabel 'B_m (MeV)'
+$range_left
 $(plot_panel 1 2 1)
+$range_right
 set xlabel 'Z_{CN} = Z_1 + Z_2'
 set ylabel 'E* (MeV)'
 $(plot_panel 3 4 2)
@@ -142,4 +203,4 @@ EOF_GNUPLOT
   exit 1
 fi
 mv "$work/summary.png" "$dir/summary.png"
-echo "$prog: wrote $dir/summary.png: $drawn reactions, $warned warned, $missing without values, $unread lines without a reaction"
+echo "$prog: wrote $dir/summary.png: $drawn reactions, $warned warned ($outside beyond the axes), $missing without values, $unread lines without a reaction"

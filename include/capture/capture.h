@@ -7,6 +7,8 @@
 //   for (const capture::EnergyPoint& point : result.energies) use(point.E, point.sigma);
 //   for (const capture::Warning& warning : result.warnings) report(warning.message);
 //   capture::write_files(result, "run");
+//   const capture::Comparison c =
+//       capture::compare(result, capture::read_measurement("16O_208Pb.csv"));
 
 // The values a computation takes and gives, plain structs without behaviour that the
 // physics computes with directly:
@@ -17,11 +19,17 @@
 #include "capture/result.h"
 #include "capture/warning.h"
 // The services on top of them: computing one reaction or many, the cross-section factor,
-// the nuclide table, the files, the notation, and the one failure they report:
+// the nuclide table, the files, the notation, measured cross sections, their comparison
+// with a computed curve and the single-barrier baseline, and the one failure they report:
+#include "capture/baseline.h"
+#include "capture/comparison.h"
 #include "capture/compute.h"
 #include "capture/compute_many.h"
 #include "capture/cross_section_factor.h"
 #include "capture/error.h"
 #include "capture/files.h"
+#include "capture/measurement.h"
 #include "capture/notation.h"
 #include "capture/nuclide_table.h"
+// The library's version:
+#include "capture/version.h"

@@ -1,18 +1,29 @@
 #pragma once
 // The four files of a run.
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "capture/result.h"
 
 namespace capture {
 
-// Writes "Potential.DAT", "Bdis.dat", "T.dat" and "sigma_cap.DAT" of `result` into
-// `directory` (which must exist), byte for byte as the console program writes them for
-// the same reaction: each file replaced by its first record, a file that receives no
-// record (a shallow-pocket result writes only "Potential.DAT") left as it was. A value
-// too wide for its field is written as asterisks with a diagnostic 63 on the standard
-// error stream. A file that cannot be written fails with capture::Error. One writer at a
+// A file that a run writes.
+struct OutputFile {
+  std::string_view name;  // in the run's directory, "sigma_cap.DAT"
+  int unit;               // the channel number its diagnostics give
+  std::string_view word;  // what `capture --batch ... --files` selects it by, "sigma"
+};
+
+// The four files a run writes, in the order the documents list them.
+std::span<const OutputFile> output_files();
+
+// Writes the files of output_files() for `result` into `directory` (which must exist),
+// byte for byte as the console program writes them for the same reaction: each file
+// replaced by its first record, a file that receives no record (a shallow-pocket result
+// writes only "Potential.DAT") left as it was. A value too wide for its field is written
+// as asterisks with a diagnostic 63 on the standard error stream. A file that cannot be written fails with capture::Error. One writer at a
 // time: while another run or call writes the directory (it holds the lock on
 // "sigma_cap.DAT"), this one fails at once with capture::Error 75 and writes nothing.
 // Each file is handed to the system as soon as its last record is written, so a failure

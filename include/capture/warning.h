@@ -12,6 +12,8 @@ namespace capture {
 //   mass-below-one       a mass number below 1
 //   z-above-a            a proton number above its mass number (A and Z swapped?)
 //   missing-nuclide      a partner or the compound nucleus is not in the nuclide table
+//   model-mass           a partner or the compound nucleus takes its mass from a
+//                        liquid-drop extension of the table (a record marked so)
 //   no-barrier           no barrier beyond the touching radius (B0 = 0)
 //   no-pocket            no pocket at or inside the touching radius (Vpocket stays 500 MeV)
 //   energy-not-positive  the energy grid reaches E <= 0

@@ -7,13 +7,16 @@ pocket and the capture cross section against energy, computed by the capture lib
     >>> result.barrier.Bm, result.mean_l()
     >>> result.write("run")                    # the console program's four files
     >>> capture.compute_many(["16O+208Pb", ("48Ca", "208Pb")]).to_dataframe()
+    >>> result.compare(capture.Measurement.read("16O_208Pb.csv"))  # against measured data
 
 See docs/python.md.
 """
 
+from ._baseline import SingleBarrier, bass_barrier
 from ._capture import CaptureError, NuclideTable, __version__
 from ._compute import compute, compute_many
 from ._default_table import default_table as _default_table
+from ._measurement import Comparison, Measurement, Statistics, compare, measurements
 from ._nucleus import Nucleus, Reaction
 from ._result import Barrier, BarrierDistribution, Potential, Result
 from ._scan import Scan
@@ -30,12 +33,19 @@ __all__ = [
     "BarrierDistribution",
     "CaptureError",
     "CaptureWarning",
+    "Comparison",
+    "Measurement",
     "Nucleus",
     "NuclideTable",
     "Potential",
     "Reaction",
     "Result",
     "Scan",
+    "SingleBarrier",
+    "Statistics",
+    "bass_barrier",
+    "compare",
     "compute",
     "compute_many",
+    "measurements",
 ]

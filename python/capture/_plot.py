@@ -22,9 +22,11 @@ def why_no_curve(result, kind):
             f"computed")
 
 
-def plot(result, kind, ax):
+def plot(result, kind, ax, measured=None):
     if kind not in KINDS:
         raise ValueError(f"kind = {kind!r} is not one of {', '.join(map(repr, KINDS))}")
+    if measured is not None and kind != "sigma":
+        raise ValueError(f"measured points go on the \"sigma\" plot, not on {kind!r}")
     x, y, x_label, y_label, logarithmic = KINDS[kind]
     if ax is None:
         import matplotlib.pyplot as plt
@@ -36,8 +38,21 @@ def plot(result, kind, ax):
         ax.plot(x(result), y(result), label=str(result.reaction))
         if logarithmic:
             ax.set_yscale("log")
+    if measured is not None:
+        plot_measured(measured, ax)
+        ax.set_yscale("log")
     ax.set_xlabel(x_label)
     ax.set_ylabel(y_label)
     if ax.get_lines():
         ax.legend()
     return ax
+
+
+def plot_measured(measurement, ax):
+    """The measured points with their error bars; a bar that would reach zero or below
+    stops short of it, for the logarithmic axis."""
+    import numpy as np
+    dsigma = np.nan_to_num(measurement.dsigma)
+    lower = np.minimum(dsigma, 0.99 * measurement.sigma)
+    ax.errorbar(measurement.E, measurement.sigma, yerr=(lower, dsigma), fmt="o", markersize=4,
+                capsize=2, label=f"{measurement.name} measured")

@@ -9,7 +9,7 @@ from typing import List, NamedTuple, Tuple
 
 import numpy as np
 
-from . import _capture, _observables
+from . import _capture, _measurement, _observables
 from ._nucleus import Reaction
 from ._warning import CaptureWarning
 
@@ -95,13 +95,21 @@ class _ResultInPython:
         over the energies where both neighbours exist."""
         return _observables.barrier_distribution_from_sigma(self.energies, self.sigma, step)
 
-    def plot(self, kind: str = "sigma", ax=None):
+    def compare(self, measurement) -> "Comparison":
+        """This result's cross sections against a capture.Measurement: the per-point
+        ratios and their statistics below and above Bm, the best energy shift and chi^2
+        per point (docs/validation.md)."""
+        return _measurement.compare(measurement, self.energies, self.sigma, self.barrier.Bm)
+
+    def plot(self, kind: str = "sigma", ax=None, measured=None):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and
         returns the Axes: "sigma" (log scale), "potential", "distribution" or "mean_l".
         The line is labelled with the reaction, so that results share an Axes. A
-        shallow-pocket result has only a potential: for the other kinds the Axes says so."""
+        shallow-pocket result has only a potential: for the other kinds the Axes says so.
+        With `measured`, a capture.Measurement, the "sigma" plot shows its points with
+        their error bars too."""
         from ._plot import plot
-        return plot(self, kind, ax)
+        return plot(self, kind, ax, measured)
 
     def __repr__(self):
         text = f"<capture.Result {self.reaction}: {self.end}"

@@ -2,6 +2,7 @@
 // of the Result's own vectors, which the Python object keeps alive: nothing is copied.
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include <cmath>
@@ -118,11 +119,20 @@ py::array_t<int> last_waves(const capture::Result& result) {
   return l_max;
 }
 
-void write(const capture::Result& result, const std::filesystem::path& directory) {
+// The paths of the files written, in the order the documents list them.
+std::vector<std::filesystem::path> write(const capture::Result& result,
+                                         const std::filesystem::path& directory) {
   // Python's own call, so that a directory that cannot be made is an OSError.
   py::module_::import("os").attr("makedirs")(directory, py::arg("exist_ok") = true);
-  py::gil_scoped_release released;
-  capture::write_files(result, directory.string());
+  {
+    py::gil_scoped_release released;
+    capture::write_files(result, directory.string());
+  }
+  std::vector<std::filesystem::path> paths;
+  for (const capture::OutputFile& file : capture::output_files()) {
+    paths.push_back(directory / file.name);
+  }
+  return paths;
 }
 
 }  // namespace
@@ -237,7 +247,7 @@ no energies and no barrier distribution.)")
       .def("write", &write, py::arg("directory"),
            R"(Writes "Potential.DAT", "Bdis.dat", "T.dat" and "sigma_cap.DAT" into
 `directory` (made if missing), byte for byte as the console program writes them for
-this reaction. A file that gets no record (a shallow-pocket result writes only
+this reaction, and returns their paths. A file that gets no record (a shallow-pocket result writes only
 "Potential.DAT") is made empty when missing and left as it was otherwise, as a console
 run leaves it. Raises CaptureError when a file cannot be written, and at once, writing
 nothing, while another run or call writes the directory (diagnostic 75).)");

@@ -121,7 +121,8 @@ def test_a_shallow_pocket_result(reference_table, tmp_path):
     assert repr(result) == ("<capture.Result 80Se+208Pb: shallow_pocket, B0 = 285.440 MeV, "
                             "Bcap = 0.549 MeV>")
     (tmp_path / "T.dat").write_text("an earlier run's")
-    result.write(tmp_path)
+    assert result.write(tmp_path) == [tmp_path / name for name in
+                                      ("Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT")]
     assert {p.name: p.stat().st_size > 0 for p in tmp_path.iterdir()} == {
         "Potential.DAT": True, "Bdis.dat": False, "T.dat": True, "sigma_cap.DAT": False}
     assert (tmp_path / "T.dat").read_text() == "an earlier run's"

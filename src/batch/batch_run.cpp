@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "batch/batch_journal.h"
@@ -11,38 +13,26 @@
 #include "batch/reaction_job.h"
 #include "batch/reaction_list.h"
 #include "batch/reaction_name.h"
-#include "batch/replacing_file.h"
 #include "batch/sha256.h"
 #include "batch/shard_stamp.h"
 #include "batch/stop_signals.h"
+#include "batch/summary_lock.h"
 #include "batch/summary_table.h"
 #include "capture/nuclide_table.h"
 #include "parallel/in_order.h"
 #include "records/console_run.h"
 #include "records/exit_status.h"
+#include "textio/output_channel.h"
 
 namespace batch {
 namespace {
-
-// The directory name of each reaction line; empty for a line without a reaction.
-std::vector<std::string> directory_names(const std::vector<ReactionLine>& lines) {
-  std::vector<std::string> names;
-  for (const ReactionLine& line : lines) {
-    if (line.reaction) names.push_back(reaction_name(*line.reaction));
-  }
-  names = distinct_names(names);
-  std::vector<std::string> by_line(lines.size());
-  auto name = names.begin();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].reaction) by_line[i] = *name++;
-  }
-  return by_line;
-}
 
 unsigned thread_count(unsigned jobs) { return jobs > 0 ? jobs : parallel::default_thread_count(); }
 
 // Reactions computed ahead of the one reported, at most, per thread.
 constexpr std::int64_t reactions_in_flight_per_thread = 4;
+// Lines of the shard taken from the list at a time: what the batch holds of the list.
+constexpr std::size_t lines_at_a_time = 1024;
 
 ReactionOutcome unread_line(const ReactionLine& line) {
   ReactionOutcome outcome;
@@ -54,18 +44,32 @@ ReactionOutcome unread_line(const ReactionLine& line) {
   return outcome;
 }
 
-// The indices of the lines that fall to the shard.
-std::vector<std::size_t> lines_of_shard(std::size_t line_count, const Shard& shard) {
-  std::vector<std::size_t> chosen;
-  for (std::size_t i = 0; i < line_count; ++i) {
-    if (shard_holds(shard, i)) chosen.push_back(i);
+// What a first pass over the list finds: how many reaction lines it holds, and the
+// directory names (before their suffixes) of the reactions that fall to the shard,
+// the only names whose repeats need counting.
+struct ListSurvey {
+  std::size_t line_count = 0;
+  std::unordered_set<std::string> shard_names;
+};
+
+ListSurvey survey(const ReactionList& list, const Shard& shard) {
+  ListSurvey found;
+  ReactionList::Reader lines = list.lines();
+  while (const std::optional<ReactionLine> line = lines.next()) {
+    if (line->reaction && shard_holds(shard, found.line_count)) {
+      found.shard_names.insert(reaction_name(*line->reaction));
+    }
+    ++found.line_count;
   }
-  return chosen;
+  return found;
 }
 
-ShardStamp stamp_of(const BatchOptions& options, std::size_t line_count) {
-  return {options.shard, line_count, file_sha256(options.reactions), file_sha256(options.table)};
-}
+// A line of the shard: its directory name, and its row when --resume keeps it.
+struct ShardLine {
+  ReactionLine line;
+  std::string name;
+  std::optional<std::string> kept_row;
+};
 
 // What became of one line: its row, or nothing when the batch stopped before it.
 struct LineResult {
@@ -78,73 +82,106 @@ struct LineResult {
 }  // namespace
 
 int run_batch(const BatchOptions& options, int diagnostic_fd) {
-  const std::vector<ReactionLine> lines = read_reaction_list(options.reactions);
+  const ReactionList list(options.reactions);
   const capture::NuclideTable table = capture::NuclideTable::from_file(options.table);
-  const std::vector<std::string> names = directory_names(lines);
-  const std::vector<std::size_t> chosen = lines_of_shard(lines.size(), options.shard);
-  const ShardStamp stamp = stamp_of(options, lines.size());
+  ListSurvey found = survey(list, options.shard);
+  const ShardStamp stamp{options.shard, found.line_count, list.sha256(),
+                         file_sha256(options.table)};
 
   const std::filesystem::path out(options.out);
   const std::filesystem::path summary_path = out / shard_summary_name(options.shard);
-  std::map<std::size_t, std::string> kept;
-  if (options.resume) {
-    kept = rows_to_keep(lines, names, chosen, earlier_rows(summary_path, stamp), out,
-                        kept_file_names(options.files));
-  }
-
   std::error_code ignored;  // a directory that cannot be made fails at the summary
   std::filesystem::create_directories(out, ignored);
-  ReplacingFile summary(summary_path, summary_unit, diagnostic_fd);
+  const SummaryLock lock(summary_path, summary_unit);
+  std::map<int, std::string> keepable;
+  if (options.resume) {
+    keepable = rows_to_keep(earlier_rows(summary_path, stamp), out, options.files);
+  }
+
+  auto summary = textio::OutputChannel::replacing(
+      summary_unit, summary_path.string(), textio::OutputChannel::Replacement::Durable,
+      diagnostic_fd);
   if (options.shard.count > 1) summary.write_record(stamp_record(stamp));
   summary.write_record(summary_header());
   std::vector<std::string> known_rows;
-  for (const auto& [i, row] : kept) known_rows.push_back(row);
+  for (const auto& [number, row] : keepable) known_rows.push_back(row);
   BatchJournal journal(summary_path, stamp, known_rows, summary_unit);
+  known_rows.clear();
 
   const StopSignals stop_signals;
-  ProgressLine progress(chosen.size(), kept.size(), diagnostic_fd,
+  ProgressLine progress(shard_size(options.shard, found.line_count), diagnostic_fd,
                         ProgressLine::wanted(diagnostic_fd, options.quiet));
   bool every_line_ran = true;
   bool some_reaction_warned = false;
   const unsigned threads = thread_count(options.jobs);
-  parallel::run_in_order(
-      static_cast<std::int64_t>(chosen.size()), threads, threads * reactions_in_flight_per_thread,
-      [&](std::int64_t k) {
-        const std::size_t i = chosen[static_cast<std::size_t>(k)];
-        LineResult result;
-        if (const auto row = kept.find(i); row != kept.end()) {
+  std::vector<ShardLine> shard_lines;
+  auto run_shard_lines = [&] {
+    parallel::run_in_order(
+        static_cast<std::int64_t>(shard_lines.size()), threads,
+        threads * reactions_in_flight_per_thread,
+        [&](std::int64_t k) {
+          const ShardLine& shard_line = shard_lines[static_cast<std::size_t>(k)];
+          LineResult result;
+          if (shard_line.kept_row) {
+            result.ran = true;
+            result.row = *shard_line.kept_row;
+            progress.count_kept();
+            return result;
+          }
+          // Asked to stop: the reactions under way finish, no other begins.
+          if (StopSignals::received() != 0) return result;
+          const ReactionLine& line = shard_line.line;
+          const ReactionOutcome outcome =
+              line.reaction
+                  ? run_reaction(*line.reaction, table, options.files, out / shard_line.name)
+                  : unread_line(line);
           result.ran = true;
-          result.row = row->second;
+          result.row = summary_row(line, shard_line.name, outcome);
+          result.messages = outcome.messages;
+          for (const capture::Warning& warning : outcome.warnings) {
+            result.messages.push_back(records::warning_line(warning));
+          }
+          result.failed = outcome.ending == Ending::Error;
+          // The row marks the reaction complete: its files are written and closed.
+          if (!result.failed) journal.add(result.row);
+          progress.count_done();
           return result;
+        },
+        [&](std::int64_t k, const LineResult& result) {
+          if (!result.ran) return;
+          const ReactionLine& line = shard_lines[static_cast<std::size_t>(k)].line;
+          const std::string prefix = "line " + std::to_string(line.number) + ": ";
+          for (const std::string& message : result.messages) progress.write_line(prefix + message);
+          summary.write_record(result.row);
+          every_line_ran = every_line_ran && !result.failed;
+          some_reaction_warned = some_reaction_warned || row_has_warnings(result.row);
+        });
+    shard_lines.clear();
+  };
+
+  DistinctNames names(std::move(found.shard_names));
+  ReactionList::Reader lines = list.lines();
+  // After a stop the list is still read to its end: the rows kept from earlier go on
+  // into the summary.
+  for (std::size_t i = 0;;) {
+    std::optional<ReactionLine> line = lines.next();
+    if (line) {
+      std::string name = line->reaction ? names.next(reaction_name(*line->reaction)) : "";
+      if (shard_holds(options.shard, i++)) {
+        std::optional<std::string> kept_row;
+        const auto row = keepable.find(line->number);
+        if (line->reaction && row != keepable.end() && row_is_for(row->second, name)) {
+          kept_row = row->second;
         }
-        // Asked to stop: the reactions under way finish, no other begins.
-        if (StopSignals::received() != 0) return result;
-        const ReactionLine& line = lines[i];
-        const ReactionOutcome outcome =
-            line.reaction ? run_reaction(*line.reaction, table, options.files, out / names[i])
-                          : unread_line(line);
-        result.ran = true;
-        result.row = summary_row(line, names[i], outcome);
-        result.messages = outcome.messages;
-        for (const capture::Warning& warning : outcome.warnings) {
-          result.messages.push_back(records::warning_line(warning));
-        }
-        result.failed = outcome.ending == Ending::Error;
-        // The row marks the reaction complete: its files are written and closed.
-        if (!result.failed) journal.add(result.row);
-        progress.count_done();
-        return result;
-      },
-      [&](std::int64_t k, const LineResult& result) {
-        if (!result.ran) return;
-        const ReactionLine& line = lines[chosen[static_cast<std::size_t>(k)]];
-        const std::string prefix = "line " + std::to_string(line.number) + ": ";
-        for (const std::string& message : result.messages) progress.write_line(prefix + message);
-        summary.write_record(result.row);
-        every_line_ran = every_line_ran && !result.failed;
-        some_reaction_warned = some_reaction_warned || row_has_warnings(result.row);
-      });
-  summary.commit();
+        shard_lines.push_back({std::move(*line), std::move(name), std::move(kept_row)});
+      }
+    }
+    if (!line || shard_lines.size() == lines_at_a_time) run_shard_lines();
+    if (!line) break;
+  }
+  // The summary vouches for every reaction done: their files reach the disk first.
+  journal.checkpoint();
+  summary.close();
   if (const int signal = StopSignals::received()) return records::stopped_by_signal(signal);
   journal.remove();
   if (!every_line_ran) return records::some_lines_failed;

@@ -29,8 +29,9 @@ struct BatchOptions {
 // a complete or shallow-pocket end; else, with `strict`, strict_warning when a reaction
 // gave a warning; stopped_by_signal when asked to stop; else complete. A failure that
 // ends the whole batch throws capture::Error: a missing or unreadable list or table, a
-// failed load or a refused --resume (resume_refused) end it before any reaction runs, a
-// failed write of the summary at once.
+// failed load, another batch writing the same summary (75, summary_lock.h) or a refused
+// --resume (resume_refused) end it before any reaction runs, a failed write of the
+// summary at once.
 int run_batch(const BatchOptions& options, int diagnostic_fd = 2);
 
 }  // namespace batch

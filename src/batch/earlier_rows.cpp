@@ -43,7 +43,7 @@ void take_rows(const std::vector<std::string_view>& records, std::size_t first,
                std::map<int, std::string>& rows) {
   for (std::size_t i = first; i < records.size(); ++i) {
     if (const std::optional<int> number = row_line_number(records[i])) {
-      rows.emplace(*number, records[i]);
+      rows[*number] = records[i];  // a journal's later row for a line is the newer
     }
   }
 }
@@ -53,6 +53,9 @@ void take_rows(const std::vector<std::string_view>& records, std::size_t first,
 std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_path,
                                         const ShardStamp& stamp) {
   std::map<int, std::string> rows;
+  // A journal is left by a batch that did not finish, and that batch may have begun to
+  // rewrite directories an earlier summary lists as complete: only the journal knows
+  // which directories were written to the end.
   const std::filesystem::path journal = journal_path(summary_path);
   if (const std::optional<std::string> text = read_if_there(journal)) {
     const auto records = summary_records(whole_records(*text));
@@ -60,6 +63,7 @@ std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_pat
       check_stamp(records->front(), stamp, journal);
       take_rows(*records, 1, rows);
     }
+    return rows;
   }
   if (const std::optional<std::string> text = read_if_there(summary_path)) {
     const auto records = summary_records(*text);

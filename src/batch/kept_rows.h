@@ -1,25 +1,24 @@
 #pragma once
 // Which reactions --resume keeps from an earlier batch into the same directory.
 
-#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <vector>
 
-#include "batch/reaction_list.h"
+#include "batch/file_selection.h"
 
 namespace batch {
 
-// The rows to keep, by index into `lines`, among the lines `chosen`: a line's earlier
-// row is kept when it is for the same line and the same reaction (or the same text),
-// ended complete or with a shallow pocket (an error is tried again: it may have been a
-// full disk), and its directory OUT/<name> still holds every file in `files`.
-std::map<std::size_t, std::string> rows_to_keep(const std::vector<ReactionLine>& lines,
-                                                const std::vector<std::string>& names,
-                                                const std::vector<std::size_t>& chosen,
-                                                const std::map<int, std::string>& earlier,
-                                                const std::filesystem::path& out,
-                                                const std::vector<std::string>& files);
+// The earlier rows that may be kept, by line number: those that ended complete or with
+// a shallow pocket (an error is tried again: it may have been a full disk) and whose
+// directory OUT/<reaction> holds the files `files` keeps, and no other of the five a
+// reaction may write.
+std::map<int, std::string> rows_to_keep(const std::map<int, std::string>& earlier,
+                                        const std::filesystem::path& out,
+                                        const FileSelection& files);
+
+// Whether a kept row stands for the line whose reaction runs in directory `name`: the
+// same reaction at the same place in the list.
+bool row_is_for(const std::string& row, const std::string& name);
 
 }  // namespace batch

@@ -48,9 +48,9 @@ std::string progress_text(std::size_t done, std::size_t total, std::size_t compu
   return text;
 }
 
-ProgressLine::ProgressLine(std::size_t total, std::size_t done, int fd, bool shown,
+ProgressLine::ProgressLine(std::size_t total, int fd, bool shown,
                            std::chrono::milliseconds interval)
-    : total_(total), done_before_(done), fd_(fd), shown_(shown) {
+    : total_(total), fd_(fd), shown_(shown) {
   if (!shown_) return;
   redraw_ = std::thread([this, interval] {
     std::unique_lock lock(mutex_);
@@ -77,6 +77,11 @@ void ProgressLine::count_done() {
   ++computed_;
 }
 
+void ProgressLine::count_kept() {
+  const std::lock_guard lock(mutex_);
+  ++kept_;
+}
+
 void ProgressLine::write_line(std::string_view line) {
   if (!shown_) {
     textio::write_diagnostic(fd_, line);
@@ -95,7 +100,7 @@ bool ProgressLine::wanted(int fd, bool quiet) {
 void ProgressLine::draw_locked() {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
   write_text(fd_, std::string(erase_line) +
-                      progress_text(done_before_ + computed_, total_, computed_, elapsed.count()));
+                      progress_text(kept_ + computed_, total_, computed_, elapsed.count()));
 }
 
 void ProgressLine::erase_locked() {

@@ -15,9 +15,8 @@ class ProgressLine {
  public:
   // "capture: 1200 of 40000 reactions, 98.4/s, 6 min 34 s left" on `fd`, redrawn every
   // `interval` while the batch runs, when `shown`; otherwise it writes nothing at all.
-  // `total` counts every reaction of the batch; `done` those done before it began
-  // (kept by --resume), which do not count into the rate.
-  ProgressLine(std::size_t total, std::size_t done, int fd, bool shown,
+  // `total` counts every reaction of the batch.
+  ProgressLine(std::size_t total, int fd, bool shown,
                std::chrono::milliseconds interval = std::chrono::milliseconds(250));
   // Erases the line.
   ~ProgressLine();
@@ -26,6 +25,9 @@ class ProgressLine {
 
   // One more reaction computed; safe on any thread.
   void count_done();
+  // One more reaction done before the batch began (kept by --resume), which does not
+  // count into the rate; safe on any thread.
+  void count_kept();
   // Writes a diagnostic line and its line end to `fd` in place of the progress line,
   // which comes back below it.
   void write_line(std::string_view line);
@@ -38,7 +40,6 @@ class ProgressLine {
   void erase_locked();
 
   const std::size_t total_;
-  const std::size_t done_before_;
   const int fd_;
   const bool shown_;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -46,6 +47,7 @@ class ProgressLine {
   std::condition_variable stop_;
   bool stopping_ = false;
   std::size_t computed_ = 0;
+  std::size_t kept_ = 0;
   std::thread redraw_;
 };
 

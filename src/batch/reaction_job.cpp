@@ -1,6 +1,9 @@
 #include "batch/reaction_job.h"
 
+#include <optional>
+
 #include "batch/scratch_file.h"
+#include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "records/run_files.h"
 #include "textio/input_channel.h"
@@ -21,17 +24,21 @@ std::string kept_or_discarded(bool kept, const std::string& path) {
   return kept ? path : std::string(discarded);
 }
 
+// A kept file replaces the earlier one by rename, so that a link in its place is not
+// followed out of the batch's tree.
+textio::OutputChannel open_kept(int unit, const std::string& name, int diagnostic_fd) {
+  return name == discarded ? records::open_in_place(unit, name, diagnostic_fd)
+                           : records::open_replacing(unit, name, diagnostic_fd);
+}
+
 // The files of the directory that this reaction does not keep.
 std::vector<std::filesystem::path> files_not_kept(const FileSelection& kept,
                                                   const std::filesystem::path& directory,
                                                   const records::ReactionFileNames& paths) {
   std::vector<std::filesystem::path> not_kept;
-  for (const auto& [selected, path] :
-       {std::pair{kept.console, (directory / console_file_name).string()},
-        std::pair{kept.sigma, paths.sigma}, std::pair{kept.potential, paths.potential},
-        std::pair{kept.transmission, paths.transmission},
-        std::pair{kept.distribution, paths.distribution}}) {
-    if (!selected) not_kept.emplace_back(path);
+  if (!kept.console) not_kept.push_back(directory / console_file_name);
+  for (const capture::detail::FileId file : capture::detail::connection_order) {
+    if (!kept.keeps(file)) not_kept.emplace_back(paths[file]);
   }
   return not_kept;
 }
@@ -74,16 +81,15 @@ class OutcomeRecords : public records::ReactionRecords {
 };
 
 // The run after the prompt is answered; a failure becomes the outcome. What an earlier
-// batch left goes once the files are this reaction's: the kept files are emptied, those
-// in `not_kept` removed.
+// batch left goes once the files are this reaction's: the kept files are written anew,
+// empty at least, and replace theirs when closed; those in `not_kept` are removed.
 ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
                         const records::ReactionFileNames& files,
                         const std::filesystem::path& console_file,
                         const std::vector<std::filesystem::path>& not_kept, int diagnostic_fd) {
   try {
-    auto console = textio::OutputChannel::open_file(textio::console_output_unit,
-                                                    console_file.string(), diagnostic_fd);
-    records::ReactionChannels channels(files, diagnostic_fd);
+    auto console = open_kept(textio::console_output_unit, console_file.string(), diagnostic_fd);
+    records::ReactionChannels channels(files, diagnostic_fd, open_kept);
     console.discard_earlier_content();
     channels.discard_earlier_content();
     std::error_code ignored;  // a file that cannot go is left
@@ -104,34 +110,33 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
 
 }  // namespace
 
-std::vector<std::string> kept_file_names(const FileSelection& files) {
-  const records::ReactionFileNames names;
-  std::vector<std::string> kept;
-  for (const auto& [selected, name] :
-       {std::pair{files.potential, names.potential},
-        std::pair{files.distribution, names.distribution},
-        std::pair{files.transmission, names.transmission}, std::pair{files.sigma, names.sigma},
-        std::pair{files.console, std::string(console_file_name)}}) {
-    if (selected) kept.push_back(name);
-  }
-  return kept;
-}
-
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
                              const FileSelection& kept, const std::filesystem::path& directory) {
   const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
   std::vector<std::filesystem::path> not_kept;
+  std::optional<records::DirectoryLock> lock;
   if (kept != no_files) {
     std::error_code ignored;  // a directory that cannot be made fails at the first file
     std::filesystem::create_directory(directory, ignored);
     not_kept = files_not_kept(kept, directory, paths);
   }
   records::ReactionFileNames files;
-  files.sigma = kept_or_discarded(kept.sigma, paths.sigma);
-  files.potential = kept_or_discarded(kept.potential, paths.potential);
-  files.transmission = kept_or_discarded(kept.transmission, paths.transmission);
-  files.distribution = kept_or_discarded(kept.distribution, paths.distribution);
+  for (std::size_t i = 0; i < capture::detail::output_file_count; ++i) {
+    files.paths[i] = kept_or_discarded(kept.output[i], paths.paths[i]);
+  }
   try {
+    if (kept != no_files) {
+      // A link in the directory's place would lead the files out of the batch's tree.
+      std::error_code error;
+      if (std::filesystem::is_symlink(std::filesystem::symlink_status(directory, error))) {
+        throw textio::IoFailure(textio::Diagnostic::OpenFailure,
+                                capture::detail::output_file(capture::detail::FileId::sigma).unit,
+                                textio::full_path(paths[capture::detail::FileId::sigma]));
+      }
+      lock.emplace(directory.string(),
+                   capture::detail::output_file(capture::detail::FileId::sigma).unit,
+                   paths[capture::detail::FileId::sigma]);
+    }
     const ScratchFile diagnostics(diagnostics_unit);
     ReactionOutcome outcome =
         compute(reaction, table, files,

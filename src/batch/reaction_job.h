@@ -2,9 +2,6 @@
 // One reaction of a batch, computed in a directory of its own.
 
 #include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "batch/file_selection.h"
 #include "batch/reaction_outcome.h"
@@ -13,21 +10,16 @@
 
 namespace batch {
 
-// What a run writes to the console, prompt included, in the reaction's directory.
-inline constexpr std::string_view console_file_name = "console.out";
-
-// The names of the files a reaction directory keeps, in the order of FileSelection.
-std::vector<std::string> kept_file_names(const FileSelection& files);
-
 // Computes `reaction` in `directory` (created when missing) as a run of the program in
-// that directory would, answering the prompt with it: "Potential.DAT", "Bdis.dat",
-// "T.dat", "sigma_cap.DAT", and "console.out" holding the console output, byte for byte.
+// that directory would, answering the prompt with it: its output files, and
+// "console.out" holding the console output, byte for byte.
 // Only the files in `files` are kept: the records of the others go to /dev/null, which
 // their diagnostics name; with none kept the directory is not made. The directory is
 // locked for the reaction as a console run locks its own; then files of those names left
-// by an earlier batch are emptied (those kept) or removed (the others), so the directory
-// ends as a run in an empty one leaves it. A directory in use by another run is left as
-// it is, and the reaction ends with diagnostic 75. The energies are computed on the
+// by an earlier batch are replaced by rename (those kept) or removed (the others), so the
+// directory ends as a run in an empty one leaves it, and no link there is followed. A
+// directory in use by another run, or a link in the directory's place (30), is left as
+// it is, and the reaction ends with that diagnostic. The energies are computed on the
 // calling thread alone: a batch runs its reactions side by side. A failure ends this
 // reaction only, as an Error outcome; the diagnostics it raised on the way are in the
 // outcome rather than on the standard error stream.

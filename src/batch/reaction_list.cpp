@@ -1,9 +1,16 @@
 #include "batch/reaction_list.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <vector>
+
+#include "batch/sha256.h"
 
 #include "capture/notation.h"
 #include "textio/free_form_reader.h"
@@ -46,6 +53,40 @@ bool first_word_has_letter(std::string_view text) {
                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
+// The reaction of a line that is not blank: `text` is `record` without its comment.
+ReactionLine read_line(std::string_view record, std::string_view text, int number,
+                       const std::string& list) {
+  ReactionLine line;
+  line.number = number;
+  line.text = text;
+  std::string notation_problem;
+  if (const auto reaction = capture::parse_reaction(text, &notation_problem)) {
+    line.reaction = *reaction;
+    return line;
+  }
+  try {
+    line.reaction = read_reaction(text);
+  } catch (const capture::Error& failure) {
+    line.diagnostic = failure.number();
+    line.message = textio::diagnostic_line(static_cast<textio::Diagnostic>(failure.number()),
+                                           true, reactions_unit, list);
+    if (first_word_has_letter(text)) line.notation_problem = "capture: " + notation_problem;
+    line.location = location_in_list(failure, record, text, number, list);
+  }
+  return line;
+}
+
+// A line too long to read fails by itself, shown by its first bytes.
+ReactionLine overlong_line(const textio::IoFailure& failure, int number) {
+  ReactionLine line;
+  line.number = number;
+  line.text = textio::location_of(failure)->text;
+  line.diagnostic = failure.number();
+  line.message = failure.what();
+  line.location = textio::location_line(failure);
+  return line;
+}
+
 }  // namespace
 
 capture::Reaction read_reaction(std::string_view line) {
@@ -58,35 +99,41 @@ capture::Reaction read_reaction(std::string_view line) {
   return {answer[0], answer[1], answer[2], answer[3]};
 }
 
-std::vector<ReactionLine> read_reaction_list(const std::string& path) {
-  auto list = textio::InputChannel::open_existing_file(reactions_unit, path);
-  std::vector<ReactionLine> lines;
-  int number = 0;
-  while (const auto record = list.next_record()) {
-    ++number;
-    const std::string_view text = without_comment(*record);
-    if (text.empty()) continue;
-    ReactionLine line;
-    line.number = number;
-    line.text = text;
-    std::string notation_problem;
-    if (const auto reaction = capture::parse_reaction(text, &notation_problem)) {
-      line.reaction = *reaction;
-      lines.push_back(std::move(line));
-      continue;
-    }
-    try {
-      line.reaction = read_reaction(text);
-    } catch (const capture::Error& failure) {
-      line.diagnostic = failure.number();
-      line.message = textio::diagnostic_line(static_cast<textio::Diagnostic>(failure.number()),
-                                             true, reactions_unit, list.file_name());
-      if (first_word_has_letter(text)) line.notation_problem = "capture: " + notation_problem;
-      line.location = location_in_list(failure, *record, text, number, list.file_name());
-    }
-    lines.push_back(std::move(line));
+ReactionList::ReactionList(const std::string& path)
+    : path_(textio::full_path(path)), copy_(reactions_unit) {
+  const textio::FileDescriptor list(textio::open_channel_file(path_, O_RDONLY, reactions_unit));
+  Sha256 digest;
+  std::vector<char> block(textio::default_read_size);
+  for (;;) {
+    const ssize_t n = ::read(list.get(), block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw textio::IoFailure(textio::Diagnostic::ReadError, reactions_unit, path_);
+    if (n == 0) break;
+    const std::string_view bytes(block.data(), static_cast<std::size_t>(n));
+    digest.update(bytes);
+    copy_.write(bytes);
   }
-  return lines;
+  sha256_ = digest.hex_digest();
+}
+
+ReactionList::Reader ReactionList::lines() const {
+  return Reader(textio::InputChannel::on_descriptor(reactions_unit, path_, copy_.rewound()));
+}
+
+std::optional<ReactionLine> ReactionList::Reader::next() {
+  for (;;) {
+    std::optional<std::string_view> record;
+    try {
+      record = channel_.next_record();
+    } catch (const textio::IoFailure& failure) {
+      if (failure.number() != static_cast<int>(textio::Diagnostic::RecordTooLong)) throw;
+      return overlong_line(failure, ++number_);
+    }
+    if (!record) return std::nullopt;
+    ++number_;
+    const std::string_view text = without_comment(*record);
+    if (!text.empty()) return read_line(*record, text, number_, channel_.file_name());
+  }
 }
 
 }  // namespace batch

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/scratch_file.h"
 #include "capture/reaction.h"
+#include "textio/input_channel.h"
 
 namespace batch {
 
@@ -33,9 +35,40 @@ struct ReactionLine {
 // diagnostic 24, like a console that closes.
 capture::Reaction read_reaction(std::string_view line);
 
-// Every line that is not blank once a '#' and what follows it are removed, in file
-// order, each read as nuclide notation (capture/notation.h) or else by read_reaction.
-// A missing or unreadable list ends the batch with capture::Error.
-std::vector<ReactionLine> read_reaction_list(const std::string& path);
+// The reactions list, read once from its file, which may be a pipe: its bytes go to a
+// scratch copy as they are read, and into its digest, so that its lines can be gone
+// through more than once, and memory stays the same however long the list is.
+class ReactionList {
+ public:
+  // Reads the whole list. A missing or unreadable list ends the batch with
+  // capture::Error on channel `reactions_unit`.
+  explicit ReactionList(const std::string& path);
+
+  // The SHA-256 digest of the bytes read, as sha256sum prints it.
+  const std::string& sha256() const { return sha256_; }
+
+  // The lines of the list from the first on. One reader at a time: a new one starts
+  // again from the first line.
+  class Reader {
+   public:
+    // The next line that is not blank once a '#' and what follows it are removed, read
+    // as nuclide notation (capture/notation.h) or else by read_reaction; none at the
+    // end. A line longer than textio::max_record_length holds no reaction: diagnostic
+    // 66, with its first bytes as its text.
+    std::optional<ReactionLine> next();
+
+   private:
+    friend class ReactionList;
+    explicit Reader(textio::InputChannel channel) : channel_(std::move(channel)) {}
+    textio::InputChannel channel_;
+    int number_ = 0;
+  };
+  Reader lines() const;
+
+ private:
+  std::string path_;  // the full path, for diagnostics
+  ScratchFile copy_;
+  std::string sha256_;
+};
 
 }  // namespace batch

@@ -1,6 +1,5 @@
 #include "batch/reaction_name.h"
 
-#include <map>
 
 #include "capture/notation.h"
 
@@ -12,14 +11,17 @@ std::string reaction_name(const capture::Reaction& reaction) {
 }
 
 std::vector<std::string> distinct_names(const std::vector<std::string>& names) {
-  std::map<std::string, int> seen;
+  DistinctNames seen;
   std::vector<std::string> distinct;
   distinct.reserve(names.size());
-  for (const std::string& name : names) {
-    const int count = ++seen[name];
-    distinct.push_back(count == 1 ? name : name + "_" + std::to_string(count));
-  }
+  for (const std::string& name : names) distinct.push_back(seen.next(name));
   return distinct;
+}
+
+std::string DistinctNames::next(const std::string& name) {
+  if (watched_ && !watched_->contains(name)) return name;
+  const int count = ++seen_[name];
+  return count == 1 ? name : name + "_" + std::to_string(count);
 }
 
 }  // namespace batch

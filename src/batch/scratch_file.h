@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace batch {
 
@@ -12,7 +13,13 @@ class ScratchFile {
   explicit ScratchFile(int unit);
   int descriptor() const;
 
+  // Appends `bytes`; a failure (a full disk) ends the run with diagnostic 38 on the unit.
+  void write(std::string_view bytes);
+  // The descriptor, moved back to the first byte for reading the file again.
+  int rewound() const;
+
  private:
+  int unit_;
   // Closing the file removes it.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
 };

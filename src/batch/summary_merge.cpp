@@ -1,7 +1,6 @@
 #include "batch/summary_merge.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -10,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/replacing_file.h"
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
+#include "batch/summary_lock.h"
 #include "batch/summary_records.h"
 #include "batch/summary_table.h"
 #include "capture/error.h"
 #include "records/exit_status.h"
+#include "textio/output_channel.h"
 
 namespace batch {
 namespace {
@@ -84,18 +84,22 @@ std::string describe(const ShardStamp& stamp) {
          stamp.table_sha256;
 }
 
+// Shards missing are named up to this many, and the rest counted.
+constexpr std::size_t missing_shards_named = 5;
+
 // The files by shard number, each shard once, all of one batch.
 std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
   const ShardFile& first = files.front();
   const unsigned count = first.stamp.shard.count;
-  std::vector<const ShardFile*> shards(count, nullptr);
+  // By number: a stray shard of a huge split must not cost a slot per shard.
+  std::map<unsigned, const ShardFile*> shards;
   for (const ShardFile& file : files) {
     if (!same_batch(file.stamp, first.stamp)) {
       refuse(file.name + " belongs to another batch than " + first.name + ":\n  " +
                          file.name + ": " + describe(file.stamp) + "\n  " + first.name + ": " +
                          describe(first.stamp) + "\nRemove the summaries of the other batch.");
     }
-    const ShardFile*& slot = shards[file.stamp.shard.index - 1];
+    const ShardFile*& slot = shards[file.stamp.shard.index];
     if (slot != nullptr) {
       refuse("shard " + std::to_string(file.stamp.shard.index) + " of " +
                          std::to_string(count) + " is there twice: " + slot->name + " and " +
@@ -103,14 +107,21 @@ std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
     }
     slot = &file;
   }
-  std::string missing;
-  for (unsigned k = 1; k <= count; ++k) {
-    if (shards[k - 1] == nullptr) {
+  if (shards.size() < count) {
+    std::string missing;
+    std::size_t named = 0;
+    for (unsigned k = 1; k <= count && named < missing_shards_named; ++k) {
+      if (shards.contains(k)) continue;
       missing += (missing.empty() ? "" : ", ") + shard_summary_name({k, count});
+      ++named;
     }
+    const std::size_t unnamed = count - shards.size() - named;
+    if (unnamed > 0) missing += " and " + std::to_string(unnamed) + " more";
+    refuse("shards missing: " + missing);
   }
-  if (!missing.empty()) refuse("shards missing: " + missing);
-  return shards;
+  std::vector<const ShardFile*> in_order;
+  for (const auto& [index, file] : shards) in_order.push_back(file);
+  return in_order;
 }
 
 void check_shard(const ShardFile& file, const ShardFile& first) {
@@ -147,6 +158,7 @@ std::vector<std::string_view> rows_in_line_order(const std::vector<const ShardFi
 }  // namespace
 
 MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
+  const SummaryLock lock(directory / summary_file_name, summary_unit);
   std::vector<ShardFile> files;
   std::vector<const ShardFile*> shards;
   std::vector<std::string_view> rows;
@@ -162,7 +174,9 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
                          "capture: cannot merge " + directory.string() + ": " + refusal.what());
   }
 
-  ReplacingFile summary(directory / summary_file_name, summary_unit);
+  auto summary = textio::OutputChannel::replacing(summary_unit,
+                                                 (directory / summary_file_name).string(),
+                                                 textio::OutputChannel::Replacement::Durable);
   summary.write_record(shards.front()->header);
   MergeReport report;
   report.shards = static_cast<unsigned>(shards.size());
@@ -171,14 +185,15 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
     summary.write_record(row);
     report.every_line_ran = report.every_line_ran && !row_is_error(row);
   }
-  summary.commit();
+  summary.close();
   return report;
 }
 
 int run_merge(const std::filesystem::path& directory) {
   const MergeReport report = merge_shard_summaries(directory);
-  std::printf("capture: merged %u shards, %zu rows into %s\n", report.shards, report.rows,
-              (directory / summary_file_name).c_str());
+  textio::write_standard_output("capture: merged " + std::to_string(report.shards) +
+                                " shards, " + std::to_string(report.rows) + " rows into " +
+                                (directory / summary_file_name).string() + "\n");
   return report.every_line_ran ? records::complete : records::some_lines_failed;
 }
 

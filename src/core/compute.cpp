@@ -44,6 +44,11 @@ nuclide::PartnerData look_up_partners(const detail::TableData& table,
   const auto second = table.find(reaction.A2, reaction.Z2, holder);
   const auto compound = table.find(reaction.A1 + reaction.A2, reaction.Z1 + reaction.Z2, holder);
   warnings.lookups({first.has_value(), second.has_value(), compound.has_value()}, table.name());
+  const auto extension = [&](const std::optional<nuclide::NuclideRecord>& found) {
+    return found && table.liquid_drop_extension(found->A, found->Z);
+  };
+  warnings.liquid_drop_masses({extension(first), extension(second), extension(compound)},
+                              table.name());
   return nuclide::partner_data(first, second, compound);
 }
 

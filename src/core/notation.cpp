@@ -6,17 +6,13 @@
 #include "nuclide/element_symbols.h"
 #include "nuclide/whole_number.h"
 #include "textio/shortest_number.h"
+#include "textio/trimmed.h"
 
 namespace capture {
 namespace {
 
-constexpr std::string_view blanks = " \t";
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
-}
+using textio::blanks;
+using textio::trimmed;
 
 bool is_digit(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) != 0;

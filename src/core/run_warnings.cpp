@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/output_files.h"
 #include "nuclide/whole_number.h"
 #include "textio/shortest_number.h"
 
@@ -78,6 +79,15 @@ Warning missing_nuclide(const std::string& who, std::string_view what_is_zero,
                   "it to the table or use a table that has it"});
 }
 
+Warning liquid_drop_mass(const std::string& who, const std::string& table_name) {
+  return warning(
+      "model-mass",
+      {who, " takes its mass excess from a liquid-drop extension of the nuclide table ", table_name,
+       ", which can be off by many MeV this far from stability: Qvalue, "
+       "E*, W1 and the cross sections are rough estimates; use a table with a "
+       "measured or better model mass for it"});
+}
+
 // "N of M <what>": how many of a file's values are not finite.
 std::string count_of(std::int64_t count, std::int64_t total) {
   return std::to_string(count) + " of " + std::to_string(total);
@@ -126,6 +136,21 @@ void RunWarnings::lookups(const LookupsFound& found, const std::string& table_na
     reaction_warnings_.push_back(
         missing_nuclide("the compound nucleus " + nucleus(r.A1 + r.A2, r.Z1 + r.Z2),
                         "its mass excess is", table_name));
+  }
+}
+
+void RunWarnings::liquid_drop_masses(const LookupsFound& extension, const std::string& table_name) {
+  const Reaction& r = reaction_;
+  if (extension.first) {
+    reaction_warnings_.push_back(
+        liquid_drop_mass("the projectile " + nucleus(r.A1, r.Z1), table_name));
+  }
+  if (extension.second) {
+    reaction_warnings_.push_back(liquid_drop_mass("the target " + nucleus(r.A2, r.Z2), table_name));
+  }
+  if (extension.compound) {
+    reaction_warnings_.push_back(
+        liquid_drop_mass("the compound nucleus " + nucleus(r.A1 + r.A2, r.Z1 + r.Z2), table_name));
   }
 }
 
@@ -201,23 +226,25 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
     out.push_back(warning(
         "non-finite",
         {"the potential is not finite at ", count_of(non_finite_potential_, potential_points_),
-         " distances (Potential.DAT): the barrier, the pocket and all that "
+         " distances (", output_file(FileId::potential).name,
+         "): the barrier, the pocket and all that "
          "follows from them are not physical; check the reaction"}));
   }
   // The distribution is written with the first energy, so only a run with energies shows it.
   if (non_finite_distribution_ > 0 && energies_ > 0) {
-    out.push_back(
-        warning("non-finite", {"the barrier distribution is not finite at ",
-                               count_of(non_finite_distribution_, distribution_points_),
-                               " points (Bdis.dat): the cross sections are not physical; check the "
-                               "reaction and the nuclide table"}));
+    out.push_back(warning("non-finite", {"the barrier distribution is not finite at ",
+                                         count_of(non_finite_distribution_, distribution_points_),
+                                         " points (", output_file(FileId::distribution).name,
+                                         "): the cross sections are not physical; check the "
+                                         "reaction and the nuclide table"}));
   }
   if (non_finite_energies_ > 0) {
-    out.push_back(
-        warning("non-finite", {"the cross section or a transmission is not finite at ",
-                               count_of(non_finite_energies_, energies_),
-                               " energies, the first at E = ", reported(first_non_finite_E_, 2),
-                               " MeV (sigma_cap.DAT, T.dat): do not use those energies"}));
+    out.push_back(warning(
+        "non-finite", {"the cross section or a transmission is not finite at ",
+                       count_of(non_finite_energies_, energies_),
+                       " energies, the first at E = ", reported(first_non_finite_E_, 2), " MeV (",
+                       output_file(FileId::sigma).name, ", ",
+                       output_file(FileId::transmission).name, "): do not use those energies"}));
   }
   return out;
 }

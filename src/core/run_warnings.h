@@ -10,7 +10,8 @@
 
 namespace capture::detail {
 
-// Which partner lookups of a reaction found their nuclide in the table.
+// For each partner lookup of a reaction: whether it found its nuclide in the table, or
+// whether the record it found is a liquid-drop extension.
 struct LookupsFound {
   bool first = true;
   bool second = true;
@@ -25,6 +26,8 @@ class RunWarnings {
   // The radial scan: whether it found a barrier and a pocket, and its points.
   void scan(bool barrier_found, bool pocket_found, std::span<const PotentialPoint> points);
   void lookups(const LookupsFound& found, const std::string& table_name);
+  // The lookups whose record is a liquid-drop extension of the table.
+  void liquid_drop_masses(const LookupsFound& extension, const std::string& table_name);
   void energy_grid(double E0, std::int64_t count);
   void distribution(std::span<const DistributionPoint> points);
   void energy(const EnergyPoint& point);

@@ -1,9 +1,11 @@
 #include "core/table_data.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 
 #include "capture/error.h"
@@ -40,6 +42,50 @@ TableRead read_record(textio::InputChannel& table) {
   return read;
 }
 
+// The item make_nuclide_table writes after the five numbers of a liquid-drop extension.
+constexpr std::string_view liquid_drop_mark = "liquid-drop";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The next blank-separated number of `text`, which it leaves behind it; none when the
+// text holds no plain number there.
+std::optional<double> next_number(std::string_view& text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || (end != text.data() + text.size() && !is_blank(*end))) {
+    return std::nullopt;
+  }
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return value;
+}
+
+// A and Z of the records up to line `last_line` that end with the liquid-drop mark. The
+// reads skip whatever follows a record's five numbers, so the marks take a pass of their
+// own over the lines. A line that cannot be read ends the pass: it is no record the
+// reads took, and the lookup that reaches it fails with its diagnostic.
+std::set<std::pair<double, double>> marked_liquid_drop_extensions(textio::InputChannel& table,
+                                                                  std::uint64_t last_line) {
+  std::set<std::pair<double, double>> marked;
+  try {
+    while (table.line() <= last_line) {
+      const std::optional<std::string_view> line = table.next_record();
+      if (!line) break;
+      std::string_view record = *line;
+      while (!record.empty() && is_blank(record.back())) record.remove_suffix(1);
+      if (!record.ends_with(liquid_drop_mark)) continue;
+      record.remove_suffix(liquid_drop_mark.size());
+      if (record.empty() || !is_blank(record.back())) continue;
+      const std::optional<double> A = next_number(record);
+      const std::optional<double> Z = A ? next_number(record) : std::nullopt;
+      if (Z) marked.insert({*A, *Z});
+    }
+  } catch (const capture::Error&) {
+    // The marks before that line stand.
+  }
+  return marked;
+}
+
 void apply(const TableRead& read, nuclide::NuclideRecord& holder) {
   double* const fields[] = {&holder.A, &holder.Z, &holder.MassExcess, &holder.BetaA, &holder.BetaB};
   for (std::size_t i = 0; i < read.values.size(); ++i) {
@@ -68,12 +114,15 @@ TableData::TableData(textio::InputChannel table)
       break;
     }
   }
+  const std::uint64_t last_line = table.line();
   nuclide::NuclideGrid* const grid = allocator.new_object<nuclide::NuclideGrid>();
   for (std::size_t i = 0; i < nuclide::loaded_record_count; ++i) {
     if (i == reads_.size()) std::rethrow_exception(failure_);
     apply(reads_[i], loaded_holder_);
     nuclide::add_to_grid(loaded_holder_, *grid);
   }
+  table.rewind();
+  liquid_drop_extensions_ = marked_liquid_drop_extensions(table, last_line);
   table.rewind();
   nuclide::build_neighbour_differences(*grid, *differences_);
 }

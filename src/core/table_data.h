@@ -8,7 +8,9 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/huge_page_block.h"
@@ -45,6 +47,13 @@ class TableData {
   std::optional<nuclide::NuclideRecord> find(double A, double Z,
                                              nuclide::NuclideRecord& holder) const;
 
+  // Whether the record of A and Z carries the mark of a liquid-drop extension, which
+  // make_nuclide_table puts after the five numbers and the reads skip. A table without
+  // marks has none.
+  bool liquid_drop_extension(double A, double Z) const {
+    return liquid_drop_extensions_.contains({A, Z});
+  }
+
  private:
   // The records and the grids, filled once: one huge page where the system has them.
   HugePageBlock memory_;
@@ -54,6 +63,7 @@ class TableData {
   bool at_end_of_file_ = false;
   std::exception_ptr failure_;
   nuclide::NuclideRecord loaded_holder_;
+  std::set<std::pair<double, double>> liquid_drop_extensions_;
   nuclide::NeighbourDifferenceGrid* differences_;  // in memory_
 };
 

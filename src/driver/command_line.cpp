@@ -1,21 +1,21 @@
 #include "driver/command_line.h"
 
-#include "records/run_files.h"
-
 #include <CLI/CLI.hpp>
-
+#include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "batch/file_selection.h"
 #include "batch/shard.h"
+#include "records/run_files.h"
 
 namespace driver {
 namespace {
 
-constexpr const char* value_options[] = {"--batch", "--table", "--out",  "--jobs",
-                                         "--shard", "--files", "--merge"};
+constexpr const char* value_options[] = {"--batch", "--table", "--out",   "--jobs",
+                                         "--shard", "--files", "--merge", "--compare"};
 constexpr const char* switches[] = {"--strict", "--resume", "--summary-only", "--quiet"};
 
 // The arguments as CLI11 splits them. Every option is taken leniently (any number of
@@ -87,6 +87,48 @@ std::optional<unsigned> positive_count(std::string_view text) {
   return value;
 }
 
+// "a, b, c and d".
+std::string listed(const std::vector<std::string_view>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 < items.size() ? ", " : " and ";
+    text += items[i];
+  }
+  return text;
+}
+
+// Breaks `text` at blanks into lines of at most 79 characters, the first after `first`,
+// the others after as many blanks as `first` is long; a '~' ties two words, which stay
+// on one line with a blank between them.
+std::string filled(std::string_view first, std::string_view text) {
+  constexpr std::size_t width = 79;
+  std::string lines(first);
+  std::size_t line_start = 0;
+  for (bool first_word = true; !text.empty(); first_word = false) {
+    const std::size_t blank = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, blank);
+    text.remove_prefix(std::min(blank + 1, text.size()));
+    if (first_word) {
+      // The word starts the first line.
+    } else if (lines.size() - line_start + 1 + word.size() > width) {
+      lines += '\n';
+      line_start = lines.size();
+      lines.append(first.size(), ' ');
+    } else {
+      lines += ' ';
+    }
+    lines += word;
+  }
+  std::replace(lines.begin(), lines.end(), '~', ' ');
+  return lines + '\n';
+}
+
+std::vector<std::string_view> output_file_names() {
+  std::vector<std::string_view> names;
+  for (const capture::OutputFile& file : capture::detail::output_files) names.push_back(file.name);
+  return names;
+}
+
 }  // namespace
 
 Command parse_command_line(std::span<const std::string_view> arguments) {
@@ -95,20 +137,29 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   if (line.given("--version")) return of_kind(Command::Kind::Version);
   if (const std::optional<std::string> misuse = line.misuse()) return invalid(*misuse);
 
-  const std::optional<std::string> reactions = line.value("--batch"),
-                                   table = line.value("--table"), out = line.value("--out"),
-                                   jobs = line.value("--jobs"), shard = line.value("--shard"),
-                                   files = line.value("--files"), merge = line.value("--merge");
+  const std::optional<std::string> reactions = line.value("--batch"), table = line.value("--table"),
+                                   out = line.value("--out"), jobs = line.value("--jobs"),
+                                   shard = line.value("--shard"), files = line.value("--files"),
+                                   merge = line.value("--merge"), compare = line.value("--compare");
   const bool strict = line.given("--strict"), resume = line.given("--resume"),
              summary_only = line.given("--summary-only"), quiet = line.given("--quiet");
   if (merge) {
-    if (reactions || table || out || jobs || shard || files || strict || resume || summary_only ||
-        quiet) {
+    if (reactions || table || out || jobs || shard || files || compare || strict || resume ||
+        summary_only || quiet) {
       return invalid("--merge DIR takes no other option");
     }
     Command merging = of_kind(Command::Kind::Merge);
     merging.merge_directory = *merge;
     return merging;
+  }
+  if (compare) {
+    if (reactions || out || jobs || shard || files || resume || summary_only || quiet) {
+      return invalid("--compare FILE takes only --table and --strict");
+    }
+    Command comparing = of_kind(Command::Kind::Compare);
+    comparing.console = {table, strict};
+    comparing.measured_file = *compare;
+    return comparing;
   }
   if (!reactions) {
     if (out || jobs || shard || files || resume || summary_only || quiet) {
@@ -137,7 +188,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     if (summary_only) return invalid("--files and --summary-only exclude each other");
     const std::optional<batch::FileSelection> selection = batch::parse_file_selection(*files);
     if (!selection) {
-      return invalid("--files needs a list of potential, bdis, t, sigma and console, or all, not '" +
+      return invalid("--files needs a list of " + listed(batch::file_words()) + ", or all, not '" +
                      *files + "'");
     }
     command.batch.files = *selection;
@@ -154,40 +205,47 @@ std::string usage_text() {
          "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
          "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
          "       capture --merge DIR\n"
+         "       capture --compare MEASURED [--table FILE] [--strict]\n"
          "       capture --help | --version\n"
-         "\n"
-         "Without --batch capture asks at the console for one reaction, A1 Z1 A2 Z2,\n"
-         "reads the nuclide table " + table + " and writes Potential.DAT, Bdis.dat, T.dat\n"
-         "and sigma_cap.DAT into the working directory. Then a line on the standard\n"
-         "error stream, \"capture: warning: ...\", names each result that is not physical.\n"
+         "\n" +
+         filled("",
+                "Without --batch capture asks at the console for one reaction, A1 Z1 A2 "
+                "Z2, reads the nuclide table " +
+                    table + " and writes " + listed(output_file_names()) +
+                    " into the working directory. Then a line on the standard error~stream, "
+                    "\"capture: warning: ...\", names each result that is not physical.") +
          "\n"
          "  --batch REACTIONS  compute every reaction of the file REACTIONS, one\n"
          "                     \"A1 Z1 A2 Z2\" or \"48Ca 248Cm\" per line ('#' starts a\n"
          "                     comment), each in the directory DIR/<reaction> (for\n"
          "                     example DIR/16O_208Pb) with its four files and console.out,\n"
          "                     and write DIR/summary.csv\n"
-         "  --table FILE       the nuclide table (default: " + table + "); a table\n"
+         "  --table FILE       the nuclide table (default: " +
+         table +
+         "); a table\n"
          "                     named here must exist\n"
          "  --out DIR          where the reaction directories go (default: .)\n"
          "  --jobs N           reactions computed at once (default: one per core)\n"
          "  --strict           exit with status 3 when a reaction gave a warning\n"
          "  --shard K/N        compute only shard K of N: reaction line i (from 0) falls\n"
          "                     to shard i mod N + 1; writes DIR/summary-K-of-N.csv\n"
-         "  --resume           keep the reactions an earlier batch into DIR completed\n"
-         "  --files LIST       the files each reaction directory keeps, from potential,\n"
-         "                     bdis, t, sigma and console (default: all)\n"
+         "  --resume           keep the reactions an earlier batch into DIR completed\n" +
+         filled("  --files LIST       ", "the files each reaction directory keeps, from " +
+                                             listed(batch::file_words()) + " (default: all)") +
          "  --summary-only     write the summary alone, no reaction directories\n"
          "  --quiet            no progress line on a terminal\n"
          "  --merge DIR        join the shard summaries in DIR into DIR/summary.csv\n"
+         "  --compare MEASURED compute the reaction of the measured cross sections in the\n"
+         "                     CSV file MEASURED and print one line comparing them\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
          "\n"
          "Exit status: 0 when every reaction ran; in batch mode 1 when some line held no\n"
          "reaction or ended with a diagnostic; 2 for an invalid command line; 3 with\n"
          "--strict when a reaction that ran gave a warning and no line failed; 4 when the\n"
-         "shards to merge do not make one batch; 5 when --resume finds the files of another\n"
-         "batch; 128 + S when signal S (SIGINT, SIGTERM) stopped a batch; otherwise the\n"
-         "number of the diagnostic that ended the run.\n";
+         "shards to merge do not make one batch; 5 when --resume finds the files of\n"
+         "another batch; 128 + S when signal S (SIGINT, SIGTERM) stopped a batch;\n"
+         "otherwise the number of the diagnostic that ended the run.\n";
 }
 
 }  // namespace driver

@@ -10,8 +10,6 @@
 
 namespace driver {
 
-inline constexpr std::string_view program_version = "1.0.0";
-
 // The console dialogue's options; none gives exactly the program without arguments.
 struct ConsoleOptions {
   std::optional<std::string> table;  // another nuclide table, which must exist
@@ -19,9 +17,10 @@ struct ConsoleOptions {
 };
 
 struct Command {
-  enum class Kind { Interactive, Help, Version, Batch, Merge, Invalid };
+  enum class Kind { Interactive, Help, Version, Batch, Merge, Compare, Invalid };
   Kind kind = Kind::Interactive;
-  ConsoleOptions console;       // Interactive
+  ConsoleOptions console;       // Interactive, Compare
+  std::string measured_file;    // Compare
   batch::BatchOptions batch;    // Batch
   std::string merge_directory;  // Merge
   std::string error;            // Invalid: what is wrong, for the standard error stream
@@ -30,8 +29,9 @@ struct Command {
 // The arguments after the program name. "--help" or "--version" anywhere asks for that
 // alone; "--merge DIR" stands alone. Otherwise options, each at most once, in any order,
 // a value also given as "--table=FILE": with "--batch REACTIONS", a batch with any of the
-// other options; without it, the console dialogue with any of "--table FILE" and
-// "--strict".
+// other options; with "--compare FILE", the comparison with measured cross sections with
+// any of "--table FILE" and "--strict"; without either, the console dialogue with any of
+// "--table FILE" and "--strict".
 Command parse_command_line(std::span<const std::string_view> arguments);
 
 // Usage and options, for --help.

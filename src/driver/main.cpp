@@ -10,10 +10,18 @@
 
 #include "batch/batch_run.h"
 #include "batch/summary_merge.h"
+#include "capture/comparison.h"
+#include "capture/compute.h"
 #include "capture/error.h"
+#include "capture/measurement.h"
+#include "capture/nuclide_table.h"
+#include "capture/version.h"
 #include "driver/command_line.h"
+#include "records/comparison_line.h"
 #include "records/console_run.h"
 #include "records/exit_status.h"
+#include "records/run_files.h"
+#include "records/table_hint.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
@@ -51,6 +59,26 @@ int run_interactive(const driver::ConsoleOptions& options) {
   return options.strict && !end.warnings.empty() ? records::strict_warning : records::complete;
 }
 
+// The reaction of a measured file computed and compared with it: one line on standard
+// output, then the warnings of the computation.
+int run_compare(const std::string& measured_file, const driver::ConsoleOptions& options) {
+  const capture::Measurement measurement = capture::read_measurement(measured_file);
+  const auto table = capture::NuclideTable::from_file(
+      options.table.value_or(std::string(records::table_file_name)));
+  const capture::Result result = capture::compute(measurement.reaction, table);
+  // A line feed alone ends the line, for the scripts that read it.
+  const std::string line =
+      records::comparison_line(measurement, capture::compare(result, measurement)) + "\n";
+  if (std::fputs(line.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+    throw textio::IoFailure(textio::Diagnostic::WriteError, textio::console_output_unit,
+                            "/dev/stdout");
+  }
+  for (const capture::Warning& warning : result.warnings) {
+    textio::write_diagnostic(2, records::warning_line(warning));
+  }
+  return options.strict && !result.warnings.empty() ? records::strict_warning : records::complete;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,11 +95,13 @@ int main(int argc, char** argv) {
         return batch::run_batch(command.batch);
       case driver::Command::Kind::Merge:
         return batch::run_merge(command.merge_directory);
+      case driver::Command::Kind::Compare:
+        return run_compare(command.measured_file, command.console);
       case driver::Command::Kind::Help:
-        std::fputs(driver::usage_text().c_str(), stdout);
+        textio::write_standard_output(driver::usage_text());
         return records::complete;
       case driver::Command::Kind::Version:
-        std::printf("capture %s\n", std::string(driver::program_version).c_str());
+        textio::write_standard_output("capture " + std::string(capture::version) + "\n");
         return records::complete;
       case driver::Command::Kind::Invalid:
         std::fprintf(stderr, "%s\nTry 'capture --help' for more information.\n",
@@ -81,6 +111,7 @@ int main(int argc, char** argv) {
   } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
     if (textio::location_of(failure)) textio::write_diagnostic(2, textio::location_line(failure));
+    if (const auto hint = records::missing_table_hint(failure)) textio::write_diagnostic(2, *hint);
     return failure.number();
   } catch (const std::bad_alloc&) {
     // Every channel has put its records into its file on the way out.

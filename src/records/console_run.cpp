@@ -4,6 +4,7 @@
 
 #include "capture/compute.h"
 #include "core/table_channel.h"
+#include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "textio/free_form_reader.h"
 
@@ -23,6 +24,8 @@ capture::Reaction ask_for_reaction(textio::InputChannel& console_input,
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
                           textio::OutputChannel& console_output, unsigned threads,
                           int diagnostic_fd) {
+  const DirectoryLock lock(directory_of(files.reaction[FileId::sigma]),
+                           output_file(FileId::sigma).unit, files.reaction[FileId::sigma]);
   auto table_channel = files.table_must_exist
                            ? textio::InputChannel::open_existing_file(table_unit, files.table)
                            : textio::InputChannel::open_file(table_unit, files.table);

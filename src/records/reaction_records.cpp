@@ -51,11 +51,11 @@ ReactionRecords::ReactionRecords(textio::OutputChannel* console, ReactionChannel
 void ReactionRecords::potential(const capture::Reaction&,
                                 std::span<const capture::PotentialPoint> points,
                                 const capture::Barrier&) {
-  textio::write_free_form(channels_.potential, {"     R(fm)     V(MeV) "});
+  textio::write_free_form(channels_[FileId::potential], {"     R(fm)     V(MeV) "});
   for (const capture::PotentialPoint& point : points) {
-    textio::write_fixed_fields(channels_.potential, potential_row, point.r, point.V);
+    textio::write_fixed_fields(channels_[FileId::potential], potential_row, point.r, point.V);
   }
-  channels_.potential.flush();
+  channels_[FileId::potential].flush();
 }
 
 void ReactionRecords::shallow_pocket(const capture::Barrier& barrier) {
@@ -67,13 +67,13 @@ void ReactionRecords::barrier(const capture::Reaction& reaction, const capture::
                               std::span<const capture::DistributionPoint> distribution,
                               std::int64_t energy_count) {
   if (console_ != nullptr) write_reaction_record(*console_, reaction);
-  write_reaction_record(channels_.sigma, reaction);
-  textio::write_fixed_fields(channels_.sigma, sigma_header);
-  textio::write_free_form(channels_.sigma, {});
-  textio::write_fixed_fields(channels_.transmission, transmission_header);
-  textio::write_free_form(channels_.transmission, {});
+  write_reaction_record(channels_[FileId::sigma], reaction);
+  textio::write_fixed_fields(channels_[FileId::sigma], sigma_header);
+  textio::write_free_form(channels_[FileId::sigma], {});
+  textio::write_fixed_fields(channels_[FileId::transmission], transmission_header);
+  textio::write_free_form(channels_[FileId::transmission], {});
   if (energy_count > capture::max_energy_count) {
-    const textio::OutputChannel& file = channels_.transmission;
+    const textio::OutputChannel& file = channels_[FileId::transmission];
     throw textio::IoFailure(textio::Diagnostic::EnergyGridTooLarge, file.unit(), file.file_name());
   }
   distribution_.assign(distribution.begin(), distribution.end());
@@ -100,29 +100,29 @@ void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
                                       const std::string& prepared) {
   if (first_energy_) {
     for (const capture::DistributionPoint& d : distribution_) {
-      textio::write_fixed_fields(channels_.distribution, distribution_row, d.B, d.D);
+      textio::write_fixed_fields(channels_[FileId::distribution], distribution_row, d.B, d.D);
     }
-    channels_.distribution.flush();
+    channels_[FileId::distribution].flush();
     first_energy_ = false;
   }
   textio::RecordTextReader records(prepared);
   const std::size_t width = textio::record_width(transmission_row);
   for (int L = 0; L < point.wave_count; ++L) {
-    write_rendered(channels_.transmission, records.next(width));
+    write_rendered(channels_[FileId::transmission], records.next(width));
   }
-  write_rendered(channels_.sigma, records.next(textio::record_width(sigma_row)));
+  write_rendered(channels_[FileId::sigma], records.next(textio::record_width(sigma_row)));
 }
 
 void ReactionRecords::finished(const capture::Barrier& b) {
-  channels_.transmission.flush();
+  channels_[FileId::transmission].flush();
   if (console_ != nullptr) textio::write_free_form(*console_, {});
-  textio::write_free_form(channels_.sigma, {});
+  textio::write_free_form(channels_[FileId::sigma], {});
   if (console_ != nullptr) write_barrier_summary(*console_, b);
-  write_barrier_summary(channels_.sigma, b);
+  write_barrier_summary(channels_[FileId::sigma], b);
   if (console_ != nullptr) {
     textio::write_fixed_fields(*console_, compound_summary, b.B0, b.Qvalue, b.hw0, b.Estar);
   }
-  channels_.sigma.flush();
+  channels_[FileId::sigma].flush();
 }
 
 void ReactionRecords::warning(const capture::Warning& warning) { warnings_.push_back(warning); }

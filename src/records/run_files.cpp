@@ -4,37 +4,47 @@
 
 namespace records {
 
-ReactionFileNames ReactionFileNames::in(const std::string& directory) {
-  const std::filesystem::path base(directory);
-  const ReactionFileNames names;
-  return {(base / names.sigma).string(), (base / names.potential).string(),
-          (base / names.transmission).string(), (base / names.distribution).string()};
+ReactionFileNames::ReactionFileNames() {
+  for (std::size_t i = 0; i < output_file_count; ++i) paths[i] = output_files[i].name;
 }
 
-ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnostic_fd)
-    : sigma(textio::OutputChannel::open_file(sigma_unit, names.sigma, diagnostic_fd)),
-      potential(textio::OutputChannel::open_file(potential_unit, names.potential, diagnostic_fd)),
-      transmission(
-          textio::OutputChannel::open_file(transmission_unit, names.transmission, diagnostic_fd)),
-      distribution(
-          textio::OutputChannel::open_file(distribution_unit, names.distribution, diagnostic_fd)) {
-  for (textio::OutputChannel* channel : in_order()) {
-    if (channel->lock_exclusively()) return;
+ReactionFileNames ReactionFileNames::in(const std::string& directory) {
+  const std::filesystem::path base(directory);
+  ReactionFileNames names;
+  for (std::string& path : names.paths) path = (base / path).string();
+  return names;
+}
+
+textio::OutputChannel open_in_place(int unit, const std::string& name, int diagnostic_fd) {
+  return textio::OutputChannel::open_file(unit, name, diagnostic_fd);
+}
+
+textio::OutputChannel open_replacing(int unit, const std::string& name, int diagnostic_fd) {
+  return textio::OutputChannel::replacing(unit, name, textio::OutputChannel::Replacement::Always,
+                                          diagnostic_fd);
+}
+
+ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnostic_fd,
+                                   OpenOutput open) {
+  for (const FileId file : connection_order) {
+    channels_[static_cast<std::size_t>(file)].emplace(
+        open(output_file(file).unit, names[file], diagnostic_fd));
+  }
+}
+
+ReactionChannels::~ReactionChannels() {
+  // Last connected, first put into its file.
+  for (auto file = connection_order.rbegin(); file != connection_order.rend(); ++file) {
+    channels_[static_cast<std::size_t>(*file)].reset();
   }
 }
 
 void ReactionChannels::discard_earlier_content() {
-  for (textio::OutputChannel* channel : in_order()) channel->discard_earlier_content();
+  for (const FileId file : connection_order) (*this)[file].discard_earlier_content();
 }
 
 void ReactionChannels::close() {
-  // Every record is in its file before the first close can end the lock.
-  for (textio::OutputChannel* channel : in_order()) channel->flush();
-  for (textio::OutputChannel* channel : in_order()) channel->close();
-}
-
-std::array<textio::OutputChannel*, 4> ReactionChannels::in_order() {
-  return {&sigma, &potential, &transmission, &distribution};
+  for (const FileId file : connection_order) (*this)[file].close();
 }
 
 }  // namespace records

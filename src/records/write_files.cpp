@@ -1,11 +1,21 @@
 #include "capture/files.h"
+#include "core/output_files.h"
+#include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "records/run_files.h"
 
 namespace capture {
 
+std::span<const OutputFile> output_files() {
+  return capture::detail::output_files;
+}
+
 void write_files(const Result& result, const std::string& directory) {
-  records::ReactionChannels channels(records::ReactionFileNames::in(directory), 2);
+  const records::ReactionFileNames names = records::ReactionFileNames::in(directory);
+  const records::DirectoryLock lock(
+      directory, capture::detail::output_file(capture::detail::FileId::sigma).unit,
+      names[capture::detail::FileId::sigma]);
+  records::ReactionChannels channels(names, 2, records::open_replacing);
   records::ReactionRecords writer(nullptr, channels);
   records::write_result(result, writer);
   channels.close();

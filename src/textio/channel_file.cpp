@@ -1,6 +1,7 @@
 #include "textio/channel_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,15 @@ int open_channel_file(const std::string& path, int flags, int unit) {
     throw IoFailure(denied ? Diagnostic::PermissionDenied : Diagnostic::OpenFailure, unit, path);
   }
   return fd;
+}
+
+LockOutcome lock_exclusively(int fd) {
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return LockOutcome::Taken;
+  return errno == EWOULDBLOCK ? LockOutcome::HeldElsewhere : LockOutcome::Unavailable;
 }
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {

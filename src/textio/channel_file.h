@@ -14,6 +14,14 @@ std::string full_path(std::string_view name);
 // the run with diagnostic 9 (access denied) or 30 (any other).
 int open_channel_file(const std::string& path, int flags, int unit);
 
+// What came of asking for an exclusive advisory lock (flock) without waiting.
+enum class LockOutcome {
+  Taken,          // held until the descriptor is closed
+  HeldElsewhere,  // another open file description holds it
+  Unavailable,    // the file system offers no locks, or the file takes none
+};
+LockOutcome lock_exclusively(int fd);
+
 // A descriptor that closes itself when it owns it (a file), or borrows it (the
 // console). A moved-from descriptor holds none.
 class FileDescriptor {

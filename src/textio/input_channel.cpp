@@ -31,6 +31,11 @@ InputChannel InputChannel::open_file(int unit, std::string_view name, std::size_
   return InputChannel(unit, std::move(path), FileDescriptor(fd), false, read_size);
 }
 
+InputChannel InputChannel::on_descriptor(int unit, std::string name, int fd,
+                                          std::size_t read_size) {
+  return InputChannel(unit, std::move(name), FileDescriptor(fd, false), false, read_size);
+}
+
 InputChannel InputChannel::open_existing_file(int unit, std::string_view name,
                                               std::size_t read_size) {
   std::string path = full_path(name);
@@ -114,6 +119,7 @@ bool InputChannel::start_record_with_checks() {
 
 void InputChannel::fail_record_too_long() {
   const std::size_t shown = std::min(end_ - begin_, located_text_length);
+  inside_record_ = true;  // what follows the failure starts at the next record
   throw IoFailure(Diagnostic::RecordTooLong, unit_, file_name_,
                   {line_, 1, std::string(unread(), shown), true});
 }

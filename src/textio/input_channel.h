@@ -35,6 +35,10 @@ class InputChannel {
   // The same for a file that must exist: a missing one fails with diagnostic 30.
   static InputChannel open_existing_file(int unit, std::string_view name,
                                          std::size_t read_size = default_read_size);
+  // An open file read on from where it stands, named `name` in diagnostics; the
+  // descriptor is borrowed, not closed.
+  static InputChannel on_descriptor(int unit, std::string name, int fd,
+                                    std::size_t read_size = default_read_size);
   // The console input; the descriptor is borrowed, not closed.
   static InputChannel console(int fd = 0, std::string device = "/dev/stdin",
                               std::size_t read_size = default_read_size);
@@ -51,7 +55,8 @@ class InputChannel {
 
   // The next record without its line end, valid until the next use of the channel;
   // none at the end of the input (which sets the end-of-file flag). A failed read ends
-  // the run (39), and so does a record longer than `max_record_length` (66).
+  // the run (39), and so does a record longer than `max_record_length` (66), which a
+  // reader that goes on finds skipped.
   std::optional<std::string_view> next_record();
 
   // True when nothing is left to read behind the current position. Reads nothing

@@ -1,7 +1,6 @@
 #include "textio/output_channel.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +36,19 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
+// Hands the directory entry of `path`, a full path, to the disk. A file system that
+// cannot sync a directory has nothing more to give, so a failure is let pass.
+void sync_directory_of(const std::string& path) {
+  const std::string directory = path.substr(0, std::max<std::size_t>(path.rfind('/'), 1));
+  const FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+// Where a replacing channel writes until it closes.
+std::string partial_path(std::string_view path) {
+  return std::string(path) + ".partial";
+}
+
 }  // namespace
 
 OutputChannel::OutputChannel(int unit, std::string file_name, FileDescriptor file,
@@ -53,6 +65,23 @@ OutputChannel OutputChannel::open_file(int unit, std::string_view name, int diag
   return OutputChannel(unit, std::move(path), FileDescriptor(fd), false, diagnostic_fd);
 }
 
+OutputChannel OutputChannel::replacing(int unit, std::string_view name, Replacement replacement,
+                                      int diagnostic_fd) {
+  std::string path = full_path(name);
+  std::string temporary = partial_path(path);
+  ::unlink(temporary.c_str());  // left by a killed writer
+  int fd;
+  try {
+    fd = open_channel_file(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, unit);
+  } catch (const IoFailure& failure) {
+    throw IoFailure(static_cast<Diagnostic>(failure.number()), unit, path);
+  }
+  OutputChannel channel(unit, std::move(path), FileDescriptor(fd), false, diagnostic_fd);
+  channel.temporary_ = std::move(temporary);
+  channel.replacement_ = replacement;
+  return channel;
+}
+
 OutputChannel OutputChannel::console(int fd, std::string device, int diagnostic_fd) {
   OutputChannel channel(console_output_unit, std::move(device), FileDescriptor(fd, false), true,
                         diagnostic_fd);
@@ -61,27 +90,32 @@ OutputChannel OutputChannel::console(int fd, std::string device, int diagnostic_
 }
 
 OutputChannel::~OutputChannel() {
-  if (file_.get() >= 0 && !pending_.empty()) write_all(file_.get(), pending_);
+  if (file_.get() < 0) return;
+  if (!pending_.empty()) write_all(file_.get(), pending_);
+  if (temporary_.empty()) return;
+  file_.close();
+  if (replacement_ == Replacement::Always && replaces_earlier_file()) {
+    ::rename(temporary_.c_str(), file_name_.c_str());
+  } else {
+    ::unlink(temporary_.c_str());
+  }
+}
+
+bool OutputChannel::replaces_earlier_file() const {
+  // Like a file written in place, one that received nothing keeps its earlier content,
+  // and is there, empty, when there was none.
+  struct stat earlier;
+  return !truncate_pending_ || ::lstat(file_name_.c_str(), &earlier) != 0;
 }
 
 void OutputChannel::fail_write() const {
   throw IoFailure(Diagnostic::WriteError, unit_, file_name_);
 }
 
-bool OutputChannel::lock_exclusively() {
-  if (!is_regular_file(file_.get())) return false;
-  int result;
-  do {
-    result = ::flock(file_.get(), LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) return true;
-  if (errno == EWOULDBLOCK) throw IoFailure(Diagnostic::FileInUse, unit_, file_name_);
-  return false;
-}
-
 void OutputChannel::discard_earlier_content() {
-  // Only regular files can be cut.
-  if (truncate_pending_ && is_regular_file(file_.get()) && ::ftruncate(file_.get(), 0) != 0) {
+  // Only regular files can be cut; a replacing channel's new file is empty already.
+  if (truncate_pending_ && temporary_.empty() && is_regular_file(file_.get()) &&
+      ::ftruncate(file_.get(), 0) != 0) {
     fail_write();
   }
   truncate_pending_ = false;
@@ -106,7 +140,24 @@ void OutputChannel::flush() {
 void OutputChannel::close() {
   if (file_.get() < 0) return;
   flush();
+  // A durable replacement is on the disk before its name is, and its name before the
+  // channel is done: a crash of the machine leaves the earlier file or this one whole.
+  const bool durable = !temporary_.empty() && replacement_ == Replacement::Durable;
+  if (durable && ::fsync(file_.get()) != 0) fail_write();
   if (!file_.close()) fail_write();
+  if (temporary_.empty()) return;
+  if (!replaces_earlier_file()) {
+    ::unlink(temporary_.c_str());
+    return;
+  }
+  if (::rename(temporary_.c_str(), file_name_.c_str()) != 0) fail_write();
+  if (durable) sync_directory_of(file_name_);
+}
+
+void write_standard_output(std::string_view text) {
+  if (!write_all(1, text)) {
+    throw IoFailure(Diagnostic::WriteError, console_output_unit, "/dev/stdout");
+  }
 }
 
 void OutputChannel::report_conversion_error() const {

@@ -24,6 +24,22 @@ class OutputChannel {
   // Connects `name` (relative to the working directory), creating a missing file
   // empty. Its content stays until the first record is written, which replaces it.
   static OutputChannel open_file(int unit, std::string_view name, int diagnostic_fd = 2);
+  // How a file written under a temporary name replaces the earlier one.
+  enum class Replacement {
+    // Only once closed, and durably: closing puts the file, then its new name, on the
+    // disk (fsync) before it returns. A writer that fails leaves the earlier file.
+    Durable,
+    // When closed, and also when its writer fails, with what was written; the disk
+    // gets it when the system writes it back.
+    Always,
+  };
+  // Writes `name` as a new file "<name>.partial", created exclusively and never through
+  // a symbolic link (a stale one is removed first), and renames it to `name`, replacing
+  // whatever was there, a link included, without following it; as in place, a file that
+  // receives no record (and is not discarded) keeps its earlier content. A killed writer
+  // leaves the earlier file and the temporary one. Diagnostics name `name`.
+  static OutputChannel replacing(int unit, std::string_view name, Replacement replacement,
+                                 int diagnostic_fd = 2);
   // The console output; the descriptor is borrowed, and every record reaches it at once.
   static OutputChannel console(int fd = 1, std::string device = "/dev/stdout",
                                int diagnostic_fd = 2);
@@ -37,12 +53,7 @@ class OutputChannel {
   int unit() const { return unit_; }
   const std::string& file_name() const { return file_name_; }
 
-  // Takes an exclusive advisory lock (flock) on the file, held until the channel closes,
-  // so that no other run writes it meanwhile: when another holds it, the run ends with
-  // diagnostic 75 at once. False, with no lock taken, for a file that is not a regular
-  // one (a device such as /dev/null is shared by every run) or on a file system without
-  // locks.
-  bool lock_exclusively();
+
   // Empties the file now rather than at its first record, so that it ends empty even when
   // it receives none (a regular file; any other is left as it is). A failure ends the run (38).
   void discard_earlier_content();
@@ -54,7 +65,8 @@ class OutputChannel {
   // Hands every record written so far to the operating system, so that a later failure
   // loses none of them; a failure ends the run (38).
   void flush();
-  // Puts every record into the file and closes it; a failure ends the run (38).
+  // Puts every record into the file and closes it (and, for a replacing channel, renames
+  // it into place); a failure ends the run (38).
   void close();
 
   // The record buffer, reused from record to record.
@@ -64,6 +76,8 @@ class OutputChannel {
   OutputChannel(int unit, std::string file_name, FileDescriptor file, bool flush_each_record,
                 int diagnostic_fd);
   [[noreturn]] void fail_write() const;
+  // Whether a replacing channel's file takes the place of the one under its name.
+  bool replaces_earlier_file() const;
 
   int unit_;
   std::string file_name_;
@@ -71,9 +85,15 @@ class OutputChannel {
   bool flush_each_record_;
   int diagnostic_fd_;
   bool truncate_pending_ = true;
+  std::string temporary_;  // a replacing channel's file until it closes
+  Replacement replacement_ = Replacement::Always;
   std::string pending_;  // records not yet handed to the system
   std::string scratch_;
 };
+
+// Writes `text` to the standard output as it is; a failure ends the run with diagnostic
+// 38 on the console's channel.
+void write_standard_output(std::string_view text);
 
 // A free-form item: a 16-bit integer (empty when the value has no 16-bit form, which
 // prints as asterisks) or a text copied unchanged.

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/program_run.h"
@@ -354,6 +356,7 @@ TEST_F(BatchRun, ReadsNuclideNotationAsTheNumbersItStandsFor) {
   EXPECT_TRUE(files == number_files);
 }
 
+// Whatever files the batch keeps, it stays out of a directory a console run writes.
 TEST_F(BatchRun, LeavesADirectoryInUseToTheRunWritingIt) {
   const fs::path busy = dir / "out" / "16O_208Pb";
   fs::create_directories(busy);
@@ -364,18 +367,80 @@ TEST_F(BatchRun, LeavesADirectoryInUseToTheRunWritingIt) {
   ASSERT_TRUE(console_run.wait_for_prompt());
 
   write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
-  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors,
-            "line 1: capture: severe (75): file is in use by another run, unit 3, file " +
-                (busy / "sigma_cap.DAT").string() + "\n");
-  const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[1][2], "error 75");
-  EXPECT_EQ(rows[2][2], "complete");
-  // Nothing of the run at its prompt was removed or emptied.
-  for (const char* name : run_files) EXPECT_EQ(read_file(busy / name), earlier) << name;
+  for (const char* files : {"all", "potential,bdis,t,console"}) {
+    SCOPED_TRACE(files);
+    const auto run = batch({"--batch", "reactions.txt", "--out", "out", "--files", files});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "line 1: capture: severe (75): file is in use by another run, unit 3, file " +
+                  (busy / "sigma_cap.DAT").string() + "\n");
+    const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][2], "error 75");
+    EXPECT_EQ(rows[2][2], "complete");
+    // Nothing of the run at its prompt was removed or emptied.
+    for (const char* name : run_files) EXPECT_EQ(read_file(busy / name), earlier) << name;
+    EXPECT_FALSE(fs::exists(busy / "console.out"));
+  }
   EXPECT_EQ(console_run.answer("16 8 208 82\n").status, 0);
+}
+
+// A second batch into the summary another batch is writing ends at once with 75; the
+// first ends as if alone. Its list is long enough to outlast the second batch and the
+// merge on a quiet machine too.
+TEST_F(BatchRun, RefusesASecondBatchIntoTheSameSummary) {
+  std::string list;
+  for (int i = 0; i < 1200; ++i) list += "16 8 208 82\n";
+  write_file(dir / "reactions.txt", list);
+  ASSERT_EQ(batch({"--batch", "reactions.txt", "--out", "alone", "--jobs", "1"}).status, 0);
+
+  const fs::path journal = dir / "out" / "summary.csv.journal";
+  test_support::StartedProgram first(dir.path(),
+                                     {"--batch", "reactions.txt", "--out", "out", "--jobs", "1"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline &&
+         !(fs::exists(journal) && record_count(read_file(journal)) > 2)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (const char* files : {"all", "sigma"}) {
+    const auto second = batch({"--batch", "reactions.txt", "--out", "out", "--files", files});
+    EXPECT_EQ(second.status, 75);
+    EXPECT_EQ(second.output, "");
+    EXPECT_EQ(second.errors, "capture: severe (75): file is in use by another run, unit 4, file " +
+                                 (dir / "out" / "summary.csv").string() + "\n");
+  }
+  const auto merge = batch({"--merge", "out"});
+  EXPECT_EQ(merge.status, 75);
+  EXPECT_EQ(first.wait().status, 0);
+  EXPECT_TRUE(tree(dir / "out") == tree(dir / "alone"));
+}
+
+// Links in the batch's tree are replaced, never written through: their targets outside
+// the tree keep their content, and a linked reaction directory fails that reaction.
+TEST_F(BatchRun, FollowsNoLinkInItsTree) {
+  write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
+  ASSERT_EQ(batch({"--batch", "reactions.txt", "--out", "alone"}).status, 0);
+  const std::string precious = "precious\r\n";
+  write_file(dir / "outside.txt", precious);
+  fs::create_directories(dir / "out" / "16O_208Pb");
+  for (const char* link : {"summary.csv.partial", "summary.csv.journal.partial",
+                           "16O_208Pb/T.dat", "16O_208Pb/T.dat.partial", "16O_208Pb/console.out",
+                           "summary.csv"}) {
+    fs::create_symlink(dir / "outside.txt", dir / "out" / link);
+  }
+  EXPECT_EQ(batch({"--batch", "reactions.txt", "--out", "out"}).status, 0);
+  EXPECT_EQ(read_file(dir / "outside.txt"), precious);
+  EXPECT_TRUE(tree(dir / "out") == tree(dir / "alone"));
+  EXPECT_FALSE(fs::is_symlink(dir / "out" / "16O_208Pb" / "T.dat"));
+
+  fs::create_directories(dir / "elsewhere");
+  fs::remove_all(dir / "out" / "12C_12C");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "out" / "12C_12C");
+  const auto linked = batch({"--batch", "reactions.txt", "--out", "out"});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.errors, "line 2: capture: severe (30): open failure, unit 3, file " +
+                               (dir / "out" / "12C_12C" / "sigma_cap.DAT").string() + "\n");
+  EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
 }
 
 TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {
@@ -397,14 +462,17 @@ TEST_F(BatchRun, ReportsAMissingInputFileWithoutCreatingIt) {
     std::vector<std::string> arguments;
     std::string missing;
     std::string unit;
+    bool table_hint;  // a missing table is followed by the hint that writes one
   };
   for (const Case& c :
-       {Case{{"--batch", "absent.txt"}, "absent.txt", "2"},
-        Case{{"--batch", "reactions.txt", "--table", "absent.txt"}, "absent.txt", "1"}}) {
+       {Case{{"--batch", "absent.txt"}, "absent.txt", "2", false},
+        Case{{"--batch", "reactions.txt", "--table", "absent.txt"}, "absent.txt", "1", true}}) {
     const auto run = batch(c.arguments);
+    const std::string missing = (dir / c.missing).string();
     EXPECT_EQ(run.status, 30);
     EXPECT_EQ(run.errors, "capture: severe (30): open failure, unit " + c.unit + ", file " +
-                              (dir / c.missing).string() + "\n");
+                              missing + "\n" +
+                              (c.table_hint ? test_support::missing_table_hint(missing) : ""));
     EXPECT_FALSE(fs::exists(dir / c.missing));
     EXPECT_FALSE(fs::exists(dir / "summary.csv"));
   }

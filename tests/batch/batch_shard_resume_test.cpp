@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/reference_table_edit.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -144,10 +145,14 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
   }
 }
 
-// A batch long enough to be stopped halfway: 120 light reactions on two threads.
+// A batch long enough to be stopped halfway: 600 light reactions on two threads, several
+// checkpoints of the journal long.
 TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
   std::string list;
-  for (int i = 0; i < 120; ++i) list += "12 6 12 6\n";
+  // Long enough that the journal's checkpoints show rows well before its end, on a quiet
+  // machine too.
+  constexpr std::size_t reactions = 3000;
+  for (std::size_t i = 0; i < reactions; ++i) list += "12 6 12 6\n";
   write_file(dir / "reactions.txt", list);
   const std::vector<std::string> batch = {"--batch", "reactions.txt", "--jobs", "2", "--out"};
   auto arguments = [&](const char* out, bool resume) {
@@ -183,7 +188,7 @@ TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
       const std::string summary = read_file(dir / out / "summary.csv");
       const std::size_t rows = record_count(summary) - 1;
       EXPECT_GT(rows, 20u);
-      EXPECT_LT(rows, 120u) << "the batch ended before the signal";
+      EXPECT_LT(rows, reactions) << "the batch ended before the signal";
       EXPECT_EQ(summary, whole_summary.substr(0, summary.size()));
       std::size_t directories = 0;
       for (const auto& entry : fs::directory_iterator(dir / out)) {
@@ -213,6 +218,59 @@ TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
     ASSERT_EQ(::stat(first_file.c_str(), &after), 0);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  }
+}
+
+// A finished batch run again without --resume and killed while it rewrites the
+// directories: --resume must not trust the finished summary, whose directories the
+// killed batch was rewriting.
+TEST_F(ScaledBatch, ResumeAfterAKilledRerunTrustsOnlyTheJournal) {
+  // Long enough that the journal's checkpoints show rows well before the rerun ends, on a
+  // quiet machine too.
+  std::string list;
+  for (int i = 0; i < 300; ++i) list += "16 8 208 82\n";
+  write_file(dir / "reactions.txt", list);
+  // 16O with another mass excess: the same reactions give other files.
+  write_file(dir / "other_table.txt",
+             driver_tests::reference_table_replacing(
+                 16, 8, "  16    8      -4.2938   0.2815   0.0192\n"));
+  const std::vector<std::string> rerun = {"--batch", "reactions.txt", "--jobs", "2",
+                                          "--table", "other_table.txt"};
+  auto with = [](std::vector<std::string> arguments, std::vector<std::string> more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  ASSERT_EQ(capture(with(rerun, {"--out", "uninterrupted"})).status, 0);
+  const auto uninterrupted = tree(dir / "uninterrupted");
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> first_batch;  // what the directory held before the rerun
+  };
+  const Case cases[] = {
+      {"the same table", rerun},
+      {"the same table, only sigma kept", with(rerun, {"--files", "sigma"})},
+      {"another table", {"--batch", "reactions.txt", "--jobs", "2"}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = "r" + std::to_string(++number);
+    ASSERT_EQ(capture(with(c.first_batch, {"--out", out})).status, 0);
+    const fs::path journal = dir / out / "summary.csv.journal";
+    test_support::StartedProgram rewrite(dir.path(), with(rerun, {"--out", out}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline &&
+           !(fs::exists(journal) && record_count(read_file(journal)) > 4)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(rewrite.pid(), SIGKILL);
+    ASSERT_EQ(rewrite.wait().status, -1);
+
+    const auto resumed = capture(with(rerun, {"--out", out, "--resume"}));
+    EXPECT_EQ(resumed.status, 0);
+    EXPECT_EQ(resumed.errors, "");
+    EXPECT_TRUE(tree(dir / out) == uninterrupted) << "the resumed batch differs";
   }
 }
 

@@ -19,6 +19,8 @@ check() {
 
 # A summary as a batch writes it (CR LF, a quoted line that is no reaction, a shallow
 # pocket) with a warnings column after the others and a stamp record, as a shard has.
+# 12C + 12C warned and lies far from the others: the axes leave it out. The last row
+# holds numbers where its end says it has none: it is no point of the picture.
 mkdir "$tmp/scan"
 printf '%s\r\n' \
   '# capture shard 1 of 1' \
@@ -28,8 +30,9 @@ printf '%s\r\n' \
   '3,40000Ca_208Pb,shallow pocket,40000,20,208,82,285.44,,,,,,-500,,,,63' \
   '4,"16, 8, 208, Pb",error 59,,,,,,,,,,,,,,,' \
   '5,12C_12C,complete,12,6,12,6,6.18,7.68,5.95,0.75,2.82,0.71,20.00,20.41,26.60,50,63' \
-  '6,80Se_208Pb,shallow pocket,80,34,208,82,285.44,,,,,,0.54,,,,' >"$tmp/scan/summary.csv"
-check scan 0 "plot_summary.sh: wrote $tmp/scan/summary.png: 2 reactions, 1 warned, 2 without values, 1 lines without a reaction"
+  '6,80Se_208Pb,shallow pocket,80,34,208,82,285.44,,,,,,0.54,,,,' \
+  '7,86Kr_208Pb,shallow pocket,86,36,208,82,290.10,1.0,70.00,,,,0.50,,-65.00,,' >"$tmp/scan/summary.csv"
+check scan 0 "plot_summary.sh: wrote $tmp/scan/summary.png: 2 reactions, 1 warned (1 beyond the axes), 3 without values, 1 lines without a reaction"
 is_png "$tmp/scan/summary.png" || fail "scan: summary.png missing or not a PNG"
 
 # Nothing to draw: only a line that holds no reaction.
@@ -46,6 +49,8 @@ check other 2 ""
 check empty 2 ""
 "$script" >/dev/null 2>&1
 [[ $? -eq 2 ]] || fail "no argument: expected exit 2"
+help=$("$script" --help 2>/dev/null)
+[[ $? -eq 0 && $help == usage:* ]] || fail "--help: expected the usage on standard output and exit 0"
 
 end_if_failed
 echo "plot_summary.sh: all checks passed"

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/test_files.h"
 #include "textio/io_failure.h"
@@ -13,8 +17,16 @@
 namespace {
 
 using batch::read_reaction;
-using batch::read_reaction_list;
 using capture::Reaction;
+
+// Every line of the list at `path`, in one pass of its reader.
+std::vector<batch::ReactionLine> read_reaction_list(const std::string& path) {
+  const batch::ReactionList list(path);
+  auto reader = list.lines();
+  std::vector<batch::ReactionLine> lines;
+  while (auto line = reader.next()) lines.push_back(std::move(*line));
+  return lines;
+}
 
 struct LineCase {
   const char* line;
@@ -110,6 +122,44 @@ TEST(ReadReactionList, PlacesAFailedReadInTheListLine) {
     std::string where = c.where;
     where.replace(where.find("%s"), 2, path);
     EXPECT_EQ(lines[0].location, "capture: at line 2, " + where);
+  }
+}
+
+// A line too long to hold fails alone, as its own line's error; the list goes on.
+TEST(ReadReactionList, FailsAnOverlongLineAloneAndGoesOn) {
+  test_support::TemporaryDirectory dir;
+  const auto path = (dir / "reactions.txt").string();
+  const std::string overlong = "1 2 3 4 " + std::string(textio::max_record_length, 'x');
+  test_support::write_file(path, "16 8 208 82\n" + overlong + "\n# comment\n12 6 12 6\n");
+  const auto lines = read_reaction_list(path);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].reaction);
+  EXPECT_EQ(lines[1].number, 2);
+  EXPECT_FALSE(lines[1].reaction);
+  EXPECT_EQ(lines[1].diagnostic, 66);
+  EXPECT_EQ(lines[1].text, overlong.substr(0, textio::located_text_length));
+  EXPECT_EQ(lines[1].message, "capture: severe (66): input record too long, unit 2, file " + path);
+  EXPECT_EQ(lines[2].number, 4);
+  ASSERT_TRUE(lines[2].reaction);
+  EXPECT_EQ(lines[2].reaction->A1, 12.0);
+}
+
+// A list on a pipe is read once: its lines and its digest are those of the bytes that
+// came through it, and the lines can be gone through again.
+TEST(ReadReactionList, ReadsAPipeOnceAndDigestsTheBytesRead) {
+  test_support::TemporaryDirectory dir;
+  const std::string content = "16 8 208 82\n12 6 12 6\n";
+  const auto pipe = (dir / "reactions.pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] { test_support::write_file(pipe, content); });
+  const batch::ReactionList list(pipe);
+  writer.join();
+  EXPECT_EQ(list.sha256(), "70226b6d951864344168f031fdefbe2caca1c8a5afa6ff61073e988ddb0de2e3");
+  for (int pass = 0; pass < 2; ++pass) {
+    auto reader = list.lines();
+    std::vector<int> numbers;
+    while (auto line = reader.next()) numbers.push_back(line->number);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
   }
 }
 

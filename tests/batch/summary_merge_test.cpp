@@ -104,6 +104,14 @@ TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
   const Case cases[] = {
       {"missing", [](MergeShards& t) { fs::remove(t.dir / "summary-2-of-3.csv"); },
        "shards missing: summary-2-of-3.csv"},
+      {"a stray shard of a huge split",
+       [](MergeShards& t) {
+         for (const auto& entry : fs::directory_iterator(t.dir.path())) fs::remove(entry.path());
+         t.write_shard(stamp_of(7, 10000000));
+       },
+       "shards missing: summary-1-of-10000000.csv, summary-2-of-10000000.csv, "
+       "summary-3-of-10000000.csv, summary-4-of-10000000.csv, summary-5-of-10000000.csv and "
+       "9999994 more"},
       {"duplicate",
        [](MergeShards& t) {
          fs::copy_file(t.dir / "summary-1-of-3.csv", t.dir / "summary-2-of-3.csv",
@@ -157,6 +165,7 @@ TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
     c.spoil(*this);
     const std::string message = failure();
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_LT(message.size(), 1000u) << "an outsized message";
   }
   for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
   EXPECT_NE(failure().find("no shard summaries (summary-K-of-N.csv) in"), std::string::npos);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "capture/compute.h"
@@ -55,6 +57,38 @@ TEST(Warnings, NameWhatIsNotPhysicalAndNothingForOrdinaryReactions) {
     const capture::Reaction& r = c.reaction;
     EXPECT_EQ(codes(capture::compute(r, reference_table()).warnings), c.codes)
         << r.A1 << " " << r.Z1 << " " << r.A2 << " " << r.Z2;
+  }
+}
+
+// The reference table with the records of 208Pb and 224Th marked as liquid-drop
+// extensions: the reads skip the mark, so 16O + 208Pb gives the numbers of the plain
+// table, and warns of the two marked nuclides. A mark must be an item of its own.
+TEST(Warnings, NameTheNuclidesWhoseMassIsALiquidDropExtension) {
+  std::string text = test_support::reference_table();
+  for (const auto& [record, mark] :
+       {std::pair{" 208   82     -19.6387   0.0223  -0.0569", "  liquid-drop"},
+        std::pair{" 224   90       7.8718  -0.2000  -0.1100", " liquid-drop \t"},
+        std::pair{"  16    8      -3.2938   0.2815   0.0192", " not-liquid-drop"}}) {
+    const std::size_t at = text.find(std::string(record) + "\n");
+    ASSERT_NE(at, std::string::npos) << record;
+    text.insert(at + std::string_view(record).size(), mark);
+  }
+  const capture::Result plain = capture::compute({16, 8, 208, 82}, reference_table());
+  const capture::Result marked =
+      capture::compute({16, 8, 208, 82}, capture::NuclideTable::from_text(text, "marked.txt"));
+
+  EXPECT_EQ(codes(marked.warnings), (std::vector<std::string>{"model-mass", "model-mass"}));
+  ASSERT_EQ(marked.warnings.size(), 2u);
+  EXPECT_EQ(marked.warnings[1].message,
+            "the compound nucleus (A = 224, Z = 90) takes its mass excess from a liquid-drop "
+            "extension of the nuclide table marked.txt, which can be off by many MeV this far "
+            "from stability: Qvalue, E*, W1 and the cross sections are rough estimates; use a "
+            "table with a measured or better model mass for it");
+  EXPECT_EQ(marked.barrier.Qvalue, plain.barrier.Qvalue);
+  EXPECT_EQ(marked.barrier.W1, plain.barrier.W1);
+  ASSERT_EQ(marked.energies.size(), plain.energies.size());
+  for (std::size_t i = 0; i < plain.energies.size(); ++i) {
+    EXPECT_EQ(marked.energies[i].sigma, plain.energies[i].sigma) << "energy " << i;
   }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_examples.sh BIN_DIR TOOLS_DIR DOCUMENT
+# check_examples.sh BIN_DIR TOOLS_DIR DOCUMENT [checkout]
 #
 # Runs the console examples of a Markdown DOCUMENT and compares what they print with
 # what the document shows, so that no example drifts from the program.
@@ -20,26 +20,34 @@
 # All examples of a document run one after another, in one scratch directory that
 # starts with the default nuclide table as WS4_Beta4.txt (made by make_nuclide_table),
 # with BIN_DIR (capture, make_nuclide_table) and TOOLS_DIR (plot_run.sh) first on PATH.
+# With `checkout` the examples are run as pasted at the top of the repository after its
+# Quick start: the scratch directory holds only build/ (BIN_DIR) and tools/ (TOOLS_DIR),
+# and PATH is the system's alone (/usr/bin:/bin), so no command finds them there.
 # A `cd` carries over to the next command. In the output, the scratch directory's path
 # reads /home/me/run, and line ends are compared without carriage returns and trailing
 # blanks (the program ends its records with CR LF, which a terminal does not show).
 set -uo pipefail
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: check_examples.sh BIN_DIR TOOLS_DIR DOCUMENT" >&2
+if [[ $# -ne 3 && ! ($# -eq 4 && $4 == checkout) ]]; then
+  echo "usage: check_examples.sh BIN_DIR TOOLS_DIR DOCUMENT [checkout]" >&2
   exit 2
 fi
 bin_dir=$(cd "$1" && pwd)
 tools_dir=$(cd "$2" && pwd)
 document=$3
 shown_dir=/home/me/run
+example_path="$bin_dir:$tools_dir:$PATH"
+[[ ${4-} != checkout ]] || example_path=/usr/bin:/bin
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 scratch=$work/run
 mkdir "$scratch"
 scratch=$(cd "$scratch" && pwd -P)
-if ! "$bin_dir/make_nuclide_table" "$scratch/WS4_Beta4.txt" 2>"$work/table.err"; then
+if [[ ${4-} == checkout ]]; then
+  ln -s "$bin_dir" "$scratch/build"
+  ln -s "$tools_dir" "$scratch/tools"
+elif ! "$bin_dir/make_nuclide_table" "$scratch/WS4_Beta4.txt" 2>"$work/table.err"; then
   cat "$work/table.err"
   exit 1
 fi
@@ -91,7 +99,7 @@ run_command() {
     echo 'pwd -P >"$CHECK_CWD_FILE"'
     echo 'exit $status'
   } >"$work/script"
-  CHECK_CWD_FILE=$work/cwd PATH="$bin_dir:$tools_dir:$PATH" LC_ALL=C \
+  CHECK_CWD_FILE=$work/cwd PATH=$example_path LC_ALL=C \
     timeout 120 bash "$work/script" </dev/null 2>&1 | normalise >"$work/actual"
   normalise <"$work/expected" >"$work/expected.n"
   if ! matches "$work/expected.n" "$work/actual"; then
@@ -115,7 +123,7 @@ while IFS= read -r line || [[ -n $line ]]; do
       in_block="console"
       have_command=0
       required=${BASH_REMATCH[2]}
-      if [[ -n $required ]] && ! PATH="$bin_dir:$tools_dir:$PATH" command -v "$required" >/dev/null; then
+      if [[ -n $required ]] && ! PATH=$example_path command -v "$required" >/dev/null; then
         echo "SKIPPED: $document:$line_number: $required is not installed"
         skipped_blocks=$((skipped_blocks + 1))
         in_block="skipped"

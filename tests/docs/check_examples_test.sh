@@ -10,10 +10,10 @@ bin_dir=$2
 tools_dir=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
-# check NAME EXPECTED_STATUS EXPECTED_TEXT: runs the checker on $tmp/NAME.md.
+# check NAME EXPECTED_STATUS EXPECTED_TEXT [MODE]: runs the checker on $tmp/NAME.md.
 check() {
   local out status
-  out=$(bash "$checker" "$bin_dir" "$tools_dir" "$tmp/$1.md" 2>&1)
+  out=$(bash "$checker" "$bin_dir" "$tools_dir" "$tmp/$1.md" ${4-} 2>&1)
   status=$?
   printf '== %s (exit %d)\n%s\n' "$1" "$status" "$out"
   [[ $status -eq $2 ]] || fail "$1: exit $status, expected $2"
@@ -88,6 +88,26 @@ $ no-such-command-here
 ```
 DOC
 check requires 77 "no-such-command-here is not installed"
+
+# As pasted at the top of the repository: the programs are in build/ and tools/, not on
+# PATH, and no table is laid down.
+cat >"$tmp/pasted.md" <<'DOC'
+```console
+$ ls
+build
+tools
+$ build/capture --version | cut -d ' ' -f 1
+capture
+```
+DOC
+check pasted 0 "2 console examples match" checkout
+cat >"$tmp/not_on_path.md" <<'DOC'
+```console
+$ capture --version | cut -d ' ' -f 1
+capture
+```
+DOC
+check not_on_path 1 "not_on_path.md:2: the output of this example differs" checkout
 
 end_if_failed
 echo "check_examples.sh: all checks passed"

@@ -87,6 +87,7 @@ struct BadInputCase {
   int console_lines;  // records of the reference run's console output written, -1: all
   std::array<After, 5> after;
   bool root_passes = false;  // root may read and write any file, so such a case cannot fail
+  bool table_hint = false;   // the table was missing or empty: a hint names make_nuclide_table
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.name; }
@@ -169,7 +170,9 @@ const BadInputCase cases[] = {
     {"MissingTableAndOutputs",
      remove_files({"WS4_Beta4.txt", "sigma_cap.DAT", "Potential.DAT", "T.dat", "Bdis.dat"}),
      o16_pb208, table_ends, {1, 1, "the input ends"}, 0,
-     {After::Empty, After::Empty, After::Empty, After::Empty, After::Empty}},
+     {After::Empty, After::Empty, After::Empty, After::Empty, After::Empty}, false, true},
+    {"EmptyTable", table_text([] { return std::string(); }),
+     o16_pb208, table_ends, {1, 1, "the input ends"}, 0, {O, O, O, O, O}, false, true},
     {"TableOf9999Records", table_text([] { return first_reference_records(9999); }),
      o16_pb208, table_ends, {10000, 1, "the input ends"}, 0, {O, O, O, O, O}},
     {"WordInLoadedRecord",
@@ -272,6 +275,7 @@ TEST_P(BadInput, EndsWithItsDiagnosticAndKeepsEveryRecord) {
     errors += "capture: at line " + std::to_string(c.located.line) + ", column " +
               std::to_string(c.located.column) + " of " + file + ": " + c.located.what + "\n";
   }
+  if (c.table_hint) errors += test_support::missing_table_hint(file);
   EXPECT_EQ(run.errors, errors);
   EXPECT_EQ(run.output, leading_records(read_file(reference_run / "console.out"), c.console_lines));
   for (std::size_t i = 0; i < file_names.size(); ++i) {
@@ -323,9 +327,7 @@ TEST(BadConsoleOutput, FullDeviceEndsTheRunAtThePrompt) {
   files.table = (dir / files.table).string();
   files.reaction = records::ReactionFileNames::in(dir.string());
   const records::ReactionFileNames& out = files.reaction;
-  for (const std::string* name : {&out.sigma, &out.potential, &out.transmission, &out.distribution}) {
-    write_file(*name, "earlier content\n");
-  }
+  for (const std::string& name : out.paths) write_file(name, "earlier content\n");
   write_file(dir / "answer", o16_pb208);
   const textio::FileDescriptor answer(::open((dir / "answer").c_str(), O_RDONLY));
   const textio::FileDescriptor full_device(::open("/dev/full", O_WRONLY));
@@ -344,8 +346,8 @@ TEST(BadConsoleOutput, FullDeviceEndsTheRunAtThePrompt) {
                  "capture: severe (38): error during write, unit -1, file /dev/stdout");
   }
   EXPECT_EQ(read_file(files.table), table);
-  for (const std::string* name : {&out.sigma, &out.potential, &out.transmission, &out.distribution}) {
-    EXPECT_EQ(read_file(*name), "earlier content\n") << *name;
+  for (const std::string& name : out.paths) {
+    EXPECT_EQ(read_file(name), "earlier content\n") << name;
   }
   EXPECT_EQ(read_file(dir / "diagnostics"), "");
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capture/version.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -112,7 +113,7 @@ TEST(CaptureProgram, AnswersHelpVersionAndInvalidArgumentsOnTheRightStream) {
 
   const auto version = test_support::run_capture_program(dir.path(), "", {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "capture 1.0.0\n");
+  EXPECT_EQ(version.output, "capture " + std::string(capture::version) + "\n");
 
   const auto invalid = test_support::run_capture_program(dir.path(), "", {"--bogus"});
   EXPECT_EQ(invalid.status, 2);

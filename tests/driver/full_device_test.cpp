@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -115,6 +117,31 @@ TEST(FullDevice, KeepsTheFilesCompleteBeforeTheWriteThatFailed) {
   EXPECT_TRUE(all_transmission.starts_with(transmission));
   EXPECT_TRUE(reference_run_file(reference, "sigma_cap.DAT")
                   .starts_with(read_file(run_dir / "sigma_cap.DAT")));
+}
+
+// Every mode's standard output, when it cannot be written, ends the run with 38 as a
+// file would; the console dialogue already did.
+TEST(FullDevice, AStandardOutputThatCannotBeWrittenEndsWith38) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  write_file(dir / "reactions.txt", "16 8 208 82\n");
+  for (const char* shard : {"1/2", "2/2"}) {
+    ASSERT_EQ(test_support::run_capture_program(dir.path(), "",
+                                                {"--batch", "reactions.txt", "--out", "split",
+                                                 "--summary-only", "--shard", shard})
+                  .status,
+              0);
+  }
+  for (const char* arguments : {"--help", "--version", "--merge split", ""}) {
+    SCOPED_TRACE(arguments);
+    const std::string command = "cd '" + dir.path().string() + "' && echo 16 8 208 82 | '" +
+                                CAPTURE_BINARY + "' " + arguments + " >/dev/full 2>errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 38);
+    EXPECT_EQ(read_file(dir / "errors.txt"),
+              "capture: severe (38): error during write, unit -1, file /dev/stdout\n");
+  }
 }
 
 }  // namespace

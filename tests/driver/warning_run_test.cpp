@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 // The same reactions on the default table of a fresh checkout, as a strict batch: the
-// summary's warning codes. That table holds 2H, and the compound nucleus of 16O + 300Pb.
+// summary's warning codes. That table holds 2H, and the compound nucleus of 16O + 300Pb
+// as a liquid-drop extension.
 TEST(DefaultTable, NewcomerReactionsWarnInAStrictBatch) {
   TemporaryDirectory dir;
   ASSERT_EQ(std::system((std::string(MAKE_NUCLIDE_TABLE_PATH) + " '" +
@@ -186,7 +187,8 @@ TEST(DefaultTable, NewcomerReactionsWarnInAStrictBatch) {
   EXPECT_EQ(codes, (std::vector<std::string>{
                        "warnings", "missing-nuclide;no-pocket;energy-not-positive;non-finite",
                        "missing-nuclide;no-pocket;energy-not-positive;non-finite",
-                       "missing-nuclide;energy-not-positive;negative-estar;non-finite", "",
+                       "missing-nuclide;model-mass;energy-not-positive;negative-estar;non-finite",
+                       "",
                        "z-above-a;missing-nuclide;no-pocket;non-finite",
                        "not-whole;missing-nuclide", ""}));
 }
@@ -225,8 +227,9 @@ TEST(ConsoleOptions, TableRunsTheDialogueWithAnotherTableThatMustExist) {
   const auto absent = run_capture_program(empty.path(), "16 8 208 82\n", {"--table", "absent.txt"});
   EXPECT_EQ(absent.status, 30);
   EXPECT_EQ(absent.output, "");
-  EXPECT_EQ(absent.errors, "capture: severe (30): open failure, unit 1, file " +
-                               (fs::canonical(empty.path()) / "absent.txt").string() + "\n");
+  const std::string absent_table = (fs::canonical(empty.path()) / "absent.txt").string();
+  EXPECT_EQ(absent.errors, "capture: severe (30): open failure, unit 1, file " + absent_table +
+                               "\n" + test_support::missing_table_hint(absent_table));
   EXPECT_TRUE(fs::is_empty(empty.path()));
 }
 

@@ -1,6 +1,6 @@
 // The records of a reaction: every layout of the four files and the console, in the
 // order of a console run, with asterisks and diagnostics where a value does not fit;
-// each file in the file system once complete, and the files of a run locked against
+// each file in the file system once complete, and the directory of a run locked against
 // another.
 
 #include "records/reaction_records.h"
@@ -9,10 +9,12 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "capture/files.h"
+#include "records/directory_lock.h"
 #include "support/output_files.h"
 #include "textio/io_failure.h"
 
@@ -117,16 +119,20 @@ TEST_F(ReactionRecords, EachFileReachesTheSystemWhenItsLastRecordIsWritten) {
   close();
 }
 
-// One run at a time: while a run holds the files of a directory, another is refused at
-// once with diagnostic 75 naming the locked file, and nothing of the first is touched.
-TEST_F(ReactionRecords, FilesInUseAreRefusedToAnotherRunUntilClosed) {
-  const auto names = records::ReactionFileNames::in(files.directory().string());
-  textio::write_free_form(channels.potential, {"first run"});
-  channels.potential.flush();
+// One run at a time: while a run holds a directory, another is refused at once with
+// diagnostic 75 naming "sigma_cap.DAT", whatever files it would write, and nothing of
+// the first is touched.
+TEST_F(ReactionRecords, ADirectoryInUseIsRefusedToAnotherRunUntilReleased) {
+  const std::string directory = files.directory().string();
+  const auto names = records::ReactionFileNames::in(directory);
+  textio::write_free_form(channels[capture::detail::FileId::potential], {"first run"});
+  channels[capture::detail::FileId::potential].flush();
+  auto first = std::make_optional<records::DirectoryLock>(directory, sigma_unit,
+                                                          names[capture::detail::FileId::sigma]);
   const std::string refusal = "capture: severe (75): file is in use by another run, unit 3, file " +
                               files.path("sigma_cap.DAT").string();
   try {
-    records::ReactionChannels second(names, files.diagnostic_fd());
+    records::DirectoryLock second(directory, sigma_unit, names[capture::detail::FileId::sigma]);
     ADD_FAILURE() << "the second run was let in";
   } catch (const textio::IoFailure& failure) {
     EXPECT_EQ(failure.number(), 75);
@@ -134,38 +140,16 @@ TEST_F(ReactionRecords, FilesInUseAreRefusedToAnotherRunUntilClosed) {
   }
   // The library's writer of the four files is refused the same way.
   try {
-    capture::write_files(complete_result(), files.directory().string());
-    ADD_FAILURE() << "write_files wrote into files in use";
+    capture::write_files(complete_result(), directory);
+    ADD_FAILURE() << "write_files wrote into a directory in use";
   } catch (const capture::Error& failure) {
     EXPECT_EQ(std::string(failure.what()), refusal);
   }
   EXPECT_EQ(file("Potential.DAT"), Records{" first run"});
+  first.reset();
   close();
-  EXPECT_NO_THROW(capture::write_files(complete_result(), files.directory().string()));
+  EXPECT_NO_THROW(capture::write_files(complete_result(), directory));
   EXPECT_EQ(file("Potential.DAT"), complete_potential);
-}
-
-// A file that is not a regular one, such as /dev/null for records not kept, is shared
-// by every run and carries no lock: the next of the four does.
-TEST(RunLock, IsTakenOnTheFirstRegularFileOfTheFour) {
-  test_support::OutputFiles one, other;
-  for (const test_support::OutputFiles* out : {&one, &other}) {
-    std::filesystem::create_symlink("/dev/null", out->path("sigma_cap.DAT"));
-  }
-  const auto names_in = [](const test_support::OutputFiles& out) {
-    return records::ReactionFileNames::in(out.directory().string());
-  };
-  records::ReactionChannels first(names_in(one), one.diagnostic_fd());
-  EXPECT_NO_THROW(records::ReactionChannels(names_in(other), other.diagnostic_fd()).close());
-  try {
-    records::ReactionChannels second(names_in(one), one.diagnostic_fd());
-    ADD_FAILURE() << "the second run was let in";
-  } catch (const textio::IoFailure& failure) {
-    EXPECT_EQ(failure.number(), 75);
-    EXPECT_EQ(failure.unit(), potential_unit);
-    EXPECT_EQ(failure.file(), one.path("Potential.DAT").string());
-  }
-  first.close();
 }
 
 TEST_F(ReactionRecords, WithoutEnergiesTheDistributionIsNotWritten) {

@@ -128,6 +128,29 @@ ProgramRun RunAtPrompt::answer(const std::string& input) {
   return finish(child, StreamFiles(streams_.path()));
 }
 
+StartedProgram::StartedProgram(const std::filesystem::path& directory,
+                               const std::vector<std::string>& arguments) {
+  child_ = start(directory, open_file("/dev/null", O_RDONLY).get(), StreamFiles(streams_.path()),
+                 arguments);
+}
+
+StartedProgram::~StartedProgram() {
+  if (child_ < 0) return;
+  ::kill(child_, SIGKILL);
+  wait();
+}
+
+ProgramRun StartedProgram::wait() {
+  const pid_t child = child_;
+  child_ = -1;
+  return finish(child, StreamFiles(streams_.path()));
+}
+
+std::string missing_table_hint(const std::string& table) {
+  return "capture: hint: no nuclide table in " + table +
+         "; write the default one with: make_nuclide_table " + table + "\n";
+}
+
 std::string reference_table() {
   return read_gzip_file(std::filesystem::path(TEST_DATA_DIR) / "reference" / "table.txt.gz");
 }

@@ -47,6 +47,29 @@ class RunAtPrompt {
   pid_t child_ = -1;
 };
 
+// A run started with arguments and an empty standard input, left to run while the
+// test does something else: another run beside it, or a signal.
+class StartedProgram {
+ public:
+  StartedProgram(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
+  // A run not waited for is killed and collected.
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  pid_t pid() const { return child_; }
+  // Waits for the end of the run; status -1 when a signal ended it.
+  ProgramRun wait();
+
+ private:
+  TemporaryDirectory streams_;
+  pid_t child_ = -1;
+};
+
+// The line after the diagnostic of a run whose table `table` (a full path) is missing or
+// empty, with its line end.
+std::string missing_table_hint(const std::string& table);
+
 // The reference nuclide table of the end-to-end tests (10412 records).
 std::string reference_table();
 // A file of the reference run `run` (a directory of tests/data/reference), whose

@@ -129,8 +129,9 @@ TEST_F(MakeNuclideTable, EveryEvaluatedNuclideComesFirstThenTheModelExtensions) 
     const Nuclide nuclide(lines[i].a, lines[i].z);
     SCOPED_TRACE("record " + std::to_string(i + 1));
     ASSERT_TRUE(seen.insert(nuclide).second) << "listed twice";
-    // Evaluated records first, then the extensions; each part by A, then Z.
+    // Evaluated records first, then the extensions, marked; each part by A, then Z.
     EXPECT_EQ(evaluated.contains(nuclide), i < evaluated.size());
+    EXPECT_EQ(lines[i].liquid_drop, i >= evaluated.size());
     if (i > 0 && i != evaluated.size()) {
       EXPECT_LT(Nuclide(lines[i - 1].a, lines[i - 1].z), nuclide) << "not ordered by A, then Z";
     }

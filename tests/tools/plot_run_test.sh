@@ -73,15 +73,16 @@ expect_text "shallow pocket" "Bdis.dat cannot be tied to the run without its sig
 expect_text "shallow pocket" "sigma_cap.png is left from an earlier run" "$err"
 
 # --- Files of the same reaction, but written an hour before Potential.DAT: an earlier
-# run whose successor stopped after Potential.DAT.
-run=$tmp/older
-copy_run o16_pb208 older
+# run whose successor stopped after Potential.DAT. The title names the directory as it
+# is, underscore and all.
+run=$tmp/older_run
+copy_run o16_pb208 older_run
 touch -d '2026-01-01 11:00:00' "$run/sigma_cap.DAT" "$run/Bdis.dat"
 plot "older files" "$run"
 [[ $status -eq 0 ]] || fail "older files: exit $status"
 expect_pictures "older files" "$run" potential.png
 expect_text "older files" "sigma_cap.DAT is 3600 s older than Potential.DAT, from an earlier run" "$err"
-expect_line "older files" "plot_run.sh: wrote $run/potential.png: Nucleus-nucleus potential, run older" "$out"
+expect_line "older files" "plot_run.sh: wrote $run/potential.png: Nucleus-nucleus potential, run older_run" "$out"
 
 # --- A Bdis.dat of another run beside this run's sigma_cap.DAT (a run with no energies
 # writes no Bdis.dat records); and a sigma_cap.DAT without its closing record.
@@ -110,6 +111,29 @@ plot "inner wall" "$run"
 expect_pictures "inner wall" "$run" potential.png
 expect_line "inner wall" "plot_run.sh: barrier V = 92.000 MeV at R = 7.60 fm" "$out"
 expect_line "inner wall" "plot_run.sh: pocket V = 85.000 MeV at R = 7.40 fm" "$out"
+
+# --- Measured points on sigma_cap.png: the columns found by name in any order, a '#'
+# line and a blank one skipped, a cross section of 0 (no place on the log axis) and an
+# empty uncertainty taken; a file without the columns leaves the picture without points.
+run=$tmp/measured
+copy_run o16_pb208 measured
+printf '# reaction: 16O_208Pb\n\nsigma_mb,subentry,Ecm_MeV,dsigma_mb\n4.3,A,72.43,0.1\n0,A,68,\n26.3,B,74.47,\n' \
+  >"$tmp/points.csv"
+"$script" --measured "$tmp/points.csv" "$run" >"$tmp/out" 2>"$tmp/err"
+status=$?
+[[ $status -eq 0 ]] || fail "measured points: exit $status"
+expect_pictures "measured points" "$run" potential.png sigma_cap.png barrier_distribution.png
+expect_line "measured points" "plot_run.sh: 2 measured points from $tmp/points.csv" "$(<"$tmp/out")"
+[[ ! -s $tmp/err ]] || fail "measured points: notes on standard error: $(<"$tmp/err")"
+printf 'E,sigma\n70,1\n' >"$tmp/no_columns.csv"
+"$script" --measured "$tmp/no_columns.csv" "$run" >"$tmp/out" 2>"$tmp/err"
+status=$?
+[[ $status -eq 0 ]] || fail "measured file without columns: exit $status"
+expect_pictures "measured file without columns" "$run" potential.png sigma_cap.png barrier_distribution.png
+expect_text "measured file without columns" "no_columns.csv has no header with Ecm_MeV and sigma_mb" "$(<"$tmp/err")"
+"$script" --measured "$tmp/missing.csv" "$run" >/dev/null 2>&1
+status=$?
+[[ $status -eq 2 ]] || fail "missing measured file: exit $status, expected 2"
 
 # --- Nothing to draw, help and wrong usage.
 mkdir "$tmp/empty"

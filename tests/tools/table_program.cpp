@@ -11,7 +11,7 @@ namespace tools_test {
 
 std::vector<TableLine> parse_table(const std::string& text) {
   static const std::regex record(
-      R"(^ *(\d+) +(\d+) +(-?\d+\.\d{4}) +(-?\d+\.\d{4}) +(-?\d+\.\d{4})$)");
+      R"(^ *(\d+) +(\d+) +(-?\d+\.\d{4}) +(-?\d+\.\d{4}) +(-?\d+\.\d{4})(  liquid-drop)?$)");
   std::vector<TableLine> lines;
   std::istringstream in(text);
   std::string line;
@@ -23,7 +23,7 @@ std::vector<TableLine> parse_table(const std::string& text) {
       ADD_FAILURE() << "line " << number << " is not a record: \"" << line << "\"";
       continue;
     }
-    lines.push_back({std::stoi(m[1]), std::stoi(m[2]), m[3], m[4], m[5]});
+    lines.push_back({std::stoi(m[1]), std::stoi(m[2]), m[3], m[4], m[5], m[6].matched});
   }
   return lines;
 }

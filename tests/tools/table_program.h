@@ -19,11 +19,12 @@ struct TableLine {
   std::string mass_excess;
   std::string beta_a;
   std::string beta_b;
+  bool liquid_drop = false;  // marked as a liquid-drop extension
 };
 
 // Parses the table strictly: five blank-separated fields, A and Z whole numbers
-// without decimal point, the rest real numbers with four decimals. A line that is no
-// record is a test failure.
+// without decimal point, the rest real numbers with four decimals, and the mark
+// "liquid-drop" after them or nothing. A line that is no record is a test failure.
 std::vector<TableLine> parse_table(const std::string& text);
 
 std::string read_file(const fs::path& path);

@@ -70,8 +70,10 @@ EvaluatedTable make_evaluated_table(const std::vector<EvaluatedMass>& masses,
   }
   table.evaluated = table.records.size();
 
-  for (const Record& record : make_liquid_drop_table()) {
-    if (!touches_region(region, record.a, record.z)) table.records.push_back(record);
+  for (Record record : make_liquid_drop_table()) {
+    if (touches_region(region, record.a, record.z)) continue;
+    record.liquid_drop_extension = true;
+    table.records.push_back(record);
   }
   return table;
 }

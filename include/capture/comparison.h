@@ -1,0 +1,61 @@
+#pragma once
+// A computed excitation function held against a measured one (docs/validation.md).
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "capture/measurement.h"
+#include "capture/result.h"
+
+namespace capture {
+
+// Why a measured point takes part in the comparison or not.
+enum class PointUse {
+  Used,
+  OutsideGrid,  // its energy lies outside the computed energies
+  NotPositive,  // a neighbouring computed cross section, or the measured one, is not above 0
+};
+
+// A measured point and the computed cross section at its energy.
+struct ComparedPoint {
+  MeasuredPoint measured;
+  double sigma = 0.0;  // mb, computed at measured.E; NaN unless used
+  double r = 0.0;      // log10(sigma / measured.sigma); NaN unless used
+  PointUse use = PointUse::Used;
+};
+
+// The mean of r and its root mean square sqrt(mean r^2) over `count` points; NaN when
+// there are none.
+struct RStatistics {
+  double mean = 0.0;
+  double rms = 0.0;
+  int count = 0;
+};
+
+struct Comparison {
+  double Bm = 0.0;                     // MeV, the mean barrier that splits below and above
+  std::vector<ComparedPoint> points;   // in the order of the measurement
+  RStatistics below;                   // points with E < Bm
+  RStatistics above;                   // points with E >= Bm
+  // MeV: the shift of the computed curve, up in energy when positive, that best meets
+  // the points near the barrier; none when no shift keeps them inside the grid.
+  std::optional<double> shift;
+  double chi2 = 0.0;                   // chi^2 per point over the points with an uncertainty
+  int chi2_count = 0;                  // those points; chi2 is NaN without any
+  int used = 0;                        // points used
+  int left_out = 0;                    // points left out
+};
+
+
+// Compares the excitation function sigma(E) (mb; E in MeV, increasing) with `measurement`,
+// splitting the points at `Bm`. The computed cross section at a measured energy is the
+// linear interpolation of log10 sigma between the two neighbouring energies.
+Comparison compare(std::span<const double> E, std::span<const double> sigma, double Bm,
+                   const Measurement& measurement);
+
+// The same for a computed Result, split at its Bm; a shallow-pocket result has no
+// energies, and every point is left out.
+Comparison compare(const Result& result, const Measurement& measurement);
+
+}  // namespace capture

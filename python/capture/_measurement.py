@@ -1,0 +1,138 @@
+"""Measured excitation functions and their comparison with a computed one
+(docs/validation.md)."""
+
+import dataclasses
+import math
+import os
+import pathlib
+from typing import List, NamedTuple, Optional, Tuple
+
+import numpy as np
+
+from . import _capture
+from ._nucleus import Reaction, as_reaction
+
+#: The measured excitation functions shipped with the package.
+MEASURED_DIR = pathlib.Path(__file__).resolve().parent / "measured"
+
+
+def _frozen(values):
+    array = np.array(values, dtype=float)
+    array.flags.writeable = False
+    return array
+
+
+class Measurement:
+    """A measured excitation function and its provenance.
+
+    Attributes:
+        name: "48Ca_248Cm", from the file's "# reaction:" line (else the file's name).
+        reaction: the Reaction (projectile, target).
+        E: centre-of-mass energies (MeV).
+        sigma: measured cross sections (mb).
+        dsigma: their uncertainties (mb), NaN where the file gives none.
+        observable: what was measured, "fusion (ER)", "capture-fission (FF+QF)", ...
+        references: the publications, one string each.
+        sources: where the numbers were taken from.
+        energy: how the centre-of-mass energies were derived.
+
+    The arrays are read-only.
+    """
+
+    def __init__(self, *, name, reaction, E, sigma, dsigma=None, observable="", references=(),
+                 sources=(), energy=""):
+        self.name = name
+        self.reaction = reaction if isinstance(reaction, Reaction) else Reaction(*reaction)
+        self.E = _frozen(E)
+        self.sigma = _frozen(sigma)
+        self.dsigma = _frozen(np.full(len(self.E), np.nan) if dsigma is None else dsigma)
+        if not (self.E.ndim == 1 and self.E.shape == self.sigma.shape == self.dsigma.shape):
+            raise ValueError("E, sigma and dsigma are not 1-D arrays of one length")
+        self.observable = observable
+        self.references = list(references)
+        self.sources = list(sources)
+        self.energy = energy
+
+    @classmethod
+    def read(cls, path: "str | os.PathLike[str]", reaction=None) -> "Measurement":
+        """Reads a file in the format of the shipped data (docs/validation.md). The
+        reaction is `reaction` (anything capture.compute takes, "58Ni+64Ni") when given,
+        else the file's "# reaction:" line. Raises CaptureError naming the file, line and
+        column of what is malformed."""
+        numbers = None
+        if reaction is not None:
+            given = as_reaction(reaction)
+            numbers = (given.projectile.A, given.projectile.Z, given.target.A, given.target.Z)
+        parts = _capture.read_measurement(os.fspath(path), numbers)
+        A1, Z1, A2, Z2 = parts["reaction"]
+        return cls(name=parts["name"], reaction=((A1, Z1), (A2, Z2)), E=parts["E"],
+                   sigma=parts["sigma"], dsigma=parts["dsigma"], observable=parts["observable"],
+                   references=parts["references"], sources=parts["sources"],
+                   energy=parts["energy"])
+
+    def __len__(self):
+        return len(self.E)
+
+    def __repr__(self):
+        span = f" {self.E.min():g} to {self.E.max():g} MeV" if len(self) else ""
+        return (f"<capture.Measurement {self.name}: {self.reaction}, {len(self)} points"
+                f"{span}, {self.observable}>")
+
+
+def measurements() -> List[Measurement]:
+    """The measured excitation functions shipped with the package, by name."""
+    return [Measurement.read(path) for path in sorted(MEASURED_DIR.glob("*.csv"))]
+
+
+class Statistics(NamedTuple):
+    """r = log10(sigma_computed / sigma_measured) over some points: its mean, its root
+    mean square sqrt(mean r^2) and the number of points (mean and rms NaN without any)."""
+
+    mean: float
+    rms: float
+    count: int
+
+
+@dataclasses.dataclass(frozen=True)
+class Comparison:
+    """A computed excitation function against a measured one (docs/validation.md).
+
+    Per point, aligned with the measurement's: E, sigma_measured, dsigma (mb, NaN where
+    not given), sigma (mb, computed at E by log-linear interpolation), r (log10 of their
+    ratio), use ("used", "outside_grid", "not_positive"); sigma and r are NaN for the
+    points left out. Then Bm (MeV), where below (E < Bm) and above (E >= Bm) are split;
+    shift, the energy shift (MeV) of the computed curve that best meets the points near
+    the barrier, positive when the curve must move up (None when no shift keeps them on
+    the grid); chi2 per point over the chi2_count points with an uncertainty; the counts
+    of points used and left out.
+    """
+
+    E: np.ndarray
+    sigma_measured: np.ndarray
+    dsigma: np.ndarray
+    sigma: np.ndarray
+    r: np.ndarray
+    use: Tuple[str, ...]
+    Bm: float
+    below: Statistics
+    above: Statistics
+    shift: Optional[float]
+    chi2: float
+    chi2_count: int
+    used: int
+    left_out: int
+
+
+def compare(measurement: Measurement, E, sigma, Bm: float) -> Comparison:
+    """Compares the excitation function sigma(E) (mb at MeV, E increasing), split at
+    Bm (MeV), with `measurement`. Result.compare calls it with a result's curve."""
+    parts = _capture.compare(np.asarray(E, dtype=float), np.asarray(sigma, dtype=float),
+                             math.nan if Bm is None else Bm, measurement.E, measurement.sigma,
+                             measurement.dsigma)
+    return Comparison(E=measurement.E, sigma_measured=measurement.sigma,
+                      dsigma=measurement.dsigma, sigma=parts["sigma"], r=parts["r"],
+                      use=tuple(parts["use"]), Bm=parts["Bm"],
+                      below=Statistics(*parts["below"]), above=Statistics(*parts["above"]),
+                      shift=parts["shift"], chi2=parts["chi2"],
+                      chi2_count=parts["chi2_count"], used=parts["used"],
+                      left_out=parts["left_out"])

@@ -1,0 +1,149 @@
+// Measured cross sections, their comparison with a computed curve and the single-barrier
+// baseline: the library's, as dicts and arrays for the Python layer.
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bindings.h"
+#include "capture/baseline.h"
+#include "capture/comparison.h"
+#include "capture/measurement.h"
+
+namespace py = pybind11;
+
+namespace capture_python {
+namespace {
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using ReactionNumbers = std::tuple<double, double, double, double>;
+
+// One value of each point, as a read-only array.
+template <class Point, class Value>
+py::array_t<double> read_only_column(const std::vector<Point>& points, Value value) {
+  py::array_t<double> array(static_cast<py::ssize_t>(points.size()));
+  auto out = array.mutable_unchecked<1>();
+  for (std::size_t i = 0; i < points.size(); ++i) out(static_cast<py::ssize_t>(i)) = value(points[i]);
+  array.attr("setflags")(py::arg("write") = false);
+  return array;
+}
+
+//   name, reaction (A1, Z1, A2, Z2), observable, energy, sources, references,
+//   E, sigma, dsigma (NaN where none is given)
+py::dict parts_of(const capture::Measurement& measurement) {
+  py::dict parts;
+  parts["name"] = measurement.name;
+  const capture::Reaction& r = measurement.reaction;
+  parts["reaction"] = ReactionNumbers{r.A1, r.Z1, r.A2, r.Z2};
+  parts["observable"] = measurement.observable;
+  parts["energy"] = measurement.energy;
+  parts["sources"] = measurement.sources;
+  parts["references"] = measurement.references;
+  const auto& points = measurement.points;
+  parts["E"] = read_only_column(points, [](const capture::MeasuredPoint& p) { return p.E; });
+  parts["sigma"] = read_only_column(points, [](const capture::MeasuredPoint& p) { return p.sigma; });
+  parts["dsigma"] = read_only_column(points, [](const capture::MeasuredPoint& p) { return p.dsigma; });
+  return parts;
+}
+
+py::dict read_measurement(const std::string& path, std::optional<ReactionNumbers> reaction) {
+  std::optional<capture::Reaction> given;
+  if (reaction) {
+    const auto [A1, Z1, A2, Z2] = *reaction;
+    given = capture::Reaction{A1, Z1, A2, Z2};
+  }
+  return parts_of(capture::read_measurement(path, given));
+}
+
+const char* use_name(capture::PointUse use) {
+  switch (use) {
+    case capture::PointUse::Used: return "used";
+    case capture::PointUse::OutsideGrid: return "outside_grid";
+    case capture::PointUse::NotPositive: return "not_positive";
+  }
+  return "";
+}
+
+py::tuple statistics_of(const capture::RStatistics& statistics) {
+  return py::make_tuple(statistics.mean, statistics.rms, statistics.count);
+}
+
+// The comparison of the curve sigma(E) with the points (E_measured, sigma_measured,
+// dsigma_measured), split at Bm:
+//   Bm, sigma, r, use (one per point), below and above (mean, rms, count), shift (None
+//   when there is none), chi2, chi2_count, used, left_out
+py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
+                 const DoubleArray& E_measured, const DoubleArray& sigma_measured,
+                 const DoubleArray& dsigma_measured) {
+  if (E.ndim() != 1 || sigma.ndim() != 1 || E.size() != sigma.size()) {
+    throw py::value_error("E and sigma are not 1-D arrays of one length");
+  }
+  if (E_measured.ndim() != 1 || E_measured.size() != sigma_measured.size() ||
+      E_measured.size() != dsigma_measured.size()) {
+    throw py::value_error("the measured E, sigma and dsigma are not 1-D arrays of one length");
+  }
+  capture::Measurement measurement;
+  for (py::ssize_t k = 0; k < E_measured.size(); ++k) {
+    measurement.points.push_back({E_measured.data()[k], sigma_measured.data()[k],
+                                  dsigma_measured.data()[k]});
+  }
+  const auto size = static_cast<std::size_t>(E.size());
+  capture::Comparison comparison;
+  {
+    py::gil_scoped_release released;
+    comparison = capture::compare({E.data(), size}, {sigma.data(), size}, Bm, measurement);
+  }
+  py::dict parts;
+  parts["Bm"] = comparison.Bm;
+  const auto& points = comparison.points;
+  parts["sigma"] = read_only_column(points, [](const capture::ComparedPoint& p) { return p.sigma; });
+  parts["r"] = read_only_column(points, [](const capture::ComparedPoint& p) { return p.r; });
+  py::list uses;
+  for (const capture::ComparedPoint& point : points) uses.append(use_name(point.use));
+  parts["use"] = uses;
+  parts["below"] = statistics_of(comparison.below);
+  parts["above"] = statistics_of(comparison.above);
+  parts["shift"] = comparison.shift ? py::cast(*comparison.shift) : py::none();
+  parts["chi2"] = comparison.chi2;
+  parts["chi2_count"] = comparison.chi2_count;
+  parts["used"] = comparison.used;
+  parts["left_out"] = comparison.left_out;
+  return parts;
+}
+
+std::tuple<double, double, double> bass_barrier(double A1, double Z1, double A2, double Z2) {
+  const capture::SingleBarrier barrier = capture::bass_barrier({A1, Z1, A2, Z2});
+  return {barrier.V, barrier.R, barrier.hw};
+}
+
+py::array_t<double> wong_cross_sections(double V, double R, double hw, const DoubleArray& E) {
+  py::array_t<double> sigma(E.request().shape);
+  double* out = sigma.mutable_data();
+  for (py::ssize_t k = 0; k < E.size(); ++k) {
+    out[k] = capture::wong_cross_section({V, R, hw}, E.data()[k]);
+  }
+  return sigma;
+}
+
+}  // namespace
+
+void bind_measurements(py::module_& module) {
+  module.def("read_measurement", &read_measurement, py::arg("path"),
+             py::arg("reaction") = py::none(),
+             "The parts of a measured excitation function's file; reaction (A1, Z1, A2, Z2) "
+             "stands for the file's own.");
+  module.def("compare", &compare, py::arg("E"), py::arg("sigma"), py::arg("Bm"),
+             py::arg("E_measured"), py::arg("sigma_measured"), py::arg("dsigma_measured"),
+             "The parts of the comparison of a computed curve with measured points.");
+  module.def("bass_barrier", &bass_barrier, py::arg("A1"), py::arg("Z1"), py::arg("A2"),
+             py::arg("Z2"), "(V, R, hw) of the Bass potential's barrier: MeV, fm, MeV.");
+  module.def("wong_cross_sections", &wong_cross_sections, py::arg("V"), py::arg("R"),
+             py::arg("hw"), py::arg("E"), "Wong's cross section (mb) at each energy E (MeV).");
+}
+
+}  // namespace capture_python

@@ -1,0 +1,88 @@
+"""Measured cross sections in Python: reading them, comparing a result with them, the
+baseline, and the points on a plot."""
+
+import os
+import subprocess
+
+import numpy as np
+import pytest
+
+import capture
+from conftest import PROJECT
+
+SHIPPED = PROJECT / "data" / "measured"
+
+
+def test_a_shipped_file_reads_with_its_provenance():
+    names = [m.name for m in capture.measurements()]
+    assert names == sorted(path.stem for path in SHIPPED.glob("*.csv"))
+    assert len(names) == 11
+    digitised = capture.Measurement.read(SHIPPED / "16O_144Sm.csv")
+    assert digitised.reaction == ((16, 8), (144, 62))
+    assert digitised.observable == "fusion (ER), digitised curve"
+    assert digitised.references[0].startswith("O1720002: (D.E.Di Gregorio")
+    assert (digitised.E[0], digitised.sigma[0]) == (56.646, 0.267)
+    assert np.isnan(digitised.dsigma).all()
+    assert not digitised.E.flags.writeable
+
+
+def test_a_malformed_file_names_line_and_column(tmp_path):
+    path = tmp_path / "bad.csv"
+    path.write_text("Ecm_MeV,sigma_mb,dsigma_mb\n70,1,0.1\n71,2,-0.2\n")
+    # The reaction given stands for the missing "# reaction:" line; the point does not.
+    with pytest.raises(capture.CaptureError) as failure:
+        capture.Measurement.read(path, reaction="58Ni+64Ni")
+    assert failure.value.number == 64
+    assert str(failure.value).endswith(f"file {path}, line 3, column 3 (dsigma_mb): '-0.2' is negative")
+
+
+def test_the_two_point_statistics_reach_python():
+    E = np.arange(10.0, 20.01, 0.5)
+    measurement = capture.Measurement(
+        name="hand-made", reaction=("16O", "208Pb"), E=[12.25, 17.0, 30.0],
+        sigma=[10 ** (1.225 - 0.2), 10 ** (1.7 + 0.1), 1.0], dsigma=[np.nan, 5.0, 1.0])
+    c = capture.compare(measurement, E, 10 ** (0.1 * E), 15.0)
+    assert c.use == ("used", "used", "outside_grid")
+    assert (c.used, c.left_out, c.chi2_count) == (2, 1, 1)
+    np.testing.assert_allclose(c.r[:2], [0.2, -0.1], atol=1e-12)
+    assert np.isnan(c.r[2]) and np.isnan(c.sigma[2])
+    assert c.below == pytest.approx((0.2, 0.2, 1)) and c.above == pytest.approx((-0.1, 0.1, 1))
+    assert c.shift == pytest.approx(0.5, abs=1e-12)
+    assert c.chi2 == pytest.approx(((10 ** 1.7 - 10 ** 1.8) / 5.0) ** 2)
+    assert capture.compare(measurement, [], [], 15.0).shift is None
+
+
+def test_result_compare_agrees_with_the_console_program(tmp_path):
+    measurement = capture.Measurement.read(SHIPPED / "48Ca_238U.csv")
+    c = capture.compute(measurement.reaction).compare(measurement)
+    table = capture.__file__.replace("__init__.py", "WS4_Beta4.txt")
+    line = subprocess.run([os.environ["CAPTURE_PROGRAM"], "--compare", str(SHIPPED / "48Ca_238U.csv"),
+                           "--table", table], capture_output=True, text=True, check=True).stdout
+    fields = dict(field.split("=") for field in line.split())
+    assert fields["reaction"] == "48Ca_238U"
+    assert (int(fields["used"]), int(fields["left_out"])) == (c.used, c.left_out)
+    for side in ("below", "above"):
+        mean, rms, count = getattr(c, side)
+        assert int(fields[side + "_count"]) == count
+        assert float(fields[side + "_mean"]) == pytest.approx(mean, abs=5e-5)
+        assert float(fields[side + "_rms"]) == pytest.approx(rms, abs=5e-5)
+    assert float(fields["shift"]) == pytest.approx(c.shift, abs=1e-9)
+    assert float(fields["chi2"]) == pytest.approx(c.chi2, rel=1e-3)
+
+
+def test_the_baseline_of_40ca_on_40ca():
+    barrier = capture.bass_barrier("40Ca+40Ca")
+    assert (barrier.V, barrier.R, barrier.hw) == pytest.approx((54.79, 9.70, 3.51), abs=0.005)
+    assert barrier.sigma([64.6])[0] == pytest.approx(448.6, abs=0.05)
+
+
+def test_plot_draws_the_measured_points_with_their_error_bars():
+    measurement = capture.Measurement.read(SHIPPED / "48Ca_208Pb.csv")
+    result = capture.compute(measurement.reaction)
+    ax = result.plot(measured=measurement)
+    points = ax.containers[0]
+    np.testing.assert_array_equal(points.lines[0].get_xdata(), measurement.E)
+    np.testing.assert_array_equal(points.lines[0].get_ydata(), measurement.sigma)
+    assert ax.get_yscale() == "log"
+    with pytest.raises(ValueError):
+        result.plot("potential", measured=measurement)

@@ -1,0 +1,144 @@
+#include "capture/comparison.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace capture {
+namespace {
+
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+// The shift is searched from -15 to +15 MeV in steps of 0.01 MeV: step k is k / 100 MeV.
+constexpr int shift_steps_per_MeV = 100;
+constexpr int max_shift_steps = 15 * shift_steps_per_MeV;
+// The points near the barrier, |E - Bm| <= 0.1 Bm, fix the shift when there are this many.
+constexpr double near_barrier_fraction = 0.1;
+constexpr std::size_t min_near_barrier_points = 3;
+
+// log10 sigma of the computed excitation function between its energies.
+class LogInterpolation {
+ public:
+  LogInterpolation(std::span<const double> E, std::span<const double> sigma) : E_(E) {
+    log_sigma_.reserve(sigma.size());
+    for (const double s : sigma) log_sigma_.push_back(s > 0.0 ? std::log10(s) : not_a_number);
+  }
+
+  // log10 sigma at `x`, or why there is none.
+  PointUse at(double x, double& value) const {
+    if (E_.size() < 2 || !(x >= E_.front() && x <= E_.back())) return PointUse::OutsideGrid;
+    const auto above = std::upper_bound(E_.begin(), E_.end(), x);
+    const std::size_t i =
+        std::min(static_cast<std::size_t>(above - E_.begin()) - 1, E_.size() - 2);
+    const double low = log_sigma_[i];
+    const double high = log_sigma_[i + 1];
+    if (std::isnan(low) || std::isnan(high)) return PointUse::NotPositive;
+    value = low + (x - E_[i]) / (E_[i + 1] - E_[i]) * (high - low);
+    return PointUse::Used;
+  }
+
+ private:
+  std::span<const double> E_;
+  std::vector<double> log_sigma_;
+};
+
+RStatistics statistics(double sum, double sum_of_squares, int count) {
+  if (count == 0) return {not_a_number, not_a_number, 0};
+  return {sum / count, std::sqrt(sum_of_squares / count), count};
+}
+
+// The points that fix the shift: those near the barrier, or all used ones when fewer
+// than three lie there.
+std::vector<const ComparedPoint*> shift_points(const Comparison& comparison) {
+  std::vector<const ComparedPoint*> near, all;
+  for (const ComparedPoint& point : comparison.points) {
+    if (point.use != PointUse::Used) continue;
+    all.push_back(&point);
+    if (std::abs(point.measured.E - comparison.Bm) <= near_barrier_fraction * comparison.Bm) {
+      near.push_back(&point);
+    }
+  }
+  return near.size() >= min_near_barrier_points ? near : all;
+}
+
+// The shift dE that minimises the root mean square of
+// log10(sigma(E - dE) / sigma_measured(E)) over `points`, the smallest of equal ones;
+// a shift that moves any point off the usable grid is not considered.
+std::optional<double> best_shift(const LogInterpolation& curve,
+                                 const std::vector<const ComparedPoint*>& points) {
+  if (points.empty()) return std::nullopt;
+  std::optional<double> best;
+  double best_sum = 0.0;
+  for (int k = -max_shift_steps; k <= max_shift_steps; ++k) {
+    const double shift = static_cast<double>(k) / shift_steps_per_MeV;
+    double sum = 0.0;
+    bool usable = true;
+    for (const ComparedPoint* point : points) {
+      double log_sigma = 0.0;
+      if (curve.at(point->measured.E - shift, log_sigma) != PointUse::Used) {
+        usable = false;
+        break;
+      }
+      const double r = log_sigma - std::log10(point->measured.sigma);
+      sum += std::pow(r, 2);
+    }
+    // The same points for every shift: the smallest sum has the smallest mean square.
+    if (usable && (!best || sum < best_sum)) {
+      best = shift;
+      best_sum = sum;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+Comparison compare(std::span<const double> E, std::span<const double> sigma, double Bm,
+                   const Measurement& measurement) {
+  const LogInterpolation curve(E, sigma.first(std::min(E.size(), sigma.size())));
+  Comparison comparison;
+  comparison.Bm = Bm;
+  double below_sum = 0.0, below_squares = 0.0, above_sum = 0.0, above_squares = 0.0;
+  int below_count = 0, above_count = 0;
+  double chi2_sum = 0.0;
+  for (const MeasuredPoint& measured : measurement.points) {
+    ComparedPoint point{measured, not_a_number, not_a_number, PointUse::Used};
+    double log_sigma = 0.0;
+    point.use = curve.at(measured.E, log_sigma);
+    if (point.use == PointUse::Used && !(measured.sigma > 0.0)) point.use = PointUse::NotPositive;
+    if (point.use == PointUse::Used) {
+      point.sigma = std::pow(10.0, log_sigma);
+      point.r = log_sigma - std::log10(measured.sigma);
+      const bool below = measured.E < Bm;
+      (below ? below_sum : above_sum) += point.r;
+      (below ? below_squares : above_squares) += std::pow(point.r, 2);
+      ++(below ? below_count : above_count);
+      if (measured.dsigma > 0.0) {
+        chi2_sum += std::pow((point.sigma - measured.sigma) / measured.dsigma, 2);
+        ++comparison.chi2_count;
+      }
+      ++comparison.used;
+    } else {
+      ++comparison.left_out;
+    }
+    comparison.points.push_back(point);
+  }
+  comparison.below = statistics(below_sum, below_squares, below_count);
+  comparison.above = statistics(above_sum, above_squares, above_count);
+  comparison.chi2 = comparison.chi2_count > 0 ? chi2_sum / comparison.chi2_count : not_a_number;
+  comparison.shift = best_shift(curve, shift_points(comparison));
+  return comparison;
+}
+
+Comparison compare(const Result& result, const Measurement& measurement) {
+  std::vector<double> E, sigma;
+  E.reserve(result.energies.size());
+  sigma.reserve(result.energies.size());
+  for (const EnergyPoint& point : result.energies) {
+    E.push_back(point.E);
+    sigma.push_back(point.sigma);
+  }
+  return compare(E, sigma, result.barrier.Bm, measurement);
+}
+
+}  // namespace capture
