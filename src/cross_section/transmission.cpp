@@ -51,11 +51,12 @@ std::atomic<LaneInstructions> chosen_instructions{LaneInstructions::best};
 
 void use_lane_instructions(LaneInstructions instructions) { chosen_instructions = instructions; }
 
-// Whether the processor has AVX2: only an x86-64 one can.
+// Whether the processor has AVX2 and the fused multiply-add that comes with it: only an
+// x86-64 one can.
 bool machine_has_avx2() {
 #if defined(__x86_64__)
   __builtin_cpu_init();  // in case this runs before the program's own initialisation
-  return __builtin_cpu_supports("avx2") != 0;
+  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
 #else
   return false;
 #endif
@@ -146,10 +147,23 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
   return T;
 }
 
+// Whether every lane of a mask is set. The sums over the grid run only on AVX2, where this
+// is one instruction; the lane by lane test took a tenth of their time.
+#if defined(__x86_64__)
+[[gnu::target("avx2"), gnu::always_inline]] inline bool every_lane_set(const LaneBits& mask) {
+  return __builtin_ia32_movmskpd256(reinterpret_cast<Lanes>(mask)) == 0xf;
+}
+#else
+inline bool every_lane_set(const LaneBits& mask) { return every_lane(mask); }
+#endif
+
 // The innermost loop, a partial wave in each lane: one exponential per point, its few
 // operations and the sum, each operation as hill_wheeler and the trapezoid rule state it.
 // Each lane sums from the first point any lane needs: before a lane's own first open
 // point its transmission is exactly 1, and the sum of those points is saturated_sum_'s.
+#if defined(__x86_64__)
+[[gnu::target("avx2,fma")]]
+#endif
 [[gnu::always_inline]] inline void CaptureCalculation::open_point_sums(const EnergyPoints& points,
                                                                       const Lanes& Erot,
                                                                       std::size_t begin,
@@ -215,7 +229,7 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
       // itself. The terms share one sign, so |T| only grows. A lane past its open points
       // adds exact zeros.
       const LaneBits settled = closed | (~saturated & (magnitude(T) * e[n] > unchanging_bound_));
-      if (every_lane(settled)) {
+      if (every_lane_set(settled)) {
         sums = T;
         return;
       }
@@ -227,10 +241,10 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
   sums = T;
 }
 
-// Built for AVX2 on x86-64 (and called only where the processor has it); elsewhere never
-// called.
+// Built for AVX2 and FMA on x86-64 (and called only where the processor has them);
+// elsewhere never called.
 #if defined(__x86_64__)
-[[gnu::target("avx2")]]
+[[gnu::target("avx2,fma")]]
 #endif
 void CaptureCalculation::open_point_sums_avx2(const EnergyPoints& points,
                                                                      const Lanes& Erot,
