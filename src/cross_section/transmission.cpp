@@ -147,23 +147,10 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
   return T;
 }
 
-// Whether every lane of a mask is set. The sums over the grid run only on AVX2, where this
-// is one instruction; the lane by lane test took a tenth of their time.
-#if defined(__x86_64__)
-[[gnu::target("avx2"), gnu::always_inline]] inline bool every_lane_set(const LaneBits& mask) {
-  return __builtin_ia32_movmskpd256(reinterpret_cast<Lanes>(mask)) == 0xf;
-}
-#else
-inline bool every_lane_set(const LaneBits& mask) { return every_lane(mask); }
-#endif
-
 // The innermost loop, a partial wave in each lane: one exponential per point, its few
 // operations and the sum, each operation as hill_wheeler and the trapezoid rule state it.
 // Each lane sums from the first point any lane needs: before a lane's own first open
 // point its transmission is exactly 1, and the sum of those points is saturated_sum_'s.
-#if defined(__x86_64__)
-[[gnu::target("avx2,fma")]]
-#endif
 [[gnu::always_inline]] inline void CaptureCalculation::open_point_sums(const EnergyPoints& points,
                                                                       const Lanes& Erot,
                                                                       std::size_t begin,
@@ -223,20 +210,20 @@ inline bool every_lane_set(const LaneBits& mask) { return every_lane(mask); }
       const std::size_t j = block + static_cast<std::size_t>(n);
       const LaneBits saturated = x[n] < low;
       const LaneBits closed = x[n] > high;
-      // A point whose exponential is e adds less than unchanging_bound_ 2^-54 / e, and
-      // every later point less still. Once that is below 2^-54 |T|, less than half a unit
-      // in T's last place, each addition rounds back to T: the rest of the sum is T
-      // itself. The terms share one sign, so |T| only grows. A lane past its open points
-      // adds exact zeros.
-      const LaneBits settled = closed | (~saturated & (magnitude(T) * e[n] > unchanging_bound_));
-      if (every_lane_set(settled)) {
-        sums = T;
-        return;
-      }
       const Lanes t = saturated ? ones : closed ? zeros : 1 / (e[n] + 1);
       T = T + (D_[j] * t) * dB_;
       if (end_point_[j]) T = T - ((0.5 * D_[j]) * t) * dB_;
     }
+    // A point whose exponential is e adds less than unchanging_bound_ 2^-54 / e, and every
+    // later point less still. Once that is below 2^-54 |T|, less than half a unit in T's
+    // last place, each addition rounds back to T: the rest of the sum is T itself. The
+    // terms share one sign, so |T| only grows. A lane past its open points adds exact
+    // zeros. So the sum may stop after any point where this holds in every lane: looked
+    // at once a block, the points added since it first held left T as it was.
+    const int last = count - 1;
+    const LaneBits settled =
+        (x[last] > high) | (~(x[last] < low) & (magnitude(T) * e[last] > unchanging_bound_));
+    if (every_lane(settled)) break;
   }
   sums = T;
 }
