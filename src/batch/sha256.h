@@ -19,7 +19,4 @@ class Sha256 {
   sha256_ctx context_;
 };
 
-// The digest of a whole file, the same as `sha256sum` prints; empty when it cannot be read.
-std::string file_sha256(const std::string& path);
-
 }  // namespace batch
