@@ -7,18 +7,17 @@
 #include <vector>
 
 #include "batch/batch_journal.h"
+#include "batch/batch_table.h"
 #include "batch/earlier_rows.h"
 #include "batch/kept_rows.h"
 #include "batch/progress_line.h"
 #include "batch/reaction_job.h"
 #include "batch/reaction_list.h"
 #include "batch/reaction_name.h"
-#include "batch/sha256.h"
 #include "batch/shard_stamp.h"
 #include "batch/stop_signals.h"
 #include "batch/summary_lock.h"
 #include "batch/summary_table.h"
-#include "capture/nuclide_table.h"
 #include "parallel/in_order.h"
 #include "records/console_run.h"
 #include "records/exit_status.h"
@@ -83,10 +82,9 @@ struct LineResult {
 
 int run_batch(const BatchOptions& options, int diagnostic_fd) {
   const ReactionList list(options.reactions);
-  const capture::NuclideTable table = capture::NuclideTable::from_file(options.table);
+  const DigestedTable table = read_table(options.table);
   ListSurvey found = survey(list, options.shard);
-  const ShardStamp stamp{options.shard, found.line_count, list.sha256(),
-                         file_sha256(options.table)};
+  const ShardStamp stamp{options.shard, found.line_count, list.sha256(), table.sha256};
 
   const std::filesystem::path out(options.out);
   const std::filesystem::path summary_path = out / shard_summary_name(options.shard);
@@ -133,7 +131,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
           const ReactionLine& line = shard_line.line;
           const ReactionOutcome outcome =
               line.reaction
-                  ? run_reaction(*line.reaction, table, options.files, out / shard_line.name)
+                  ? run_reaction(*line.reaction, table.table, options.files, out / shard_line.name)
                   : unread_line(line);
           result.ran = true;
           result.row = summary_row(line, shard_line.name, outcome);

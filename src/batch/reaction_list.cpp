@@ -1,17 +1,11 @@
 #include "batch/reaction_list.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <vector>
 
-#include "batch/sha256.h"
-
+#include "batch/read_once.h"
 #include "capture/notation.h"
 #include "textio/free_form_reader.h"
 #include "textio/input_channel.h"
@@ -101,19 +95,8 @@ capture::Reaction read_reaction(std::string_view line) {
 
 ReactionList::ReactionList(const std::string& path)
     : path_(textio::full_path(path)), copy_(reactions_unit) {
-  const textio::FileDescriptor list(textio::open_channel_file(path_, O_RDONLY, reactions_unit));
-  Sha256 digest;
-  std::vector<char> block(textio::default_read_size);
-  for (;;) {
-    const ssize_t n = ::read(list.get(), block.data(), block.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw textio::IoFailure(textio::Diagnostic::ReadError, reactions_unit, path_);
-    if (n == 0) break;
-    const std::string_view bytes(block.data(), static_cast<std::size_t>(n));
-    digest.update(bytes);
-    copy_.write(bytes);
-  }
-  sha256_ = digest.hex_digest();
+  sha256_ = read_digesting(path_, reactions_unit,
+                           [this](std::string_view bytes) { copy_.write(bytes); });
 }
 
 ReactionList::Reader ReactionList::lines() const {

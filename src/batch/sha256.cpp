@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 
 #include <array>
-#include <cstdio>
 #include <new>
 
 namespace batch {
@@ -32,19 +31,6 @@ std::string Sha256::hex_digest() {
     hex += digits[digest[i] & 0xf];
   }
   return hex;
-}
-
-std::string file_sha256(const std::string& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) return {};
-  Sha256 hash;
-  std::array<char, 1 << 16> buffer;
-  while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), file.get())) {
-    hash.update(std::string_view(buffer.data(), read));
-  }
-  if (std::ferror(file.get())) return {};
-  return hash.hex_digest();
 }
 
 }  // namespace batch

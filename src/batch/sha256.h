@@ -23,7 +23,4 @@ class Sha256 {
   std::unique_ptr<evp_md_ctx_st, ContextFree> context_;
 };
 
-// The digest of a whole file, the same as `sha256sum` prints; empty when it cannot be read.
-std::string file_sha256(const std::string& path);
-
 }  // namespace batch

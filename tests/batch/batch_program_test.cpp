@@ -2,12 +2,17 @@
 // reactions: every file byte for byte, the summary, the diagnostics and the exit status.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -443,18 +448,79 @@ TEST_F(BatchRun, FollowsNoLinkInItsTree) {
   EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
 }
 
+// A table that cannot be loaded ends the batch before anything is written, with the
+// diagnostic and the place a console run names.
 TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {
   const std::string table = test_support::reference_table();
   std::size_t end = 0;
   for (int record = 0; record < 9999; ++record) end = table.find('\n', end) + 1;
   write_file(dir / "short.txt", table.substr(0, end));
+  fs::create_directory(dir / "a_directory");
+  struct Case {
+    const char* table;
+    int status;
+    std::string errors;
+  };
+  const std::string short_table = (dir / "short.txt").string();
+  const std::string directory = (dir / "a_directory").string();
+  for (const Case& c :
+       {Case{"short.txt", 24,
+             "capture: severe (24): end-of-file during read, unit 1, file " + short_table +
+                 "\ncapture: at line 10000, column 1 of " + short_table + ": the input ends\n"},
+        Case{"a_directory", 39,
+             "capture: severe (39): error during read, unit 1, file " + directory +
+                 "\ncapture: at line 1, column 1 of " + directory +
+                 ": the input cannot be read further\n"}}) {
+    const auto run = batch({"--batch", "reactions.txt", "--table", c.table, "--out", "out"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.errors, c.errors);
+    EXPECT_FALSE(fs::exists(dir / "out"));
+  }
+}
 
-  const auto run = batch({"--batch", "reactions.txt", "--table", "short.txt", "--out", "out"});
-  EXPECT_EQ(run.status, 24);
-  EXPECT_EQ(run.errors, "capture: severe (24): end-of-file during read, unit 1, file " +
-                            (dir / "short.txt").string() + "\ncapture: at line 10000, column 1 of " +
-                            (dir / "short.txt").string() + ": the input ends\n");
-  EXPECT_FALSE(fs::exists(dir / "out"));
+// A table given as a named pipe or by process substitution is read once: the batch
+// computes with it as with the file, and stamps it with the digest sha256sum gives.
+TEST_F(BatchRun, ReadsATableFromAPipeOnceAndStampsItsBytes) {
+  write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
+  const std::vector<std::string> shard = {"--batch", "reactions.txt", "--shard", "1/2"};
+  auto out = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = shard;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  ASSERT_EQ(batch(out({"--out", "from_file"})).status, 0);
+  const auto from_file = tree(dir / "from_file");
+
+  const std::string pipe = (dir / "table.pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] { write_file(pipe, test_support::reference_table()); });
+  const auto piped = batch(out({"--out", "piped", "--table", "table.pipe"}));
+  writer.join();
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.errors, "");
+  EXPECT_TRUE(tree(dir / "piped") == from_file);
+
+  write_file(dir / "substitute.sh", "cd '" + dir.path().string() + "' && exec '" +
+                                        CAPTURE_BINARY +
+                                        "' --batch reactions.txt --shard 1/2 --out substituted "
+                                        "--table <(cat WS4_Beta4.txt) 2>errors.txt\n");
+  const int status = std::system(("bash '" + (dir / "substitute.sh").string() + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(dir / "errors.txt"), "");
+  EXPECT_TRUE(tree(dir / "substituted") == from_file);
+
+  // The stamp holds the table's digest as sha256sum prints it.
+  const std::string digest_command = "sha256sum '" + (dir / "WS4_Beta4.txt").string() + "'";
+  const std::unique_ptr<FILE, int (*)(FILE*)> sha256sum(::popen(digest_command.c_str(), "r"),
+                                                          &::pclose);
+  ASSERT_TRUE(sha256sum);
+  char digest[65] = {};
+  ASSERT_EQ(std::fread(digest, 1, 64, sha256sum.get()), 64u);
+  const std::string summary = read_file(dir / "piped" / "summary-1-of-2.csv");
+  EXPECT_NE(summary.substr(0, summary.find('\r')).find(std::string(", table sha256 ") + digest),
+            std::string::npos)
+      << summary;
 }
 
 TEST_F(BatchRun, ReportsAMissingInputFileWithoutCreatingIt) {

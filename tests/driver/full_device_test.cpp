@@ -1,6 +1,6 @@
-// A whole run on a device that fills up part way through: the files complete before the
-// failure are whole on it, the diagnostic names the file that did not fit, and the
-// status is its number.
+// Runs and batches on a device that fills up part way through: the files complete before
+// the failure are whole on it, the diagnostic names the file that did not fit, the status
+// is its number, and a batch resumes once there is room.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 #include "support/test_files.h"
@@ -24,6 +27,7 @@ namespace fs = std::filesystem;
 using test_support::read_file;
 using test_support::reference_run_file;
 using test_support::TemporaryDirectory;
+using test_support::tree;
 using test_support::write_file;
 
 const std::string reference = "ca48_cm248";
@@ -65,6 +69,11 @@ class SmallDevice {
   }
   ~SmallDevice() {
     if (error_.empty()) ::umount2(directory_.c_str(), MNT_DETACH);
+  }
+  // Room made on the device, its files kept; false when the system refuses.
+  bool grow_to(std::size_t size) {
+    const std::string options = "size=" + std::to_string(size);
+    return ::mount("tmpfs", directory_.c_str(), "tmpfs", MS_REMOUNT, options.c_str()) == 0;
   }
   SmallDevice(const SmallDevice&) = delete;
   SmallDevice& operator=(const SmallDevice&) = delete;
@@ -117,6 +126,87 @@ TEST(FullDevice, KeepsTheFilesCompleteBeforeTheWriteThatFailed) {
   EXPECT_TRUE(all_transmission.starts_with(transmission));
   EXPECT_TRUE(reference_run_file(reference, "sigma_cap.DAT")
                   .starts_with(read_file(run_dir / "sigma_cap.DAT")));
+}
+
+// The directory and the end of each row of a summary or journal: "line,reaction,end,...".
+std::vector<std::pair<std::string, std::string>> row_ends(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> ends;
+  std::istringstream records(text);
+  for (std::string record; std::getline(records, record);) {
+    if (record.starts_with("#") || record.starts_with("line,")) continue;
+    std::istringstream fields(record);
+    std::string line, reaction, end;
+    std::getline(fields, line, ',');
+    std::getline(fields, reaction, ',');
+    std::getline(fields, end, ',');
+    ends.emplace_back(reaction, end);
+  }
+  return ends;
+}
+
+std::size_t size_of(const std::map<std::string, std::string>& files) {
+  std::size_t size = 0;
+  for (const auto& [name, content] : files) size += content.size();
+  return size;
+}
+
+// A batch whose output device fills after about half its reactions: a reaction that
+// could not write its files ends as error 38, the batch ends with 1 (or with 38 when the
+// summary or the journal itself no longer fits), and no row of the summary or the journal
+// vouches for a reaction whose files are not whole. Once there is room, --resume completes
+// the tree one uninterrupted batch leaves.
+TEST(FullDevice, ABatchThatFillsItsDeviceResumesOnceThereIsRoom) {
+  if (const std::string why = enter_own_mount_namespace(); !why.empty()) {
+    GTEST_SKIP() << "no mount namespace for a small device here (" << why << ")";
+  }
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  std::string list;
+  for (int i = 0; i < 16; ++i) list += i % 4 == 3 ? "12 6 12 6\n" : "16 8 208 82\n";
+  write_file(dir / "reactions.txt", list);
+  const std::vector<std::string> batch = {"--batch", "reactions.txt", "--jobs", "2", "--out"};
+  auto into = [&](const std::string& out, bool resume) {
+    std::vector<std::string> arguments = batch;
+    arguments.push_back(out);
+    if (resume) arguments.push_back("--resume");
+    return test_support::run_capture_program(dir.path(), "", arguments);
+  };
+  ASSERT_EQ(into("whole", false).status, 0);
+  const auto whole = tree(dir / "whole");
+
+  fs::create_directory(dir / "device");
+  SmallDevice device(dir / "device", size_of(whole) / 2);
+  ASSERT_EQ(device.error(), "");
+  const std::string out = "device/out";
+  const auto filled = into(out, false);
+  ASSERT_TRUE(filled.status == 1 || filled.status == 38) << filled.status << filled.errors;
+  EXPECT_NE(filled.errors.find("capture: severe (38): error during write, unit "),
+            std::string::npos)
+      << filled.errors;
+  if (filled.status == 38) {
+    // What ended the batch is the last line: the summary or its journal did not fit.
+    const std::string summary = (dir / out / "summary.csv").string();
+    EXPECT_TRUE(filled.errors.ends_with(summary + "\n") ||
+                filled.errors.ends_with(summary + ".journal\n"))
+        << filled.errors;
+  }
+  // Every reaction that the summary or the journal holds as done is whole.
+  for (const char* record : {"summary.csv", "summary.csv.journal"}) {
+    if (!fs::exists(dir / out / record)) continue;
+    for (const auto& [reaction, end] : row_ends(read_file(dir / out / record))) {
+      if (end.starts_with("error")) continue;
+      for (const auto& [name, content] : whole) {
+        if (!name.starts_with(reaction + "/")) continue;
+        EXPECT_EQ(read_file(dir / out / name), content) << record << " vouches for " << name;
+      }
+    }
+  }
+
+  ASSERT_TRUE(device.grow_to(4 * size_of(whole)));
+  const auto resumed = into(out, true);
+  EXPECT_EQ(resumed.status, 0);
+  EXPECT_EQ(resumed.errors, "");
+  EXPECT_TRUE(tree(dir / out) == whole) << "the resumed batch differs";
 }
 
 // Every mode's standard output, when it cannot be written, ends the run with 38 as a
