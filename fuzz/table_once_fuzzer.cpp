@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const int shape = data.ConsumeIntegralInRange(0, 3);
   std::array<double, 4> keys{};
   for (double& key : keys) key = data.ConsumeIntegralInRange(-1, 300) * (data.ConsumeBool() ? 1.0 : 0.5);
-  const std::string text =
-      fuzzing::table_text(shape, data.ConsumeRandomLengthString(max_block_size));
+  static std::string text;
+  fuzzing::table_text(shape, data.ConsumeRandomLengthString(max_block_size), text);
   const std::string path = fuzzing::scratch_directory() + "/WS4_Beta4.txt";
   fuzzing::write_whole_file(path, text);
 

@@ -19,6 +19,18 @@ capture::Reaction ask_for_reaction(textio::InputChannel& console_input,
   return {answer[0], answer[1], answer[2], answer[3]};
 }
 
+// A run from the moment its table and files are connected.
+ConsoleRunEnd run_connected(textio::InputChannel table_channel, ReactionChannels& channels,
+                            textio::InputChannel& console_input,
+                            textio::OutputChannel& console_output, unsigned threads) {
+  const capture::NuclideTable table = capture::detail::table_from_channel(std::move(table_channel));
+  const capture::Reaction reaction = ask_for_reaction(console_input, console_output);
+  ReactionRecords records(&console_output, channels);
+  const capture::End end = capture::compute(reaction, table, records, {threads});
+  channels.close();
+  return {end, records.warnings()};
+}
+
 }  // namespace
 
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
@@ -30,12 +42,22 @@ ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& co
                            ? textio::InputChannel::open_existing_file(table_unit, files.table)
                            : textio::InputChannel::open_file(table_unit, files.table);
   ReactionChannels channels(files.reaction, diagnostic_fd);
-  const capture::NuclideTable table = capture::detail::table_from_channel(std::move(table_channel));
-  const capture::Reaction reaction = ask_for_reaction(console_input, console_output);
-  ReactionRecords records(&console_output, channels);
-  const capture::End end = capture::compute(reaction, table, records, {threads});
-  channels.close();
-  return {end, records.warnings()};
+  return run_connected(std::move(table_channel), channels, console_input, console_output,
+                       threads);
+}
+
+ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int diagnostic_fd) {
+  auto table_channel =
+      textio::InputChannel::from_text(table_unit, textio::full_path(files.table), run.table);
+  ReactionChannels channels(files.reaction, run.files, run.capacity, diagnostic_fd);
+  auto console_input = textio::InputChannel::from_text(textio::console_input_unit, "/dev/stdin",
+                                                       run.answer, true);
+  auto console_output = textio::OutputChannel::in_memory(
+      textio::console_output_unit, "/dev/stdout", run.console, run.capacity, diagnostic_fd);
+  const ConsoleRunEnd end =
+      run_connected(std::move(table_channel), channels, console_input, console_output, 1);
+  console_output.close();
+  return end;
 }
 
 std::string warning_line(const capture::Warning& warning) {

@@ -1,7 +1,10 @@
 #pragma once
 // One run of the console program: from connecting its files to the closing report.
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/result.h"
@@ -36,6 +39,24 @@ struct ConsoleRunEnd {
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
                           textio::OutputChannel& console_output, unsigned threads = 0,
                           int diagnostic_fd = 2);
+
+// A console run held in memory, for checking whole runs by the thousand: the table and
+// the console's answer are text, and the console output and the four files are strings,
+// each file holding its earlier content before the run.
+struct MemoryRun {
+  std::string_view table;
+  std::string_view answer;
+  std::string console;
+  std::array<std::string, output_file_count> files;  // by row of output_files
+  // The most bytes each output takes; a write beyond it fails (38) like a full device.
+  std::size_t capacity = std::size_t{1} << 30;
+};
+
+// The run of run_console on `run`, on the calling thread alone, with `files` naming the
+// table and the files in diagnostics and warnings; every output and failure is the one
+// run_console gives for the same table, answer and earlier content. No directory is
+// locked; diagnostics 63 go to `diagnostic_fd`.
+ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int diagnostic_fd);
 
 // The standard-error line of a warning: "capture: warning: " and its message.
 std::string warning_line(const capture::Warning& warning);

@@ -24,12 +24,26 @@ textio::OutputChannel open_replacing(int unit, const std::string& name, int diag
                                           diagnostic_fd);
 }
 
+template <class Open>
+void ReactionChannels::connect(Open open) {
+  for (const FileId file : connection_order) {
+    channels_[static_cast<std::size_t>(file)].emplace(open(file));
+  }
+}
+
 ReactionChannels::ReactionChannels(const ReactionFileNames& names, int diagnostic_fd,
                                    OpenOutput open) {
-  for (const FileId file : connection_order) {
-    channels_[static_cast<std::size_t>(file)].emplace(
-        open(output_file(file).unit, names[file], diagnostic_fd));
-  }
+  connect([&](FileId file) { return open(output_file(file).unit, names[file], diagnostic_fd); });
+}
+
+ReactionChannels::ReactionChannels(const ReactionFileNames& names,
+                                   std::array<std::string, output_file_count>& contents,
+                                   std::size_t capacity, int diagnostic_fd) {
+  connect([&](FileId file) {
+    return textio::OutputChannel::in_memory(output_file(file).unit, textio::full_path(names[file]),
+                                            contents[static_cast<std::size_t>(file)], capacity,
+                                            diagnostic_fd);
+  });
 }
 
 ReactionChannels::~ReactionChannels() {

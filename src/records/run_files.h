@@ -55,6 +55,11 @@ class ReactionChannels {
  public:
   ReactionChannels(const ReactionFileNames& names, int diagnostic_fd,
                    OpenOutput open = open_in_place);
+  // Channels that keep their records in `contents` (by row of output_files, each at
+  // most `capacity` bytes) in place of the files of `names`, which diagnostics name.
+  ReactionChannels(const ReactionFileNames& names,
+                   std::array<std::string, output_file_count>& contents, std::size_t capacity,
+                   int diagnostic_fd);
   ~ReactionChannels();
   ReactionChannels(const ReactionChannels&) = delete;
   ReactionChannels& operator=(const ReactionChannels&) = delete;
@@ -69,6 +74,10 @@ class ReactionChannels {
   void close();
 
  private:
+  // Connects each file in connection_order to the channel `open(file)` gives.
+  template <class Open>
+  void connect(Open open);
+
   std::array<std::optional<textio::OutputChannel>, output_file_count> channels_;  // by row
 };
 

@@ -89,9 +89,17 @@ OutputChannel OutputChannel::console(int fd, std::string device, int diagnostic_
   return channel;
 }
 
+OutputChannel OutputChannel::in_memory(int unit, std::string name, std::string& content,
+                                      std::size_t capacity, int diagnostic_fd) {
+  OutputChannel channel(unit, std::move(name), FileDescriptor(), false, diagnostic_fd);
+  channel.memory_ = &content;
+  channel.memory_capacity_ = capacity;
+  return channel;
+}
+
 OutputChannel::~OutputChannel() {
-  if (file_.get() < 0) return;
-  if (!pending_.empty()) write_all(file_.get(), pending_);
+  if (file_.get() < 0 && memory_ == nullptr) return;
+  if (!pending_.empty()) write_out(pending_);
   if (temporary_.empty()) return;
   file_.close();
   if (replacement_ == Replacement::Always && replaces_earlier_file()) {
@@ -108,6 +116,13 @@ bool OutputChannel::replaces_earlier_file() const {
   return !truncate_pending_ || ::lstat(file_name_.c_str(), &earlier) != 0;
 }
 
+bool OutputChannel::write_out(std::string_view data) {
+  if (memory_ == nullptr) return write_all(file_.get(), data);
+  const std::size_t room = memory_capacity_ - std::min(memory_capacity_, memory_->size());
+  memory_->append(data.substr(0, room));
+  return data.size() <= room;
+}
+
 void OutputChannel::fail_write() const {
   throw IoFailure(Diagnostic::WriteError, unit_, file_name_);
 }
@@ -118,6 +133,7 @@ void OutputChannel::discard_earlier_content() {
       ::ftruncate(file_.get(), 0) != 0) {
     fail_write();
   }
+  if (truncate_pending_ && memory_ != nullptr) memory_->clear();
   truncate_pending_ = false;
 }
 
@@ -132,14 +148,15 @@ void OutputChannel::write_record(std::string_view characters) {
 
 void OutputChannel::flush() {
   if (pending_.empty()) return;
-  const bool written = write_all(file_.get(), pending_);
+  const bool written = write_out(pending_);
   pending_.clear();
   if (!written) fail_write();
 }
 
 void OutputChannel::close() {
-  if (file_.get() < 0) return;
+  if (file_.get() < 0 && memory_ == nullptr) return;
   flush();
+  if (memory_ != nullptr) return;
   // A durable replacement is on the disk before its name is, and its name before the
   // channel is done: a crash of the machine leaves the earlier file or this one whole.
   const bool durable = !temporary_.empty() && replacement_ == Replacement::Durable;

@@ -2,6 +2,7 @@
 // Sequential text output channels and the two ways of writing a record to them.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -43,6 +44,13 @@ class OutputChannel {
   // The console output; the descriptor is borrowed, and every record reaches it at once.
   static OutputChannel console(int fd = 1, std::string device = "/dev/stdout",
                                int diagnostic_fd = 2);
+  // Records kept in `content` in place of a file named `name`, so that a whole run can be
+  // checked without touching the disk: `content` is the file's earlier content, replaced
+  // by the first record as a file's is. It takes at most `capacity` bytes; a write beyond
+  // them puts what fits and fails (38), as a file that reaches its size limit does.
+  // `content` must outlive the channel.
+  static OutputChannel in_memory(int unit, std::string name, std::string& content,
+                                 std::size_t capacity, int diagnostic_fd = 2);
 
   OutputChannel(OutputChannel&&) noexcept = default;
   // No assignment: it would drop the records still pending in the assigned channel.
@@ -76,6 +84,8 @@ class OutputChannel {
   OutputChannel(int unit, std::string file_name, FileDescriptor file, bool flush_each_record,
                 int diagnostic_fd);
   [[noreturn]] void fail_write() const;
+  // Hands `data` to the file or the memory; false when not all of it was taken.
+  bool write_out(std::string_view data);
   // Whether a replacing channel's file takes the place of the one under its name.
   bool replaces_earlier_file() const;
 
@@ -87,6 +97,8 @@ class OutputChannel {
   bool truncate_pending_ = true;
   std::string temporary_;  // a replacing channel's file until it closes
   Replacement replacement_ = Replacement::Always;
+  std::string* memory_ = nullptr;  // an in-memory channel's content, in place of the file
+  std::size_t memory_capacity_ = 0;
   std::string pending_;  // records not yet handed to the system
   std::string scratch_;
 };
