@@ -478,49 +478,74 @@ TEST_F(BatchRun, FailsOnceWhenTheTableCannotBeLoaded) {
   }
 }
 
-// A table given as a named pipe or by process substitution is read once: the batch
-// computes with it as with the file, and stamps it with the digest sha256sum gives.
-TEST_F(BatchRun, ReadsATableFromAPipeOnceAndStampsItsBytes) {
-  write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
-  const std::vector<std::string> shard = {"--batch", "reactions.txt", "--shard", "1/2"};
-  auto out = [&](std::vector<std::string> more) {
-    std::vector<std::string> arguments = shard;
-    arguments.insert(arguments.end(), more.begin(), more.end());
+// The list and the table given as named pipes or by process substitution are each read
+// once: the batch computes as with the files, and stamps them with the digests that
+// sha256sum gives.
+TEST_F(BatchRun, ReadsItsInputsFromPipesOnceAndStampsTheirBytes) {
+  const std::string list = "16 8 208 82\n12 6 12 6\n";
+  write_file(dir / "reactions.txt", list);
+  const std::vector<std::string> shard = {"--shard", "1/2", "--out"};
+  auto with = [&](std::vector<std::string> arguments, const std::string& out) {
+    arguments.insert(arguments.end(), shard.begin(), shard.end());
+    arguments.push_back(out);
     return arguments;
   };
-  ASSERT_EQ(batch(out({"--out", "from_file"})).status, 0);
-  const auto from_file = tree(dir / "from_file");
+  ASSERT_EQ(batch(with({"--batch", "reactions.txt"}, "from_files")).status, 0);
+  const auto from_files = tree(dir / "from_files");
 
-  const std::string pipe = (dir / "table.pipe").string();
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::thread writer([&] { write_file(pipe, test_support::reference_table()); });
-  const auto piped = batch(out({"--out", "piped", "--table", "table.pipe"}));
-  writer.join();
+  // The list is opened first, then the table: each writer waits for its reader.
+  for (const char* pipe : {"list.pipe", "table.pipe"}) {
+    ASSERT_EQ(::mkfifo((dir / pipe).c_str(), 0600), 0);
+  }
+  std::thread list_writer([&] { write_file(dir / "list.pipe", list); });
+  std::thread table_writer([&] { write_file(dir / "table.pipe", test_support::reference_table()); });
+  const auto piped = batch(with({"--batch", "list.pipe", "--table", "table.pipe"}, "piped"));
+  list_writer.join();
+  table_writer.join();
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.errors, "");
-  EXPECT_TRUE(tree(dir / "piped") == from_file);
+  EXPECT_TRUE(tree(dir / "piped") == from_files);
 
   write_file(dir / "substitute.sh", "cd '" + dir.path().string() + "' && exec '" +
                                         CAPTURE_BINARY +
-                                        "' --batch reactions.txt --shard 1/2 --out substituted "
-                                        "--table <(cat WS4_Beta4.txt) 2>errors.txt\n");
+                                        "' --batch <(cat reactions.txt) --table <(cat "
+                                        "WS4_Beta4.txt) --shard 1/2 --out substituted "
+                                        "2>errors.txt\n");
   const int status = std::system(("bash '" + (dir / "substitute.sh").string() + "'").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read_file(dir / "errors.txt"), "");
-  EXPECT_TRUE(tree(dir / "substituted") == from_file);
+  EXPECT_TRUE(tree(dir / "substituted") == from_files);
 
-  // The stamp holds the table's digest as sha256sum prints it.
-  const std::string digest_command = "sha256sum '" + (dir / "WS4_Beta4.txt").string() + "'";
+  // The stamp holds the digests as sha256sum prints them.
+  const std::string digest_command = "cd '" + dir.path().string() +
+                                     "' && sha256sum reactions.txt WS4_Beta4.txt | cut -c1-64";
   const std::unique_ptr<FILE, int (*)(FILE*)> sha256sum(::popen(digest_command.c_str(), "r"),
                                                           &::pclose);
   ASSERT_TRUE(sha256sum);
-  char digest[65] = {};
-  ASSERT_EQ(std::fread(digest, 1, 64, sha256sum.get()), 64u);
-  const std::string summary = read_file(dir / "piped" / "summary-1-of-2.csv");
-  EXPECT_NE(summary.substr(0, summary.find('\r')).find(std::string(", table sha256 ") + digest),
-            std::string::npos)
-      << summary;
+  char digests[2][66] = {};
+  for (auto& digest : digests) ASSERT_EQ(std::fread(digest, 1, 65, sha256sum.get()), 65u);
+  const std::string stamp = "# capture shard 1 of 2, 2 reaction lines, reactions sha256 " +
+                            std::string(digests[0], 64) + ", table sha256 " +
+                            std::string(digests[1], 64) + "\r\n";
+  EXPECT_TRUE(read_file(dir / "piped" / "summary-1-of-2.csv").starts_with(stamp)) << stamp;
+}
+
+// A row of the journal vouches that its reaction's files are on the disk: while every
+// sync of the file system fails, the batch writes no row and puts no summary in place,
+// and ends with 38 naming the journal.
+TEST_F(BatchRun, VouchesForNoReactionWhoseFilesMayNotBeOnTheDisk) {
+  write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
+  ASSERT_EQ(::setenv("LD_PRELOAD", FAILING_SYNCFS_LIBRARY, 1), 0);
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
+  ::unsetenv("LD_PRELOAD");
+  EXPECT_EQ(run.status, 38);
+  EXPECT_EQ(run.errors, "capture: severe (38): error during write, unit 4, file " +
+                            (dir / "out" / "summary.csv.journal").string() + "\n");
+  EXPECT_FALSE(fs::exists(dir / "out" / "summary.csv"));
+  const std::string journal = read_file(dir / "out" / "summary.csv.journal");
+  EXPECT_TRUE(journal.starts_with("# capture shard 1 of 1, 2 reaction lines"));
+  EXPECT_EQ(record_count(journal), 1u) << "no row after the stamp";
 }
 
 TEST_F(BatchRun, ReportsAMissingInputFileWithoutCreatingIt) {

@@ -2,9 +2,11 @@
 // killed and resumed, keeping fewer files, and showing their progress on a terminal:
 // each held against one uninterrupted batch of the same list, byte for byte.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -309,6 +311,48 @@ TEST_F(ScaledBatch, KeepsTheChosenFilesOrNoneWithTheSameSummary) {
   // --resume with more files than were kept computes the reactions again.
   EXPECT_EQ(capture({"--batch", "reactions.txt", "--out", "lean", "--resume"}).status, 1);
   EXPECT_TRUE(tree(dir / "lean") == full);
+}
+
+// What a batch holds of its list does not grow with it: the shard 1/1000 of a list of a
+// million lines, every 7th of them no reaction, stays under 64 MB; the whole list held at
+// once took 317 MB, 481 MB with such lines. An instrumented build (AddressSanitizer) holds far more of its own.
+TEST_F(ScaledBatch, RunsAShardOfAMillionLinesInBoundedMemory) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the resident memory of an instrumented build is not the program's";
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the resident memory of an instrumented build is not the program's";
+#endif
+  const char* const projectiles[] = {"12 6", "16 8", "40 18", "48 20", "64 28"};
+  const char* const targets[] = {"144 62", "208 82", "238 92", "248 96"};
+  std::string list;
+  constexpr std::size_t lines = 1000000;
+  for (std::size_t i = 0; i < lines; ++i) {
+    if (i % 7 == 6) {
+      list += "16 8 x 82\n";
+    } else {
+      list += std::string(projectiles[(i / 7) % 5]) + " " + targets[(i / 35) % 4] + "\n";
+    }
+  }
+  write_file(dir / "reactions.txt", list);
+  list.clear();
+  list.shrink_to_fit();
+
+  const textio::FileDescriptor errors(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  const pid_t child = start_capture(dir.path(),
+                                    {"--batch", "reactions.txt", "--shard", "1/1000",
+                                     "--summary-only", "--out", "out"},
+                                    errors.get());
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // the lines that hold no reaction
+  EXPECT_EQ(record_count(read_file(dir / "out" / "summary-1-of-1000.csv")), 2u + lines / 1000);
+  const long peak_kilobytes = usage.ru_maxrss;
+  EXPECT_LT(peak_kilobytes, 64 * 1024);
 }
 
 TEST_F(ScaledBatch, ShowsProgressOnATerminalOnly) {

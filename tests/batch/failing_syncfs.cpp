@@ -1,0 +1,9 @@
+// Preloaded into a batch, a syncfs(2) that always fails, as a device that cannot write
+// back its data: the batch must then vouch for no reaction.
+
+#include <cerrno>
+
+extern "C" int syncfs(int) {
+  errno = EIO;
+  return -1;
+}
