@@ -36,11 +36,6 @@ void write_reaction_record(textio::OutputChannel& channel, const capture::Reacti
                                     nuclide::element_symbol(reaction.Z2), "                "});
 }
 
-void write_rendered(textio::OutputChannel& channel, const textio::RenderedRecord& record) {
-  channel.write_record(record.characters);
-  if (!record.all_fit) channel.report_conversion_error();
-}
-
 void write_barrier_summary(textio::OutputChannel& channel, const capture::Barrier& b) {
   textio::write_fixed_fields(channel, barrier_summary, b.Bm, b.RB, b.hw, b.W1, b.Bcap);
 }
@@ -94,6 +89,11 @@ void ReactionRecords::energy(const capture::EnergyPoint& point) {
 
 void ReactionRecords::prepare_energy(const capture::EnergyPoint& point,
                                      std::string& prepared) const {
+  // Room for every record at once, each with its end.
+  const std::size_t end_size = textio::record_end.size();
+  prepared.reserve(static_cast<std::size_t>(point.wave_count) *
+                       (textio::record_width(transmission_row) + end_size) +
+                   textio::record_width(sigma_row) + end_size);
   textio::RecordText text(prepared);
   // The energy's columns are rendered once and copied into each of its rows.
   constexpr std::size_t energy_width = textio::record_width(energy_columns);
@@ -120,11 +120,9 @@ void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
     first_energy_ = false;
   }
   textio::RecordTextReader records(prepared);
-  const std::size_t width = textio::record_width(transmission_row);
-  for (int L = 0; L < point.wave_count; ++L) {
-    write_rendered(channels_[FileId::transmission], records.next(width));
-  }
-  write_rendered(channels_[FileId::sigma], records.next(textio::record_width(sigma_row)));
+  records.write_to(channels_[FileId::transmission], textio::record_width(transmission_row),
+                   static_cast<std::size_t>(point.wave_count));
+  records.write_to(channels_[FileId::sigma], textio::record_width(sigma_row), 1);
 }
 
 void ReactionRecords::finished(const capture::Barrier& b) {

@@ -19,7 +19,6 @@ constexpr std::size_t flush_threshold = std::size_t{1} << 16;
 // first record: a buffer grown by copies would touch twice the memory, and fresh pages
 // cost more than the copying itself. Pages of it that no record reaches are never touched.
 constexpr std::size_t pending_room = flush_threshold + 4096;
-constexpr std::string_view record_end = "\r\n";
 
 bool is_regular_file(int fd) {
   struct stat status;
@@ -144,6 +143,27 @@ void OutputChannel::write_record(std::string_view characters) {
   pending_ += characters;
   pending_ += record_end;
   if (flush_each_record_ || pending_.size() >= flush_threshold) flush();
+}
+
+void OutputChannel::write_records(std::string_view records, std::size_t record_size) {
+  if (flush_each_record_) {
+    for (; !records.empty(); records.remove_prefix(record_size)) {
+      write_record(records.substr(0, record_size - record_end.size()));
+    }
+    return;
+  }
+  if (!records.empty() && truncate_pending_) discard_earlier_content();
+  if (pending_.capacity() < pending_room) pending_.reserve(pending_room);
+  while (!records.empty()) {
+    // write_record hands the records over once one of them takes the buffer to the
+    // threshold: as many records go in at once.
+    const std::size_t room = flush_threshold - std::min(flush_threshold, pending_.size());
+    const std::size_t count = std::max<std::size_t>(1, (room + record_size - 1) / record_size);
+    const std::string_view taken = records.substr(0, count * record_size);
+    pending_ += taken;
+    records.remove_prefix(taken.size());
+    if (pending_.size() >= flush_threshold) flush();
+  }
 }
 
 void OutputChannel::flush() {

@@ -18,6 +18,9 @@
 
 namespace textio {
 
+// The end of every record in a file or on the console.
+inline constexpr std::string_view record_end = "\r\n";
+
 inline constexpr int console_output_unit = -1;
 
 class OutputChannel {
@@ -68,6 +71,10 @@ class OutputChannel {
 
   // Writes one record: its characters, then CR LF. A failure ends the run (38).
   void write_record(std::string_view characters);
+  // Writes whole records at once: `records` holds records of `record_size` bytes, each
+  // ending with record_end. Everything happens as if each were given to write_record,
+  // the hand-overs to the system included.
+  void write_records(std::string_view records, std::size_t record_size);
   // Writes an output conversion diagnostic (63) naming this channel; the run goes on.
   void report_conversion_error() const;
   // Hands every record written so far to the operating system, so that a later failure

@@ -324,3 +324,56 @@ TEST_F(OutputFiles, ReadOnlyFileGives9) {
 }
 
 }  // namespace
+
+// Records handed over as a block reach the file in the same pieces as one by one: the
+// same bytes are handed over after the same records, and with room for only part of
+// them both fail alike.
+TEST(RecordBlocks, AreHandedOverAsRecordByRecord) {
+  constexpr std::size_t record_size = 34;
+  std::string block;
+  for (int i = 0; i < 5000; ++i) {
+    std::string record = std::to_string(i);
+    record.resize(record_size - textio::record_end.size(), '.');
+    block += record;
+    block += textio::record_end;
+  }
+  // What has reached the memory before the channel closes, and after; whether it failed.
+  struct Outcome {
+    std::string handed_over;
+    std::string closed;
+    bool failed = false;
+    bool operator==(const Outcome&) const = default;
+  };
+  const auto write = [&](std::size_t records, std::size_t capacity, bool as_block) {
+    Outcome outcome;
+    std::string content = "earlier content";
+    try {
+      OutputChannel channel = OutputChannel::in_memory(11, "T.dat", content, capacity);
+      const std::string_view written = std::string_view(block).substr(0, records * record_size);
+      if (as_block) {
+        channel.write_records(written, record_size);
+      } else {
+        for (std::size_t start = 0; start < written.size(); start += record_size) {
+          channel.write_record(written.substr(start, record_size - textio::record_end.size()));
+        }
+      }
+      outcome.handed_over = content;
+      channel.close();
+    } catch (const IoFailure& failure) {
+      outcome.failed = failure.number() == 38;
+    }
+    outcome.closed = content;
+    return outcome;
+  };
+  // Records: none, one, just short of the buffer's threshold, reaching it, several times it.
+  for (const std::size_t records : {0, 1, 1927, 1928, 5000}) {
+    // Room for nothing, part of the first hand-over, several hand-overs, everything.
+    for (const std::size_t capacity : {std::size_t{0}, std::size_t{40000}, std::size_t{150001},
+                                       block.size()}) {
+      const Outcome one_by_one = write(records, capacity, false);
+      const Outcome as_block = write(records, capacity, true);
+      EXPECT_TRUE(as_block == one_by_one) << records << " records, room for " << capacity;
+      EXPECT_EQ(as_block.failed, capacity < records * record_size);
+    }
+  }
+}
