@@ -518,7 +518,8 @@ TEST_F(BatchRun, ReadsItsInputsFromPipesOnceAndStampsTheirBytes) {
     ASSERT_EQ(::mkfifo((dir / pipe).c_str(), 0600), 0);
   }
   std::thread list_writer([&] { write_file(dir / "list.pipe", list); });
-  std::thread table_writer([&] { write_file(dir / "table.pipe", test_support::reference_table()); });
+  std::thread table_writer(
+      [&] { write_file(dir / "table.pipe", test_support::reference_table()); });
   const auto piped = batch(with({"--batch", "list.pipe", "--table", "table.pipe"}, "piped"));
   list_writer.join();
   table_writer.join();
