@@ -1,8 +1,9 @@
 // The batch mode's throughput: a batch of 200 ordinary reactions, twenty projectiles from
 // carbon to krypton on ten targets from calcium to californium, computed as
-// `capture --batch` computes it, on one thread and on one per core. Registered with the
-// other benchmarks of capture_bench; its figures are the counters reactions_per_second
-// and reactions_per_cpu_second (the CPU time of every thread of the process).
+// `capture --batch` computes it into a fresh output tree, on one thread and on one per
+// core. Registered with the other benchmarks of capture_bench; its figures are the
+// counters reactions_per_second and reactions_per_cpu_second (the CPU time of every
+// thread of the process).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -67,6 +68,11 @@ void batch_of_200_reactions(benchmark::State& state) {
   options.jobs = static_cast<unsigned>(state.range(0));
   double cpu_seconds = 0.0;
   for (auto _ : state) {
+    // Each batch into a fresh tree, as a scan writes: the tree of the repetition before
+    // goes first, outside the figures.
+    state.PauseTiming();
+    std::filesystem::remove_all(options.out);
+    state.ResumeTiming();
     const double start = process_cpu_seconds();
     if (batch::run_batch(options) != 0) {
       state.SkipWithError("a reaction of the batch ended with a diagnostic");

@@ -221,27 +221,13 @@ void register_reaction(const Workspace& workspace, const NamedReaction& named,
       ->UseRealTime();
 }
 
-// The median wall time and peak memory of several runs of the program.
 std::string answer_of(const capture::Reaction& reaction) {
   return std::to_string(reaction.A1) + " " + std::to_string(reaction.Z1) + " " +
          std::to_string(reaction.A2) + " " + std::to_string(reaction.Z2);
 }
 
-ProcessRun median_process_run(const Options& options, const Workspace& workspace,
-                              const capture::Reaction& reaction) {
-  const std::string answer = answer_of(reaction);
-  constexpr std::size_t runs = 9;
-  std::vector<double> seconds;
-  std::vector<std::int64_t> peaks;
-  for (std::size_t run = 0; run < runs; ++run) {
-    const ProcessRun measured = run_program(options.capture, workspace.directory(), answer);
-    seconds.push_back(measured.seconds);
-    peaks.push_back(measured.peak_resident_kib);
-  }
-  std::nth_element(seconds.begin(), seconds.begin() + runs / 2, seconds.end());
-  std::nth_element(peaks.begin(), peaks.begin() + runs / 2, peaks.end());
-  return {seconds[runs / 2], peaks[runs / 2]};
-}
+// Runs of the program as a process, for each figure of a whole process.
+constexpr int process_runs = 21;
 
 }  // namespace
 
@@ -258,6 +244,9 @@ int main(int argc, char** argv) {
   try {
     const Workspace workspace(options.table, MAKE_NUCLIDE_TABLE, REFERENCE_TABLE);
     const unsigned default_threads = parallel::default_thread_count();
+    // What any run of the program costs: `capture --version` starts and ends the process.
+    const ProcessFigures start_up =
+        measure_program(options.capture, {"--version"}, workspace.directory(), "", process_runs);
     const std::vector<NamedReaction> reactions{{"16O+208Pb", {16, 8, 208, 82}},
                                                {"48Ca+248Cm", {48, 20, 248, 96}},
                                                {"238U+238U", {238, 92, 238, 92}}};
@@ -267,7 +256,8 @@ int main(int argc, char** argv) {
       phased_run(workspace, reactions[i].reaction, 1, barriers[i]);
       figures.push_back(
           {reactions[i], count_loop_nest_work(barriers[i]),
-           median_process_run(options, workspace, reactions[i].reaction),
+           measure_program(options.capture, {}, workspace.directory(),
+                           answer_of(reactions[i].reaction), process_runs),
            count_instructions(options.capture, workspace, answer_of(reactions[i].reaction))});
     }
 
@@ -281,7 +271,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(
         std::cout, reporter,
-        {machine_description(), workspace.table_origin(), workspace.table_bytes(), default_threads},
+        {machine_description(), workspace.table_origin(), workspace.table_bytes(), default_threads,
+         start_up},
         figures);
   } catch (const std::exception& failure) {
     std::cerr << "capture_bench: " << failure.what() << '\n';

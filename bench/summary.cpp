@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "benchmark_names.h"
 
@@ -15,6 +16,9 @@ constexpr double loop_nest_target = 1.3;     // loop nest time per exponential f
 constexpr double table_pass_target = 400.0;  // MB/s
 constexpr double peak_memory_target = 16.0;  // MiB
 constexpr double batch_target = 400.0;       // ordinary reactions per CPU-second
+// Whole processes, least wall time in ms.
+constexpr std::pair<const char*, double> process_targets[] = {{"16O+208Pb", 9.0},
+                                                              {"238U+238U", 36.0}};
 
 std::string formatted(const char* format, double value) {
   char text[64];
@@ -53,6 +57,57 @@ std::optional<double> counter(const std::optional<Median>& median, const std::st
   return found->second;
 }
 
+// The whole process of each run beside `capture --version`, whose start and end every
+// run pays: the wall time (median and least), its CPU time and the pages it touched.
+void print_process_figures(std::ostream& out, const ProcessFigures& start_up,
+                           const std::vector<ReactionFigures>& reactions) {
+  const double floor = start_up.least_seconds;
+  const struct {
+    const char* label;
+    std::function<std::string(const ProcessFigures&)> value;
+  } rows[] = {
+      {"  wall time, median (ms)",
+       [](const ProcessFigures& p) { return formatted("%.2f", p.median.seconds * 1e3); }},
+      {"  wall time, least (ms)",
+       [](const ProcessFigures& p) { return formatted("%.2f", p.least_seconds * 1e3); }},
+      {"  least / least of --version",
+       [&](const ProcessFigures& p) { return formatted("%.1f", p.least_seconds / floor); }},
+      {"  CPU time, user + system (ms)",
+       [](const ProcessFigures& p) { return formatted("%.2f", p.median.cpu_seconds * 1e3); }},
+      {"  page faults",
+       [](const ProcessFigures& p) {
+         return formatted("%.0f", static_cast<double>(p.median.minor_faults));
+       }},
+  };
+  out << "whole process (medians of the runs, but the least wall time):\n";
+  char text[64];
+  std::snprintf(text, sizeof text, "%-40s%16s", "", "--version");
+  out << text;
+  for (const ReactionFigures& reaction : reactions) {
+    std::snprintf(text, sizeof text, "%16s", reaction.reaction.name.c_str());
+    out << text;
+  }
+  out << '\n';
+  for (const auto& row : rows) {
+    std::snprintf(text, sizeof text, "%-40s%16s", row.label, row.value(start_up).c_str());
+    out << text;
+    for (const ReactionFigures& reaction : reactions) {
+      std::snprintf(text, sizeof text, "%16s", row.value(reaction.process).c_str());
+      out << text;
+    }
+    out << '\n';
+  }
+  // The targets of a whole process, least wall time.
+  for (const auto& [name, target] : process_targets) {
+    for (const ReactionFigures& reaction : reactions) {
+      if (reaction.reaction.name != name) continue;
+      const double ms = reaction.process.least_seconds * 1e3;
+      out << "  " << name << " whole process: " << formatted("%.2f", ms) << " ms (target <= "
+          << formatted("%.0f", target) << ")" << (ms <= target ? "" : "  MISSED") << '\n';
+    }
+  }
+}
+
 }  // namespace
 
 void print_summary(std::ostream& out, const SummaryReporter& medians, const SummaryContext& context,
@@ -80,10 +135,7 @@ void print_summary(std::ostream& out, const SummaryReporter& medians, const Summ
   print_row(out, "whole run, in process (ms)", reactions, [&](const ReactionFigures& r) {
     return milliseconds(medians.median(names::whole_run(r.reaction.name)));
   });
-  print_row(out, "whole run as a process, its start too (ms)", reactions,
-            [](const ReactionFigures& r) {
-              return std::optional(formatted("%.2f", r.process.seconds * 1e3));
-            });
+  print_process_figures(out, context.start_up, reactions);
 
   const struct {
     const char* label;
@@ -187,7 +239,7 @@ void print_summary(std::ostream& out, const SummaryReporter& medians, const Summ
   }
   print_row(
       out, "peak resident memory (MiB, target < 16)", reactions, [](const ReactionFigures& r) {
-        const double mib = static_cast<double>(r.process.peak_resident_kib) / 1024;
+        const double mib = static_cast<double>(r.process.median.peak_resident_kib) / 1024;
         return std::optional(formatted("%.1f", mib) + (mib < peak_memory_target ? "" : " MISSED"));
       });
 }

@@ -17,7 +17,7 @@ namespace bench {
 struct ReactionFigures {
   NamedReaction reaction;
   LoopNestWork work;
-  ProcessRun process;                             // medians of several runs of the program
+  ProcessFigures process;                         // several runs of the program
   std::optional<InstructionCounts> instructions;  // where valgrind is installed
 };
 
@@ -26,6 +26,7 @@ struct SummaryContext {
   std::string table_origin;
   std::uintmax_t table_bytes = 0;
   unsigned default_threads = 1;
+  ProcessFigures start_up;  // `capture --version`: the floor of every run
 };
 
 void print_summary(std::ostream& out, const SummaryReporter& medians, const SummaryContext& context,

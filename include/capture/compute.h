@@ -13,7 +13,8 @@
 namespace capture {
 
 struct ComputeOptions {
-  // Threads computing the energies of the excitation function; 0 means one per core.
+  // Threads computing the energies of the excitation function; 0 means one per core,
+  // the others started only once the run proves long enough to gain from them.
   // The results do not depend on it.
   unsigned threads = 0;
 };

@@ -1,11 +1,10 @@
 #pragma once
 // SHA-256 digests, to tell one reactions list or table from another.
 
-#include <memory>
+#include <nettle/sha2.h>
+
 #include <string>
 #include <string_view>
-
-struct evp_md_ctx_st;
 
 namespace batch {
 
@@ -17,10 +16,7 @@ class Sha256 {
   std::string hex_digest();
 
  private:
-  struct ContextFree {
-    void operator()(evp_md_ctx_st* context) const;
-  };
-  std::unique_ptr<evp_md_ctx_st, ContextFree> context_;
+  sha256_ctx context_;
 };
 
 }  // namespace batch

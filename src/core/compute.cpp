@@ -1,5 +1,6 @@
 #include "capture/compute.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,11 @@ namespace {
 
 // Energies computed ahead of the one handed over, at most.
 constexpr std::int64_t energies_in_flight = 64;
+// With the default thread count, helper threads start only once the energies computed so
+// far say that the rest would take this long on one thread: a thread's start and the
+// memory it touches cost a few tenths of a millisecond, more than they save on a short
+// run.
+constexpr std::chrono::nanoseconds rest_worth_helpers = std::chrono::milliseconds(5);
 
 // An energy as the computing thread leaves it: the point, and what the sink prepared.
 struct ComputedEnergy {
@@ -121,6 +127,7 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
   }
 
   const unsigned threads = options.threads > 0 ? options.threads : parallel::default_thread_count();
+  const auto helpers_wait_for = options.threads > 0 ? std::chrono::nanoseconds{0} : rest_worth_helpers;
   parallel::run_in_order(
       grid.count, threads, energies_in_flight,
       [&](std::int64_t k) {
@@ -132,7 +139,8 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
       [&](std::int64_t, const ComputedEnergy& computed) {
         warnings.energy(computed.point);
         sink.prepared_energy(computed.point, computed.prepared);
-      });
+      },
+      parallel::HelpersOnceRestTakes(grid.count, helpers_wait_for));
   sink.finished(barrier);
   give_warnings(warnings, End::Complete, barrier, sink);
   return End::Complete;

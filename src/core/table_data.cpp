@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "capture/error.h"
 #include "nuclide/nuclide_table.h"
@@ -19,6 +20,13 @@ namespace {
 const double unassigned = std::numeric_limits<double>::signaling_NaN();
 
 constexpr std::size_t usual_record_count = 16384;
+static_assert(usual_record_count * sizeof(TableRead) + sizeof(nuclide::NuclideGrid) +
+                      sizeof(nuclide::NeighbourDifferenceGrid) <=
+                  HugePageBlock::size,
+              "a usual table and its grids fit in one block");
+// The grids are left in the block, never destroyed.
+static_assert(std::is_trivially_destructible_v<nuclide::NuclideGrid> &&
+              std::is_trivially_destructible_v<nuclide::NeighbourDifferenceGrid>);
 
 bool is_unassigned(double value) {
   return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(unassigned);
@@ -88,10 +96,13 @@ void apply(const TableRead& read, nuclide::NuclideRecord& holder) {
 }  // namespace
 
 TableData::TableData(textio::InputChannel table)
-    : name_(table.file_name()), differences_(std::make_unique<nuclide::NeighbourDifferenceGrid>()) {
+    : name_(table.file_name()) {
   // Room for a whole table of the usual size at once: growing by copies would touch
-  // twice the memory, and fresh pages cost more than the reading itself.
+  // twice the memory, and fresh pages cost more than the reading itself. The records and
+  // both grids fit in memory_.
   reads_.reserve(usual_record_count);
+  std::pmr::polymorphic_allocator<> allocator(&memory_);
+  differences_ = allocator.new_object<nuclide::NeighbourDifferenceGrid>();
   for (;;) {
     bool at_end = false;
     try {
@@ -104,7 +115,7 @@ TableData::TableData(textio::InputChannel table)
     }
   }
   const std::uint64_t last_line = table.line();
-  const auto grid = std::make_unique<nuclide::NuclideGrid>();
+  nuclide::NuclideGrid* const grid = allocator.new_object<nuclide::NuclideGrid>();
   for (std::size_t i = 0; i < nuclide::loaded_record_count; ++i) {
     if (i == reads_.size()) std::rethrow_exception(failure_);
     apply(reads_[i], loaded_holder_);

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/huge_page_block.h"
 #include "nuclide/nuclide_grid.h"
 #include "nuclide/nuclide_record.h"
 #include "textio/input_channel.h"
@@ -53,14 +55,16 @@ class TableData {
   }
 
  private:
+  // The records and the grids, filled once: one huge page where the system has them.
+  HugePageBlock memory_;
   std::string name_;
-  std::vector<TableRead> reads_;
+  std::pmr::vector<TableRead> reads_{&memory_};
   // What ended the reads: the end of the table, or `failure_` of the read behind them.
   bool at_end_of_file_ = false;
   std::exception_ptr failure_;
   nuclide::NuclideRecord loaded_holder_;
   std::set<std::pair<double, double>> liquid_drop_extensions_;
-  std::unique_ptr<nuclide::NeighbourDifferenceGrid> differences_;
+  nuclide::NeighbourDifferenceGrid* differences_;  // in memory_
 };
 
 }  // namespace capture::detail

@@ -95,12 +95,10 @@ constexpr DoubleDouble exp_series(DoubleDouble y) {
 inline constexpr int step_bits = 7;
 inline constexpr int steps_per_octave = 1 << step_bits;
 
-// 2^(i / 128) as hi + lo, and hi split in halves.
+// 2^(i / 128) as hi + lo.
 struct PowerTable {
   double hi[steps_per_octave];
   double lo[steps_per_octave];
-  double hi_high[steps_per_octave];
-  double hi_low[steps_per_octave];
 };
 
 constexpr PowerTable make_power_table() {
@@ -110,8 +108,6 @@ constexpr PowerTable make_power_table() {
         exp_series(divide(multiply(ln2, {static_cast<double>(i), 0.0}), steps_per_octave));
     table.hi[i] = power.hi;
     table.lo[i] = power.lo;
-    table.hi_high[i] = split(power.hi).hi;
-    table.hi_low[i] = split(power.hi).lo;
   }
   return table;
 }
@@ -164,6 +160,15 @@ inline constexpr std::int64_t magnitude_field = std::numeric_limits<std::int64_t
   return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(x) & exponential_detail::magnitude_field);
 }
 
+// a b - p exactly, for p the rounded product of a and b of normal numbers: the product's
+// rounding error, which is a double. One fused operation a lane on the instructions the
+// sums run on; elsewhere the library's fma, with the same bits.
+[[gnu::always_inline]] inline Lanes product_error(const Lanes& a, const Lanes& b, const Lanes& p) {
+  Lanes error;
+  for (int lane = 0; lane < lane_count; ++lane) error[lane] = std::fma(a[lane], b[lane], -p[lane]);
+  return error;
+}
+
 // hi + lo = exp(x) to 2^-68 for precise_lowest_exponent <= x <= precise_highest_exponent,
 // |lo| at most half a unit of hi.
 [[gnu::always_inline]] inline void precise_exponential(const Lanes& x, Lanes& hi, Lanes& lo) {
@@ -183,25 +188,16 @@ inline constexpr std::int64_t magnitude_field = std::numeric_limits<std::int64_t
   const LaneBits octave = k >> step_bits;
   Lanes p_hi;
   Lanes p_lo;
-  Lanes p_hi_high;
-  Lanes p_hi_low;
   for (int lane = 0; lane < lane_count; ++lane) {
     p_hi[lane] = power_table.hi[i[lane]];
     p_lo[lane] = power_table.lo[i[lane]];
-    p_hi_high[lane] = power_table.hi_high[i[lane]];
-    p_hi_low[lane] = power_table.hi_low[i[lane]];
   }
 
   // (p_hi + p_lo) exp(r + r_lo) = p_hi + p_hi r + small, with p_hi r formed exactly as
   // product + product_error; what is rounded away lies below 2^-69 of the result.
   const Lanes q = (r * r) * (c2 + r * (c3 + r * (c4 + r * (c5 + r * c6))));
-  const Lanes t = splitter * r;
-  const Lanes r_high = t - (t - r);
-  const Lanes r_low = r - r_high;
   const Lanes product = p_hi * r;
-  const Lanes product_error =
-      ((p_hi_high * r_high - product) + p_hi_high * r_low + p_hi_low * r_high) + p_hi_low * r_low;
-  const Lanes small = (p_hi * (q + r_lo) + p_lo * ((1.0 + r) + q)) + product_error;
+  const Lanes small = (p_hi * (q + r_lo) + p_lo * ((1.0 + r) + q)) + product_error(p_hi, r, product);
   const Lanes s1 = p_hi + product;
   const Lanes t1 = product - (s1 - p_hi);  // exact: |product| < p_hi
   const Lanes tail = t1 + small;

@@ -9,15 +9,6 @@
 
 namespace cross_section {
 
-void make_stepped_origin(const Lanes& x0, SteppedOrigin& origin) {
-  const Lanes top = Lanes{} + precise_highest_exponent;
-  origin.x = x0;
-  precise_exponential(x0 > top ? top : x0, origin.hi, origin.lo);
-  const Lanes t = exponential_detail::splitter * origin.hi;
-  origin.hi_high = t - (t - origin.hi);
-  origin.hi_low = origin.hi - origin.hi_high;
-}
-
 SteppedExponentials::SteppedExponentials(double step, int count) {
   using namespace exponential_detail;
   if (!(std::isfinite(step) && step > 0)) return;
@@ -43,8 +34,6 @@ SteppedExponentials::SteppedExponentials(double step, int count) {
       const DoubleDouble power = two_sum(hi[lane], hi[lane] * jump_lo_[j] + lo[lane]);
       power_hi_[j] = power.hi;
       power_lo_[j] = power.lo;
-      power_hi_high_[j] = split(power.hi).hi;
-      power_hi_low_[j] = split(power.hi).lo;
     }
   }
 }

@@ -16,13 +16,11 @@ struct SteppedOrigin {
   Lanes x;
   Lanes hi;
   Lanes lo;
-  Lanes hi_high;  // hi split in halves
-  Lanes hi_low;
 };
 
 // x_0 >= precise_lowest_exponent in every lane; lanes beyond precise_highest_exponent get
-// an unspecified origin.
-void make_stepped_origin(const Lanes& x0, SteppedOrigin& origin);
+// an unspecified origin. Inlined where the sums run, on their instructions.
+[[gnu::always_inline]] inline void make_stepped_origin(const Lanes& x0, SteppedOrigin& origin);
 
 class SteppedExponentials {
  public:
@@ -44,19 +42,22 @@ class SteppedExponentials {
   static constexpr double rho_limit = 0x1p-33;  // exp(rho) = 1 + rho to 2^-67
 
   int reach_ = 0;
-  // j d as jump_hi + jump_lo, exactly; exp(j d) as power_hi + power_lo to 2^-68, power_hi
-  // split in halves.
+  // j d as jump_hi + jump_lo, exactly; exp(j d) as power_hi + power_lo to 2^-68.
   std::array<double, max_offsets> jump_hi_{};
   std::array<double, max_offsets> jump_lo_{};
   std::array<double, max_offsets> power_hi_{};
   std::array<double, max_offsets> power_lo_{};
-  std::array<double, max_offsets> power_hi_high_{};
-  std::array<double, max_offsets> power_hi_low_{};
 };
 
 // Lanes given by value: see the calling convention in exponential_lanes.h.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+void make_stepped_origin(const Lanes& x0, SteppedOrigin& origin) {
+  const Lanes top = Lanes{} + precise_highest_exponent;
+  origin.x = x0;
+  precise_exponential(x0 > top ? top : x0, origin.hi, origin.lo);
+}
+
 void SteppedExponentials::exponential(const SteppedOrigin& origin, const Lanes& x, int offset,
                                       Lanes& e, LaneBits& unsure) const {
   const auto j = static_cast<std::size_t>(offset);
@@ -67,12 +68,10 @@ void SteppedExponentials::exponential(const SteppedOrigin& origin, const Lanes& 
   const Lanes sigma_lo = (x - (sigma - bb)) + (-origin.x - bb);
   const Lanes rho = (sigma - jump_hi_[j]) + (sigma_lo - jump_lo_[j]);
   // exp(x_0) exp(j d) = product + product_error + cross, the first two exactly.
-  const Lanes product = origin.hi * power_hi_[j];
-  const Lanes product_error = ((origin.hi_high * power_hi_high_[j] - product) +
-                               origin.hi_high * power_hi_low_[j] + origin.hi_low * power_hi_high_[j]) +
-                              origin.hi_low * power_hi_low_[j];
-  const Lanes cross = origin.hi * power_lo_[j] + origin.lo * power_hi_[j];
-  const Lanes tail = (product_error + cross) + product * rho;
+  const Lanes power_hi = Lanes{} + power_hi_[j];
+  const Lanes product = origin.hi * power_hi;
+  const Lanes cross = origin.hi * power_lo_[j] + origin.lo * power_hi;
+  const Lanes tail = (product_error(origin.hi, power_hi, product) + cross) + product * rho;
   e = product + tail;
   const Lanes e_lo = tail - (e - product);  // exact: |tail| < 2^-32 product
   unsure = rounding_unsure(e, e_lo) | (magnitude(rho) > rho_limit);

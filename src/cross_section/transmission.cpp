@@ -51,11 +51,12 @@ std::atomic<LaneInstructions> chosen_instructions{LaneInstructions::best};
 
 void use_lane_instructions(LaneInstructions instructions) { chosen_instructions = instructions; }
 
-// Whether the processor has AVX2: only an x86-64 one can.
+// Whether the processor has AVX2 and the fused multiply-add that comes with it: only an
+// x86-64 one can.
 bool machine_has_avx2() {
 #if defined(__x86_64__)
   __builtin_cpu_init();  // in case this runs before the program's own initialisation
-  return __builtin_cpu_supports("avx2") != 0;
+  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
 #else
   return false;
 #endif
@@ -209,28 +210,28 @@ double CaptureCalculation::full_sum(const EnergyPoints& points, double Erot) con
       const std::size_t j = block + static_cast<std::size_t>(n);
       const LaneBits saturated = x[n] < low;
       const LaneBits closed = x[n] > high;
-      // A point whose exponential is e adds less than unchanging_bound_ 2^-54 / e, and
-      // every later point less still. Once that is below 2^-54 |T|, less than half a unit
-      // in T's last place, each addition rounds back to T: the rest of the sum is T
-      // itself. The terms share one sign, so |T| only grows. A lane past its open points
-      // adds exact zeros.
-      const LaneBits settled = closed | (~saturated & (magnitude(T) * e[n] > unchanging_bound_));
-      if (every_lane(settled)) {
-        sums = T;
-        return;
-      }
       const Lanes t = saturated ? ones : closed ? zeros : 1 / (e[n] + 1);
       T = T + (D_[j] * t) * dB_;
       if (end_point_[j]) T = T - ((0.5 * D_[j]) * t) * dB_;
     }
+    // A point whose exponential is e adds less than unchanging_bound_ 2^-54 / e, and every
+    // later point less still. Once that is below 2^-54 |T|, less than half a unit in T's
+    // last place, each addition rounds back to T: the rest of the sum is T itself. The
+    // terms share one sign, so |T| only grows. A lane past its open points adds exact
+    // zeros. So the sum may stop after any point where this holds in every lane: looked
+    // at once a block, the points added since it first held left T as it was.
+    const int last = count - 1;
+    const LaneBits settled =
+        (x[last] > high) | (~(x[last] < low) & (magnitude(T) * e[last] > unchanging_bound_));
+    if (every_lane(settled)) break;
   }
   sums = T;
 }
 
-// Built for AVX2 on x86-64 (and called only where the processor has it); elsewhere never
-// called.
+// Built for AVX2 and FMA on x86-64 (and called only where the processor has them);
+// elsewhere never called.
 #if defined(__x86_64__)
-[[gnu::target("avx2")]]
+[[gnu::target("avx2,fma")]]
 #endif
 void CaptureCalculation::open_point_sums_avx2(const EnergyPoints& points,
                                                                      const Lanes& Erot,

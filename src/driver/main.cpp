@@ -26,7 +26,21 @@
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Memory freed in a run stays with the process: given back to the system and taken again,
+// each page costs a fault anew (about 10 us on a virtual machine), and a long run frees
+// and takes its energies' records thousands of times.
+void keep_freed_memory() {
+#ifdef __GLIBC__
+  constexpr int kept_bytes = 64 << 20;
+  mallopt(M_TRIM_THRESHOLD, kept_bytes);
+#endif
+}
 
 // The console dialogue; its warnings follow everything else it writes.
 int run_interactive(const driver::ConsoleOptions& options) {
@@ -70,6 +84,7 @@ int run_compare(const std::string& measured_file, const driver::ConsoleOptions& 
 int main(int argc, char** argv) {
   // A closed standard output is a failed write, reported as such, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  keep_freed_memory();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const driver::Command command = driver::parse_command_line(arguments);
   try {

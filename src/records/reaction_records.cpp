@@ -1,5 +1,7 @@
 #include "records/reaction_records.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "nuclide/element_symbols.h"
@@ -17,7 +19,11 @@ constexpr textio::RecordLayout shallow_pocket_message{
 constexpr textio::RecordLayout sigma_header{X(1), Text("   Ecm(MeV),   sigma_cap(mb) ")};
 constexpr textio::RecordLayout sigma_row{X(1), F(10, 2), E(15, 4)};
 constexpr textio::RecordLayout transmission_header{X(1), Text("   Ecm(MeV),   L,    T(E,L)")};
-constexpr textio::RecordLayout transmission_row{X(1), F(10, 2), I(6), E(15, 4)};
+// A row of "T.dat": the energy's columns, the same in every row of one energy, then the
+// partial wave's.
+constexpr textio::RecordLayout energy_columns{X(1), F(10, 2)};
+constexpr textio::RecordLayout wave_columns{I(6), E(15, 4)};
+constexpr textio::RecordLayout transmission_row = energy_columns + wave_columns;
 constexpr textio::RecordLayout distribution_row{X(1), F(10, 4), E(15, 4)};
 constexpr textio::RecordLayout barrier_summary{X(1), Text("Bm, RB, hw, W1, Bcap = "), F<5>(9, 3)};
 constexpr textio::RecordLayout compound_summary{X(1), Text("B0, Qvalue, hw0,  E* = "), F<4>(9, 3)};
@@ -89,9 +95,17 @@ void ReactionRecords::energy(const capture::EnergyPoint& point) {
 void ReactionRecords::prepare_energy(const capture::EnergyPoint& point,
                                      std::string& prepared) const {
   textio::RecordText text(prepared);
+  // The energy's columns are rendered once and copied into each of its rows.
+  constexpr std::size_t energy_width = textio::record_width(energy_columns);
+  std::array<char, energy_width> energy;
+  const bool energy_fits = textio::render_fields(energy.data(), energy_columns, point.E);
   for (int L = 0; L < point.wave_count; ++L) {
-    textio::write_fixed_fields(text, transmission_row, point.E, L,
-                               point.T[static_cast<std::size_t>(L)]);
+    text.write_rendered(textio::record_width(transmission_row), [&](char* columns) {
+      std::copy(energy.begin(), energy.end(), columns);
+      return textio::render_fields(columns + energy_width, wave_columns, L,
+                                   point.T[static_cast<std::size_t>(L)]) &&
+             energy_fits;
+    });
   }
   textio::write_fixed_fields(text, sigma_row, point.E, point.sigma);
 }

@@ -15,6 +15,10 @@ namespace textio {
 namespace {
 
 constexpr std::size_t flush_threshold = std::size_t{1} << 16;
+// Room for the records before a flush and the one that passes the threshold, taken at the
+// first record: a buffer grown by copies would touch twice the memory, and fresh pages
+// cost more than the copying itself. Pages of it that no record reaches are never touched.
+constexpr std::size_t pending_room = flush_threshold + 4096;
 constexpr std::string_view record_end = "\r\n";
 
 bool is_regular_file(int fd) {
@@ -136,6 +140,7 @@ void OutputChannel::discard_earlier_content() {
 void OutputChannel::write_record(std::string_view characters) {
   // The first record replaces the earlier content.
   if (truncate_pending_) discard_earlier_content();
+  if (!flush_each_record_ && pending_.capacity() < pending_room) pending_.reserve(pending_room);
   pending_ += characters;
   pending_ += record_end;
   if (flush_each_record_ || pending_.size() >= flush_threshold) flush();

@@ -155,20 +155,20 @@ inline bool render_element(char*& column, const layout::IntegerField& integer, c
   return fits;
 }
 
-inline std::size_t element_width(const layout::BlankColumns& blank) {
+constexpr std::size_t element_width(const layout::BlankColumns& blank) {
   return static_cast<std::size_t>(blank.width);
 }
-inline std::size_t element_width(const layout::QuotedText& text) {
+constexpr std::size_t element_width(const layout::QuotedText& text) {
   return text.text.size();
 }
 template <int N>
-std::size_t element_width(const layout::FixedFields<N>& fixed) {
+constexpr std::size_t element_width(const layout::FixedFields<N>& fixed) {
   return static_cast<std::size_t>(N * fixed.width);
 }
-inline std::size_t element_width(const layout::ExponentField& exponent) {
+constexpr std::size_t element_width(const layout::ExponentField& exponent) {
   return static_cast<std::size_t>(exponent.width);
 }
-inline std::size_t element_width(const layout::IntegerField& integer) {
+constexpr std::size_t element_width(const layout::IntegerField& integer) {
   return static_cast<std::size_t>(integer.width);
 }
 
@@ -176,7 +176,7 @@ inline std::size_t element_width(const layout::IntegerField& integer) {
 
 // The columns of a record of `layout`.
 template <class... Elements>
-std::size_t record_width(const RecordLayout<Elements...>& layout) {
+constexpr std::size_t record_width(const RecordLayout<Elements...>& layout) {
   return std::apply(
       [](const auto&... element) {
         return (std::size_t{0} + ... + detail::element_width(element));
@@ -184,28 +184,37 @@ std::size_t record_width(const RecordLayout<Elements...>& layout) {
       layout.elements());
 }
 
-// One fixed-field record of `layout` and its values, which must match the layout's
-// fields in number and type (double for Fw.d and Ew.d, std::int32_t for Iw). A value
-// too wide for its field becomes asterisks and a diagnostic 63 follows the record.
-// `target` is an OutputChannel, or anything with its scratch(), write_record() and
-// report_conversion_error(), such as a RecordText.
-template <class Target, class... Elements, class... Values>
-void write_fixed_fields(Target& target, const RecordLayout<Elements...>& layout,
-                        const Values&... values) {
+// The columns of one fixed-field record of `layout` and its values, from `columns` on
+// (record_width(layout) of them). The values must match the layout's fields in number
+// and type (double for Fw.d and Ew.d, std::int32_t for Iw). A value too wide for its
+// field becomes asterisks, and the result is false.
+template <class... Elements, class... Values>
+bool render_fields(char* columns, const RecordLayout<Elements...>& layout,
+                   const Values&... values) {
   static_assert(
       std::is_same_v<std::tuple<Values...>, typename RecordLayout<Elements...>::ValueTypes>,
       "the values must match the fields of the layout in number and type");
   const double numbers[] = {static_cast<double>(values)..., 0.0};
-  std::string& record = target.scratch();
-  record.resize(record_width(layout));
-  char* column = record.data();
   std::size_t next = 0;
   bool all_fit = true;
   std::apply(
       [&](const auto&... element) {
-        ((all_fit &= detail::render_element(column, element, numbers, next)), ...);
+        ((all_fit &= detail::render_element(columns, element, numbers, next)), ...);
       },
       layout.elements());
+  return all_fit;
+}
+
+// One fixed-field record of `layout` and its values (as render_fields takes them); a
+// diagnostic 63 follows a record with a value too wide for its field. `target` is an
+// OutputChannel, or anything with its scratch(), write_record() and
+// report_conversion_error(), such as a RecordText.
+template <class Target, class... Elements, class... Values>
+void write_fixed_fields(Target& target, const RecordLayout<Elements...>& layout,
+                        const Values&... values) {
+  std::string& record = target.scratch();
+  record.resize(record_width(layout));
+  const bool all_fit = render_fields(record.data(), layout, values...);
   target.write_record(record);
   if (!all_fit) target.report_conversion_error();
 }

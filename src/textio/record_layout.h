@@ -88,10 +88,23 @@ class RecordLayout {
   using ValueTypes =
       decltype(std::tuple_cat(std::declval<typename layout::ValuesOf<Elements>::type>()...));
 
-  const std::tuple<Elements...>& elements() const { return elements_; }
+  constexpr const std::tuple<Elements...>& elements() const { return elements_; }
 
  private:
   std::tuple<Elements...> elements_;
 };
+
+// The record of `head`'s columns followed by `tail`'s.
+template <class... Head, class... Tail>
+constexpr RecordLayout<Head..., Tail...> operator+(const RecordLayout<Head...>& head,
+                                                   const RecordLayout<Tail...>& tail) {
+  return std::apply(
+      [&](const Head&... first) {
+        return std::apply(
+            [&](const Tail&... rest) { return RecordLayout<Head..., Tail...>(first..., rest...); },
+            tail.elements());
+      },
+      head.elements());
+}
 
 }  // namespace textio

@@ -20,6 +20,14 @@ class RecordText {
     text_ += characters;
     text_ += all_fit;
   }
+  // A record of `width` characters rendered in place by `render(columns)`, which says
+  // whether all of its fields fit.
+  template <class Render>
+  void write_rendered(std::size_t width, Render render) {
+    const std::size_t start = text_.size();
+    text_.resize(start + width + 1);
+    text_[start + width] = render(text_.data() + start) ? all_fit : field_too_wide;
+  }
   // Called right after the record whose field did not fit.
   void report_conversion_error() { text_.back() = field_too_wide; }
 

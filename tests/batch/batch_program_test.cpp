@@ -557,9 +557,8 @@ TEST_F(BatchRun, ReadsItsInputsFromPipesOnceAndStampsTheirBytes) {
 // and ends with 38 naming the journal.
 TEST_F(BatchRun, VouchesForNoReactionWhoseFilesMayNotBeOnTheDisk) {
   write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
-  ASSERT_EQ(::setenv("LD_PRELOAD", FAILING_SYNCFS_LIBRARY, 1), 0);
-  const auto run = batch({"--batch", "reactions.txt", "--out", "out"});
-  ::unsetenv("LD_PRELOAD");
+  const auto run = test_support::run_program(FAILING_SYNCFS_PROGRAM, dir.path(), "",
+                                             {"--batch", "reactions.txt", "--out", "out"});
   EXPECT_EQ(run.status, 38);
   EXPECT_EQ(run.errors, "capture: severe (38): error during write, unit 4, file " +
                             (dir / "out" / "summary.csv.journal").string() + "\n");

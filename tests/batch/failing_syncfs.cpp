@@ -1,5 +1,5 @@
-// Preloaded into a batch, a syncfs(2) that always fails, as a device that cannot write
-// back its data: the batch must then vouch for no reaction.
+// Linked into a build of the program, a syncfs(2) that always fails, as a device that
+// cannot write back its data: a batch must then vouch for no reaction.
 
 #include <cerrno>
 

@@ -3,7 +3,9 @@
 #include "parallel/in_order.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -119,6 +121,55 @@ TEST(RunInOrder, ExhaustedMemoryOnAHelperThreadReachesTheCaller) {
                    [&](std::int64_t i, std::int64_t) { reported.push_back(i); }),
                std::bad_alloc);
   EXPECT_EQ(reported.size(), 20u);
+}
+
+// Busy for `time` of this thread's CPU time.
+void spend_cpu_time(std::chrono::microseconds time) {
+  const auto cpu_time = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  };
+  const auto end = cpu_time() + time;
+  while (cpu_time() < end) {
+  }
+}
+
+// Which items ran on a thread other than the caller's (1), with helpers started as `wanted`
+// says. One char per item: neighbouring items are written from different threads.
+template <class Wanted>
+std::vector<char> items_on_helpers(std::int64_t count, std::chrono::microseconds item_time,
+                                   Wanted wanted) {
+  std::vector<char> on_helper(static_cast<std::size_t>(count));
+  const auto caller = std::this_thread::get_id();
+  std::vector<std::int64_t> reported;
+  run_in_order(
+      count, 3, 8,
+      [&](std::int64_t i) {
+        on_helper[static_cast<std::size_t>(i)] = std::this_thread::get_id() != caller;
+        spend_cpu_time(item_time);
+        return i;
+      },
+      [&](std::int64_t i, std::int64_t) { reported.push_back(i); }, wanted);
+  EXPECT_EQ(reported.size(), static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < reported.size(); ++i) EXPECT_EQ(reported[i], std::int64_t(i));
+  return on_helper;
+}
+
+TEST(RunInOrder, HelpersStartOnlyOnceTheRestIsWorthThem) {
+  using namespace std::chrono_literals;
+  // A short run stays on the calling thread.
+  const auto short_run = items_on_helpers(20, 200us, parallel::HelpersOnceRestTakes(20, 1h));
+  EXPECT_EQ(std::count(short_run.begin(), short_run.end(), 1), 0);
+  // A long one: the first item on the calling thread tells that the rest is worth helpers.
+  const auto long_run = items_on_helpers(40, 2ms, parallel::HelpersOnceRestTakes(40, 10ms));
+  EXPECT_FALSE(long_run[0]);
+  EXPECT_GT(std::count(long_run.begin(), long_run.end(), 1), 0);
+  // No wait asked for, and by default: at once.
+  const auto at_once = items_on_helpers(40, 2ms, parallel::HelpersOnceRestTakes(40, 0ns));
+  EXPECT_GT(std::count(at_once.begin(), at_once.end(), 1), 0);
+  const auto by_default = items_on_helpers(40, 2ms, parallel::HelpersAtOnce{});
+  EXPECT_GT(std::count(by_default.begin(), by_default.end(), 1), 0);
 }
 
 }  // namespace

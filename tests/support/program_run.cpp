@@ -28,9 +28,9 @@ textio::FileDescriptor open_file(const std::filesystem::path& path, int flags) {
   return textio::FileDescriptor(fd);
 }
 
-// Starts `capture` in `directory`, reading `input`.
+// Starts `program` (by default the built `capture`) in `directory`, reading `input`.
 pid_t start(const std::filesystem::path& directory, int input, const StreamFiles& streams,
-            const std::vector<std::string>& arguments) {
+            const std::vector<std::string>& arguments, const char* program = CAPTURE_BINARY) {
   std::vector<char*> argv{const_cast<char*>("capture")};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -43,7 +43,7 @@ pid_t start(const std::filesystem::path& directory, int input, const StreamFiles
         ::dup2(errors.get(), 2) < 0) {
       ::_exit(127);
     }
-    ::execv(CAPTURE_BINARY, argv.data());
+    ::execv(program, argv.data());
     ::_exit(127);
   }
   return child;
@@ -72,11 +72,18 @@ ProgramRun run_capture_program(const std::filesystem::path& directory, const std
 ProgramRun run_capture_program(const std::filesystem::path& directory, const std::string& input,
                                const std::vector<std::string>& arguments,
                                const std::filesystem::path& streams) {
+  return run_program(CAPTURE_BINARY, directory, input, arguments, streams);
+}
+
+ProgramRun run_program(const std::string& program, const std::filesystem::path& directory,
+                       const std::string& input, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& streams) {
   const std::filesystem::path at = streams.empty() ? directory : streams;
   const std::filesystem::path input_path = at / ".stdin";
   write_file(input_path, input);
   const StreamFiles files(at);
-  const pid_t child = start(directory, open_file(input_path, O_RDONLY).get(), files, arguments);
+  const pid_t child = start(directory, open_file(input_path, O_RDONLY).get(), files, arguments,
+                            program.c_str());
   ProgramRun run = finish(child, files);
   std::filesystem::remove(input_path);
   return run;

@@ -25,6 +25,10 @@ ProgramRun run_capture_program(const std::filesystem::path& directory, const std
 ProgramRun run_capture_program(const std::filesystem::path& directory, const std::string& input,
                                const std::vector<std::string>& arguments,
                                const std::filesystem::path& streams = {});
+// The same for another build of the program, at `program`.
+ProgramRun run_program(const std::string& program, const std::filesystem::path& directory,
+                       const std::string& input, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& streams = {});
 
 // A console run held at its prompt: its standard input stays open and empty until
 // `answer`, so that meanwhile the run holds its files.
