@@ -1,6 +1,7 @@
 #include "batch/batch_table.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "batch/read_once.h"
 #include "records/run_files.h"
@@ -15,7 +16,9 @@ namespace {
 textio::InputLocation end_of(const std::string& text) {
   const std::size_t line_start = text.rfind('\n') + 1;  // 0 when there is no line feed
   return {static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1,
-          text.size() - line_start + 1, {}, false};
+          text.size() - line_start + 1,
+          {},
+          false};
 }
 
 }  // namespace

@@ -220,6 +220,26 @@ TEST_F(BatchRun, ReportsLinesThatHoldNoReactionByLineNumber) {
                 "\nline 7: capture: at line 7, column 5 of " + list + ": the input ends\n");
 }
 
+// A list line longer than 1 MiB, a comment here, fails alone as that line's error 66,
+// reported by its first bytes; the batch goes on with the other lines.
+TEST_F(BatchRun, FailsAnOverlongListLineAloneAndGoesOn) {
+  write_file(dir / "reactions.txt",
+             "16 8 208 82\n# " + std::string(std::size_t{1} << 20, 'x') + "\n12 6 12 6\n");
+  const auto run = batch({"--batch", "reactions.txt", "--out", "out", "--summary-only"});
+  EXPECT_EQ(run.status, 1);
+  const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1][2], "complete");
+  EXPECT_EQ(rows[2][0], "2");
+  EXPECT_EQ(rows[2][2], "error 66");
+  EXPECT_EQ(rows[3][2], "complete");
+  EXPECT_TRUE(run.errors.starts_with("line 2: capture: severe (66): input record too long, unit "
+                                     "2, file " +
+                                     (dir / "reactions.txt").string() + "\n"))
+      << run.errors.substr(0, 1000);
+  EXPECT_LT(run.errors.size(), 1000u) << "an outsized message";
+}
+
 TEST_F(BatchRun, GivesTheSameResultsOnOneThreadAndOnTwo) {
   const auto one = batch({"--batch", "reactions.txt", "--out", "one", "--jobs", "1"});
   const auto two = batch({"--batch=reactions.txt", "--out=two", "--jobs=2"});
@@ -498,7 +518,8 @@ TEST_F(BatchRun, ReadsItsInputsFromPipesOnceAndStampsTheirBytes) {
     ASSERT_EQ(::mkfifo((dir / pipe).c_str(), 0600), 0);
   }
   std::thread list_writer([&] { write_file(dir / "list.pipe", list); });
-  std::thread table_writer([&] { write_file(dir / "table.pipe", test_support::reference_table()); });
+  std::thread table_writer(
+      [&] { write_file(dir / "table.pipe", test_support::reference_table()); });
   const auto piped = batch(with({"--batch", "list.pipe", "--table", "table.pipe"}, "piped"));
   list_writer.join();
   table_writer.join();

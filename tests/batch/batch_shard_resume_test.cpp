@@ -315,7 +315,8 @@ TEST_F(ScaledBatch, KeepsTheChosenFilesOrNoneWithTheSameSummary) {
 
 // What a batch holds of its list does not grow with it: the shard 1/1000 of a list of a
 // million lines, every 7th of them no reaction, stays under 64 MB; the whole list held at
-// once took 317 MB, 481 MB with such lines. An instrumented build (AddressSanitizer) holds far more of its own.
+// once took 317 MB, 481 MB with such lines. An instrumented build (AddressSanitizer)
+// holds far more of its own.
 TEST_F(ScaledBatch, RunsAShardOfAMillionLinesInBoundedMemory) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
