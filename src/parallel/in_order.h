@@ -97,7 +97,9 @@ void run_in_order(std::int64_t count, unsigned threads, std::int64_t window, Wor
     std::optional<Result> result;
     std::exception_ptr failure;
   };
-  std::vector<Slot> slots(static_cast<std::size_t>(window));
+  // Made when the helpers start: a calling thread alone hands each result over as it
+  // is computed, and touches none of the window's memory.
+  std::vector<Slot> slots;
   std::mutex mutex;
   std::condition_variable changed;
   std::int64_t next = 0;    // the next item to claim
@@ -162,6 +164,11 @@ void run_in_order(std::int64_t count, unsigned threads, std::int64_t window, Wor
   const auto start_helpers_if_wanted = [&](std::int64_t handed_now) {
     if (helpers_asked_for || !helpers_wanted(handed_now)) return;
     helpers_asked_for = true;
+    try {
+      slots.resize(static_cast<std::size_t>(window));
+    } catch (const std::bad_alloc&) {
+      return;
+    }
     for (std::int64_t t = 0; t < helper_count; ++t) {
       try {
         helpers.threads.emplace_back(help);
@@ -175,6 +182,15 @@ void run_in_order(std::int64_t count, unsigned threads, std::int64_t window, Wor
   start_helpers_if_wanted(0);
 
   for (std::int64_t k = 0; k < count;) {
+    if (helpers.threads.empty()) {
+      // No other thread: item k is computed and handed over in its turn, as it comes.
+      next = k + 1;
+      const Result result = work(k);
+      hand_over(k, result);
+      handed = ++k;
+      start_helpers_if_wanted(k);
+      continue;
+    }
     std::unique_lock lock(mutex);
     Slot& slot = slot_of(k);
     changed.wait(lock, [&] { return slot.item == k || claimable(); });
