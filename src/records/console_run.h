@@ -31,8 +31,9 @@ struct ConsoleRunEnd {
 };
 
 // Locks the directory of the four files for this run (a run already writing there ends
-// this one with diagnostic 75 before any output, naming "sigma_cap.DAT"), connects the
-// table and the four files (creating those that are missing), loads the table, asks for the reaction on the console, computes it on
+// this one with diagnostic 75 before any output, naming the sigma file), connects the
+// table and the four files (creating those that are missing), loads the table, asks for
+// the reaction on the console, computes it on
 // `threads` threads (0: one per core) and writes its records. A failed read or write, a
 // malformed number or an energy grid too large ends the run with capture::Error after
 // every file has received the records written before it.

@@ -19,8 +19,8 @@ constexpr textio::RecordLayout shallow_pocket_message{
 constexpr textio::RecordLayout sigma_header{X(1), Text("   Ecm(MeV),   sigma_cap(mb) ")};
 constexpr textio::RecordLayout sigma_row{X(1), F(10, 2), E(15, 4)};
 constexpr textio::RecordLayout transmission_header{X(1), Text("   Ecm(MeV),   L,    T(E,L)")};
-// A row of "T.dat": the energy's columns, the same in every row of one energy, then the
-// partial wave's.
+// A row of the transmission file: the energy's columns, the same in every row of one
+// energy, then the partial wave's.
 constexpr textio::RecordLayout energy_columns{X(1), F(10, 2)};
 constexpr textio::RecordLayout wave_columns{I(6), E(15, 4)};
 constexpr textio::RecordLayout transmission_row = energy_columns + wave_columns;

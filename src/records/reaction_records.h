@@ -13,17 +13,18 @@ namespace records {
 // The record that asks for the reaction.
 void write_prompt(textio::OutputChannel& console);
 
-// Writes each stage of a computation as it comes: "Potential.DAT" after the radial scan;
-// the shallow-pocket message; the reaction record on the console and in "sigma_cap.DAT",
-// the headers of "sigma_cap.DAT" and "T.dat"; "Bdis.dat" just before the records of the
-// first energy, "T.dat" and "sigma_cap.DAT" per energy; and the closing report. Without a
-// console, the console records are left out. An energy grid too large to compute ends
-// the run with diagnostic 65 on "T.dat", after its header. Warnings are no records: they
-// are kept for the caller to report once the run is over.
-// Each file is handed to the operating system as soon as its last record is written
-// ("Potential.DAT" after the scan, "Bdis.dat" after its records, "T.dat" after the last
-// energy, "sigma_cap.DAT" after the report), so that a later failure of another file,
-// such as a full disk, loses nothing of a complete one.
+// Writes each stage of a computation as it comes (the files by their FileId): the
+// potential after the radial scan; the shallow-pocket message; the reaction record on the
+// console and in the sigma file, the headers of the sigma and transmission files; the
+// distribution just before the records of the first energy, the transmission and sigma
+// records per energy; and the closing report. Without a console, the console records are
+// left out. An energy grid too large to compute ends the run with diagnostic 65 on the
+// transmission file, after its header. Warnings are no records: they are kept for the
+// caller to report once the run is over.
+// Each file is handed to the operating system as soon as its last record is written (the
+// potential after the scan, the distribution after its records, the transmission after
+// the last energy, the sigma file after the report), so that a later failure of another
+// file, such as a full disk, loses nothing of a complete one.
 class ReactionRecords : public capture::ResultSink {
  public:
   ReactionRecords(textio::OutputChannel* console, ReactionChannels& channels);
