@@ -35,6 +35,19 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
+// Writes `data` at the start of the file, leaving the file offset where it was.
+bool write_all_at_start(int fd, std::string_view data) {
+  off_t offset = 0;
+  while (!data.empty()) {
+    const ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
 // Hands the directory entry of `path`, a full path, to the disk. A file system that
 // cannot sync a directory has nothing more to give, so a failure is let pass.
 void sync_directory_of(const std::string& path) {
@@ -136,12 +149,35 @@ void OutputChannel::discard_earlier_content() {
   truncate_pending_ = false;
 }
 
+void OutputChannel::begin_replacing(std::string_view first_record) {
+  truncate_pending_ = false;
+  if (memory_ != nullptr) {
+    memory_->clear();
+    return;
+  }
+  // Only regular files can be cut; a replacing channel's new file is empty already.
+  struct stat status;
+  if (!temporary_.empty() || ::fstat(file_.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_size == 0) {
+    return;
+  }
+  // The file is cut off right behind its first record, written over the earlier content
+  // and written again with the records after it: cut to nothing, a file system would free
+  // the block the records are about to take, and freeing blocks can cost a round trip to
+  // the disk each. Should the record not go in, the file is cut to nothing.
+  if (write_all_at_start(file_.get(), first_record) &&
+      ::ftruncate(file_.get(), static_cast<off_t>(first_record.size())) == 0) {
+    return;
+  }
+  if (::ftruncate(file_.get(), 0) != 0) fail_write();
+}
+
 void OutputChannel::write_record(std::string_view characters) {
-  // The first record replaces the earlier content.
-  if (truncate_pending_) discard_earlier_content();
   if (!flush_each_record_ && pending_.capacity() < pending_room) pending_.reserve(pending_room);
+  const std::size_t record_start = pending_.size();
   pending_ += characters;
   pending_ += record_end;
+  if (truncate_pending_) begin_replacing(std::string_view(pending_).substr(record_start));
   if (flush_each_record_ || pending_.size() >= flush_threshold) flush();
 }
 
@@ -152,7 +188,7 @@ void OutputChannel::write_records(std::string_view records, std::size_t record_s
     }
     return;
   }
-  if (!records.empty() && truncate_pending_) discard_earlier_content();
+  if (!records.empty() && truncate_pending_) begin_replacing(records.substr(0, record_size));
   if (pending_.capacity() < pending_room) pending_.reserve(pending_room);
   while (!records.empty()) {
     // write_record hands the records over once one of them takes the buffer to the

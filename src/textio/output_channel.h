@@ -93,6 +93,8 @@ class OutputChannel {
   [[noreturn]] void fail_write() const;
   // Hands `data` to the file or the memory; false when not all of it was taken.
   bool write_out(std::string_view data);
+  // Replaces the earlier content by `first_record`, which ends with record_end.
+  void begin_replacing(std::string_view first_record);
   // Whether a replacing channel's file takes the place of the one under its name.
   bool replaces_earlier_file() const;
 
@@ -101,7 +103,7 @@ class OutputChannel {
   FileDescriptor file_;
   bool flush_each_record_;
   int diagnostic_fd_;
-  bool truncate_pending_ = true;
+  bool truncate_pending_ = true;  // no record written yet
   std::string temporary_;  // a replacing channel's file until it closes
   Replacement replacement_ = Replacement::Always;
   std::string* memory_ = nullptr;  // an in-memory channel's content, in place of the file

@@ -5,11 +5,14 @@
 #include "textio/output_channel.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -174,6 +177,60 @@ TEST_F(OutputFiles, TenRecordsReplaceAThousandLines) {
   for (int i = 0; i < 10; ++i) write_fixed_fields(channel, row, i);
   channel.close();
   EXPECT_EQ(read_file(path()), lines(10, "      ", "\r\n"));
+}
+
+// The earlier content goes when the first record is written, not when the records are
+// handed over: a run killed in between must not leave a file of an earlier run.
+TEST_F(OutputFiles, EarlierContentIsCutOffRightBehindTheFirstRecord) {
+  static const RecordLayout row{X(1), I(6), Text(" record")};
+  for (const bool as_block : {false, true}) {
+    write_file(path(), lines(1000, "an earlier line ", "\n"));
+    OutputChannel channel = open_output(path());
+    if (as_block) {
+      channel.write_records("      0 record\r\n      1 record\r\n", 16);
+    } else {
+      write_fixed_fields(channel, row, 0);
+      write_fixed_fields(channel, row, 1);
+    }
+    EXPECT_EQ(read_file(path()), "      0 record\r\n") << (as_block ? "as a block" : "one by one");
+    channel.close();
+    EXPECT_EQ(read_file(path()), "      0 record\r\n      1 record\r\n");
+  }
+}
+
+// The records handed over are written over the first one: a write that stops part way,
+// here at the file size limit, leaves what it wrote and nothing of the earlier content.
+TEST_F(OutputFiles, AFirstWriteStoppedPartWayLeavesNothingOfTheEarlierContent) {
+  write_file(path(), std::string(20000, 'x'));
+  constexpr rlim_t size_limit = 3000;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Beyond the limit a write fails (EFBIG) instead of raising SIGXFSZ.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{size_limit, size_limit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    try {
+      OutputChannel channel = open_output(path());
+      static const RecordLayout row{X(1), I(6), Text(" record")};
+      for (int i = 0; i < 200; ++i) write_fixed_fields(channel, row, i);
+      channel.close();
+    } catch (const IoFailure& failure) {
+      ::_exit(failure.number() == 38 ? 0 : 3);
+    }
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "0: the write failed with 38";
+  std::string expected;
+  for (int i = 0; expected.size() < size_limit; ++i) {
+    const std::string number = std::to_string(i);
+    expected += std::string(7 - number.size(), ' ') + number + " record\r\n";
+  }
+  expected.resize(size_limit);
+  EXPECT_EQ(read_file(path()), expected);
 }
 
 TEST_F(OutputFiles, FileReceivingNoRecordKeepsItsContent) {
