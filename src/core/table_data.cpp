@@ -60,13 +60,12 @@ std::optional<double> next_number(std::string_view& text) {
   return value;
 }
 
-// A and Z of the records up to line `last_line` that end with the liquid-drop mark. The
-// reads skip whatever follows a record's five numbers, so the marks take a pass of their
-// own over the lines. A line that cannot be read ends the pass: it is no record the
-// reads took, and the lookup that reaches it fails with its diagnostic.
-std::set<std::pair<double, double>> marked_liquid_drop_extensions(textio::InputChannel& table,
-                                                                  std::uint64_t last_line) {
-  std::set<std::pair<double, double>> marked;
+// Puts into `marked` A and Z of the records up to line `last_line` that end with the
+// liquid-drop mark. The reads skip whatever follows a record's five numbers, so the marks
+// take a pass of their own over the lines. A line that cannot be read ends the pass: it
+// is no record the reads took, and the lookup that reaches it fails with its diagnostic.
+void mark_liquid_drop_extensions(textio::InputChannel& table, std::uint64_t last_line,
+                                 std::pmr::set<std::pair<double, double>>& marked) {
   try {
     while (table.line() <= last_line) {
       const std::optional<std::string_view> line = table.next_record();
@@ -83,7 +82,6 @@ std::set<std::pair<double, double>> marked_liquid_drop_extensions(textio::InputC
   } catch (const capture::Error&) {
     // The marks before that line stand.
   }
-  return marked;
 }
 
 void apply(const TableRead& read, nuclide::NuclideRecord& holder) {
@@ -122,7 +120,7 @@ TableData::TableData(textio::InputChannel table)
     nuclide::add_to_grid(loaded_holder_, *grid);
   }
   table.rewind();
-  liquid_drop_extensions_ = marked_liquid_drop_extensions(table, last_line);
+  mark_liquid_drop_extensions(table, last_line, liquid_drop_extensions_);
   table.rewind();
   nuclide::build_neighbour_differences(*grid, *differences_);
 }

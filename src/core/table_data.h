@@ -55,7 +55,8 @@ class TableData {
   }
 
  private:
-  // The records and the grids, filled once: one huge page where the system has them.
+  // The records, the grids and the marks, filled once: one huge page where the system
+  // has them.
   HugePageBlock memory_;
   std::string name_;
   std::pmr::vector<TableRead> reads_{&memory_};
@@ -63,7 +64,7 @@ class TableData {
   bool at_end_of_file_ = false;
   std::exception_ptr failure_;
   nuclide::NuclideRecord loaded_holder_;
-  std::set<std::pair<double, double>> liquid_drop_extensions_;
+  std::pmr::set<std::pair<double, double>> liquid_drop_extensions_{&memory_};
   nuclide::NeighbourDifferenceGrid* differences_;  // in memory_
 };
 

@@ -23,7 +23,13 @@ InputChannel::InputChannel(int unit, std::string file_name, FileDescriptor file,
       file_(std::move(file)),
       console_(console),
       read_size_(std::max<std::size_t>(read_size, 1)),
-      buffer_(read_size_ + buffer_slack) {}
+      buffer_(read_size_ + buffer_slack) {
+  end_buffered_bytes();
+}
+
+void InputChannel::end_buffered_bytes() {
+  std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_slack, '\0');
+}
 
 InputChannel InputChannel::open_file(int unit, std::string_view name, std::size_t read_size) {
   std::string path = full_path(name);
@@ -53,6 +59,7 @@ InputChannel InputChannel::from_text(int unit, std::string name, std::string_vie
   InputChannel channel(unit, std::move(name), FileDescriptor(), console, text.size());
   std::copy(text.begin(), text.end(), channel.buffer_.begin());
   channel.end_ = text.size();
+  channel.end_buffered_bytes();
   return channel;
 }
 
@@ -70,7 +77,7 @@ bool InputChannel::read_more() {
   for (;;) {
     const ssize_t n = ::read(file_.get(), buffer_.data() + end_, wanted);
     if (n > 0) end_ += static_cast<std::size_t>(n);
-    buffer_[end_] = '\0';
+    end_buffered_bytes();
     if (n > 0) return true;
     if (n == 0) return false;
     if (errno != EINTR) {
@@ -180,7 +187,7 @@ void InputChannel::rewind() {
     throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
   }
   end_ = 0;
-  buffer_[0] = '\0';
+  end_buffered_bytes();
 }
 
 }  // namespace textio

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "textio/channel_file.h"
@@ -18,6 +20,27 @@
 namespace textio {
 
 inline constexpr int console_input_unit = -4;
+
+// Makes the bytes of a buffer without setting them, so that only the pages that input is
+// read into are touched: a console channel reads a few bytes into a buffer of 64 KiB.
+template <class T>
+struct UnsetBytesAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetBytesAllocator<U>;
+  };
+  UnsetBytesAllocator() = default;
+  template <class U>
+  UnsetBytesAllocator(const UnsetBytesAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 // Bytes asked of the system by one read.
 inline constexpr std::size_t default_read_size = std::size_t{1} << 16;
@@ -119,6 +142,8 @@ class InputChannel {
   // Whether the console line starting at the read position holds nothing but Ctrl-Z.
   bool at_console_end_of_input();
   [[noreturn]] void fail_record_too_long();
+  // Puts the NUL and the slack behind the buffered bytes.
+  void end_buffered_bytes();
 
   int unit_;
   std::string file_name_;
@@ -127,7 +152,7 @@ class InputChannel {
   std::size_t read_size_;
   bool end_of_file_ = false;
   bool inside_record_ = false;    // the read position is within a record, not at its start
-  std::vector<char> buffer_;      // the bytes read ahead, then the NUL and the slack
+  std::vector<char, UnsetBytesAllocator<char>> buffer_;  // the bytes read ahead, the NUL, the slack
   std::size_t begin_ = 0;         // the read position: first unread byte in buffer_
   std::size_t end_ = 0;           // one past the last byte read into buffer_
   std::uint64_t consumed_ = 0;    // bytes of the input before buffer_[0]
