@@ -127,7 +127,8 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
   }
 
   const unsigned threads = options.threads > 0 ? options.threads : parallel::default_thread_count();
-  const auto helpers_wait_for = options.threads > 0 ? std::chrono::nanoseconds{0} : rest_worth_helpers;
+  const auto helpers_wait_for =
+      options.threads > 0 ? std::chrono::nanoseconds{0} : rest_worth_helpers;
   parallel::run_in_order(
       grid.count, threads, energies_in_flight,
       [&](std::int64_t k) {

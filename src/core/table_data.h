@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <set>

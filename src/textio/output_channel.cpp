@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 #include "textio/field_rendering.h"
 #include "textio/io_failure.h"
@@ -20,30 +21,15 @@ constexpr std::size_t flush_threshold = std::size_t{1} << 16;
 // cost more than the copying itself. Pages of it that no record reaches are never touched.
 constexpr std::size_t pending_room = flush_threshold + 4096;
 
-bool is_regular_file(int fd) {
-  struct stat status;
-  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool write_all(int fd, std::string_view data) {
+// Writes all of `data` at the file offset, or from `at` on without moving the offset.
+bool write_all(int fd, std::string_view data, std::optional<off_t> at = std::nullopt) {
   while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
+    const ssize_t n = at ? ::pwrite(fd, data.data(), data.size(), *at)
+                         : ::write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Writes `data` at the start of the file, leaving the file offset where it was.
-bool write_all_at_start(int fd, std::string_view data) {
-  off_t offset = 0;
-  while (!data.empty()) {
-    const ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-    offset += n;
+    if (at) *at += n;
   }
   return true;
 }
@@ -139,33 +125,39 @@ void OutputChannel::fail_write() const {
   throw IoFailure(Diagnostic::WriteError, unit_, file_name_);
 }
 
-void OutputChannel::discard_earlier_content() {
+std::optional<off_t> OutputChannel::size_to_cut() const {
   // Only regular files can be cut; a replacing channel's new file is empty already.
-  if (truncate_pending_ && temporary_.empty() && is_regular_file(file_.get()) &&
-      ::ftruncate(file_.get(), 0) != 0) {
+  struct stat status;
+  if (!temporary_.empty() || file_.get() < 0 || ::fstat(file_.get(), &status) != 0 ||
+      !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return status.st_size;
+}
+
+void OutputChannel::discard_earlier_content() {
+  if (!truncate_pending_) return;
+  if (memory_ != nullptr) {
+    memory_->clear();
+  } else if (size_to_cut() && ::ftruncate(file_.get(), 0) != 0) {
     fail_write();
   }
-  if (truncate_pending_ && memory_ != nullptr) memory_->clear();
   truncate_pending_ = false;
 }
 
 void OutputChannel::begin_replacing(std::string_view first_record) {
-  truncate_pending_ = false;
   if (memory_ != nullptr) {
-    memory_->clear();
+    discard_earlier_content();
     return;
   }
-  // Only regular files can be cut; a replacing channel's new file is empty already.
-  struct stat status;
-  if (!temporary_.empty() || ::fstat(file_.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      status.st_size == 0) {
-    return;
-  }
+  truncate_pending_ = false;
+  const std::optional<off_t> earlier_size = size_to_cut();
+  if (!earlier_size || *earlier_size == 0) return;  // nothing to cut
   // The file is cut off right behind its first record, written over the earlier content
   // and written again with the records after it: cut to nothing, a file system would free
   // the block the records are about to take, and freeing blocks can cost a round trip to
   // the disk each. Should the record not go in, the file is cut to nothing.
-  if (write_all_at_start(file_.get(), first_record) &&
+  if (write_all(file_.get(), first_record, 0) &&
       ::ftruncate(file_.get(), static_cast<off_t>(first_record.size())) == 0) {
     return;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Sequential text output channels and the two ways of writing a record to them.
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -95,6 +97,9 @@ class OutputChannel {
   bool write_out(std::string_view data);
   // Replaces the earlier content by `first_record`, which ends with record_end.
   void begin_replacing(std::string_view first_record);
+  // The size of a file written in place, which its first record cuts; none for a channel
+  // that cuts no file (not a regular file, a replacing channel's new file, memory).
+  std::optional<off_t> size_to_cut() const;
   // Whether a replacing channel's file takes the place of the one under its name.
   bool replaces_earlier_file() const;
 
