@@ -33,9 +33,11 @@ py::array_t<double> read_only_column(const std::vector<Point>& points, Value val
   return array;
 }
 
+}  // namespace
+
 //   name, reaction (A1, Z1, A2, Z2), observable, energy, sources, references,
 //   E, sigma, dsigma (NaN where none is given)
-py::dict parts_of(const capture::Measurement& measurement) {
+py::dict measurement_parts(const capture::Measurement& measurement) {
   py::dict parts;
   parts["name"] = measurement.name;
   const capture::Reaction& r = measurement.reaction;
@@ -51,13 +53,15 @@ py::dict parts_of(const capture::Measurement& measurement) {
   return parts;
 }
 
+namespace {
+
 py::dict read_measurement(const std::string& path, std::optional<ReactionNumbers> reaction) {
   std::optional<capture::Reaction> given;
   if (reaction) {
     const auto [A1, Z1, A2, Z2] = *reaction;
     given = capture::Reaction{A1, Z1, A2, Z2};
   }
-  return parts_of(capture::read_measurement(path, given));
+  return measurement_parts(capture::read_measurement(path, given));
 }
 
 const char* use_name(capture::PointUse use) {
