@@ -16,7 +16,7 @@ from ._baseline import SingleBarrier, bass_barrier
 from ._capture import CaptureError, NuclideTable, __version__
 from ._compute import compute, compute_many
 from ._default_table import default_table as _default_table
-from ._exfor import ExforSubentry, exfor_subentries
+from ._exfor import ExforSubentry, exfor_measurements, exfor_subentries
 from ._measurement import Comparison, Measurement, Statistics, compare, measurements
 from ._nucleus import Nucleus, Reaction
 from ._result import Barrier, BarrierDistribution, Potential, Result
@@ -49,6 +49,7 @@ __all__ = [
     "compare",
     "compute",
     "compute_many",
+    "exfor_measurements",
     "exfor_subentries",
     "measurements",
 ]

@@ -2,6 +2,7 @@
 
 import dataclasses
 import os
+import pathlib
 from typing import List, Tuple
 
 from . import _capture
@@ -48,3 +49,16 @@ def exfor_subentries(path: "str | os.PathLike[str]") -> List[ExforSubentry]:
 def read_exfor(path: "str | os.PathLike[str]", subentry: str) -> Measurement:
     """The measurement of one subentry of an EXFOR entry file."""
     return Measurement._from_parts(_capture.read_exfor_measurement(os.fspath(path), subentry))
+
+
+#: The EXFOR entries shipped with the package and their index (data/exfor/).
+EXFOR_DIR = pathlib.Path(__file__).resolve().parent / "exfor"
+
+
+def exfor_measurements() -> List[ExforSubentry]:
+    """The usable subentries of every EXFOR entry shipped with the package, in the order
+    of its index (by entry, then subentry)."""
+    found = []
+    for path in sorted(EXFOR_DIR.glob("*.x4")):
+        found += exfor_subentries(path)
+    return found
