@@ -70,16 +70,27 @@ def validate(measurement):
     return row, result, wong_sigma, computed, wong
 
 
-def draw_reaction(path, measurement, result, wong_sigma):
+def lowest_of_interest(measurement, comparison):
+    """The lowest positive cross section measured, or computed at a measured energy: the
+    single barrier's tail far below the data is not of interest."""
+    values = [x for x in list(measurement.sigma) + list(comparison.sigma) if x > 0]
+    return min(values) if values else None
+
+
+def draw_reaction(path, measurement, result, wong_sigma, comparison):
     import matplotlib.pyplot as plt
     figure, ax = plt.subplots(figsize=(7, 5))
     result.plot("sigma", ax, measured=measurement)
     ax.plot(result.energies, wong_sigma, linestyle="--", color="gray",
             label="Wong + Bass (one barrier)")
-    ax.axvline(result.barrier.Bm, color="gray", linestyle=":", linewidth=1)
-    ax.annotate(f"$B_m$ = {result.barrier.Bm:.1f} MeV", (result.barrier.Bm, 0.97),
-                xycoords=("data", "axes fraction"), ha="right", va="top", rotation=90,
-                fontsize=8, color="gray")
+    if result.barrier.Bm is not None:
+        # A line named in the legend: no label on the plot to hide points.
+        ax.axvline(result.barrier.Bm, color="gray", linestyle=":", linewidth=1,
+                   label=f"$B_m$ = {result.barrier.Bm:.1f} MeV")
+    lowest = lowest_of_interest(measurement, comparison)
+    if lowest is not None:
+        # From a decade below the lowest point of interest.
+        ax.set_ylim(bottom=lowest / 10)
     ax.set_title(f"{measurement.name}: {measurement.observable}", fontsize=9)
     ax.legend(fontsize=8)
     figure.tight_layout()
@@ -122,8 +133,8 @@ SET_COLUMNS = ["name", "class", "observable", "lower_bound", "points", "used", "
                "Bm", "W1", "below_n", "below_mean", "below_rms", "above_n", "above_mean",
                "above_rms", "shift", "wong_below_mean", "wong_below_rms", "wong_above_mean",
                "wong_above_rms", "wong_shift"]
-CLASS_COLUMNS = ["data", "class", "observable", "side", "sets", "points", "mean", "rms",
-                 "median_abs_shift", "wong_mean", "wong_rms"]
+CLASS_COLUMNS = ["data", "class", "observable", "side", "sets", "points", "left_out", "mean",
+                 "rms", "median_abs_shift", "wong_mean", "wong_rms"]
 
 
 def system_class(reaction):
@@ -192,30 +203,37 @@ def class_rows(sets):
     rows = []
     for data, chosen in (("capture", [s for s in sets if not s.lower_bound]),
                          ("lower bound", [s for s in sets if s.lower_bound])):
-        for system, _, _ in reversed(CLASSES):
-            for kind in ("fusion", "capture-fission"):
-                group = [s for s in chosen if s.system == system and s.kind == kind]
-                if not group:
-                    continue
-                shifts = [abs(s.computed.shift) for s in group if s.computed.shift is not None]
-                for side, below in (("below Bm", True), ("above Bm", False)):
-                    r, wong_r = [], []
-                    for s in group:
-                        for E, value, wong in zip(s.computed.E, s.computed.r, s.wong.r):
-                            if math.isnan(value) or (E < s.result.barrier.Bm) != below:
-                                continue
-                            r.append(value)
-                            if not math.isnan(wong):
-                                wong_r.append(wong)
-                    rows.append({
-                        "data": data, "class": system, "observable": kind, "side": side,
-                        "sets": str(len(group)), "points": str(len(r)),
-                        "mean": number(stats.fmean(r), 3) if r else "",
-                        "rms": number(math.sqrt(stats.fmean(x * x for x in r)), 3) if r else "",
-                        "median_abs_shift": number(stats.median(shifts), 2) if shifts else "",
-                        "wong_mean": number(stats.fmean(wong_r), 3) if wong_r else "",
-                        "wong_rms": number(math.sqrt(stats.fmean(x * x for x in wong_r)), 3)
-                        if wong_r else ""})
+        groups = [(system, kind, [s for s in chosen if s.system == system and s.kind == kind])
+                  for system, _, _ in reversed(CLASSES) for kind in ("fusion", "capture-fission")]
+        groups.append(("all", "all", chosen))
+        for system, kind, group in groups:
+            if not group:
+                continue
+            shifts = [abs(s.computed.shift) for s in group if s.computed.shift is not None]
+            for side, below in (("below Bm", True), ("above Bm", False)):
+                r, wong_r, left_out = [], [], 0
+                for s in group:
+                    Bm = s.result.barrier.Bm
+                    for E, value, wong in zip(s.computed.E, s.computed.r, s.wong.r):
+                        if math.isnan(value):
+                            # A set without a pocket has no Bm: its points count below.
+                            left_out += (Bm is None or E < Bm) == below
+                            continue
+                        if (E < Bm) != below:
+                            continue
+                        r.append(value)
+                        if not math.isnan(wong):
+                            wong_r.append(wong)
+                rows.append({
+                    "data": data, "class": system, "observable": kind, "side": side,
+                    "sets": str(len(group)), "points": str(len(r)),
+                    "left_out": str(left_out),
+                    "mean": number(stats.fmean(r), 3) if r else "",
+                    "rms": number(math.sqrt(stats.fmean(x * x for x in r)), 3) if r else "",
+                    "median_abs_shift": number(stats.median(shifts), 2) if shifts else "",
+                    "wong_mean": number(stats.fmean(wong_r), 3) if wong_r else "",
+                    "wong_rms": number(math.sqrt(stats.fmean(x * x for x in wong_r)), 3)
+                    if wong_r else ""})
     return rows
 
 
@@ -278,7 +296,7 @@ def main(arguments):
     if pictures and "--per-reaction" in flags:
         for s in sets:
             draw_reaction(out / f"{s.measurement.name}.png", s.measurement, s.result,
-                          s.wong_sigma)
+                          s.wong_sigma, s.computed)
     write_csv(out / "summary.csv", COLUMNS, rows)
     write_csv(out / "sets.csv", SET_COLUMNS, [s.row() for s in sets])
     write_csv(out / "classes.csv", CLASS_COLUMNS, class_rows(sets))
