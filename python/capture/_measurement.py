@@ -61,11 +61,17 @@ class Measurement:
         CSV file is `reaction` (anything capture.compute takes, "58Ni+64Ni") when given,
         else the file's "# reaction:" line. Raises CaptureError naming the file, line and
         column of what is malformed (and the entry and subentry in an EXFOR file)."""
-        if subentry is not None:
+        if subentry is not None or os.fspath(path).endswith(".x4"):
             if reaction is not None:
                 raise ValueError("an EXFOR subentry names its own reaction")
-            from ._exfor import read_exfor
-            return read_exfor(path, subentry)
+            from ._exfor import exfor_subentries, read_exfor
+            if subentry is not None:
+                return read_exfor(path, subentry)
+            usable = exfor_subentries(path)
+            if len(usable) != 1:
+                raise ValueError(f"{os.fspath(path)} has {len(usable)} usable subentries: name "
+                                 "one with subentry=")
+            return usable[0].measurement
         numbers = None
         if reaction is not None:
             given = as_reaction(reaction)

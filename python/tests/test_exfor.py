@@ -104,6 +104,8 @@ def test_a_subentry_the_reader_does_not_take_says_why():
         capture.Measurement.read(EXFOR / "entries" / "O1950.x4", subentry="O1950002")
     with pytest.raises(capture.CaptureError, match="no such usable subentry"):
         capture.Measurement.read(EXFOR / "entries" / "O1950.x4", subentry="O1950999")
+    with pytest.raises(ValueError, match="has 6 usable subentries: name one"):
+        capture.Measurement.read(EXFOR / "entries" / "E2413.x4")
 
 
 def generated(tool, source, tmp_path):
