@@ -17,7 +17,7 @@ namespace capture {
 // in absolute units, with at least three points of positive cross section.
 struct ExforSubentry {
   std::string subentry;                  // "O1950016"
-  int pointer = 0;                       // the REACTION pointer, 0 where there is none
+  int pointer = 0;                       // the REACTION pointer (1-9, A-Z as 10-35), 0 for none
   std::string code;                      // "14-SI-28(3-LI-6,FUS),,SIG,,,DERIV"
   std::string process;                   // "FUS" or "F"
   std::string reference;                 // "J,NP/A,368,173,1981": the entry's first REFERENCE

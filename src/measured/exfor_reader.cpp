@@ -162,7 +162,11 @@ class SubentryReader {
         why = *reason;
         continue;
       }
-      const int pointer = record.pointer == ' ' ? 0 : record.pointer - '0';
+      // Pointers are 1-9, then A-Z (10 on).
+      const int pointer = record.pointer == ' '                   ? 0
+                          : std::isdigit(static_cast<unsigned char>(record.pointer))
+                              ? record.pointer - '0'
+                              : 10 + (record.pointer - 'A');
       auto subentry = read_reaction(std::get<ReactionCode>(code), record.pointer, record.line);
       if (const std::string* reason = std::get_if<std::string>(&subentry)) {
         why = *reason;
@@ -214,7 +218,7 @@ class SubentryReader {
     }
   }
 
-  // The unit of `column`, which must be of `family` (or PER-CENT where `per_cent_too`).
+  // The dictionary's entry of the unit of `column`; refused where it has none.
   dictionary::Unit unit_of(const Column& column) const {
     const auto unit = dictionary::find(dictionary::units, column.unit());
     if (!unit) {
@@ -331,7 +335,12 @@ class SubentryReader {
                                      "' is neither a cross section nor PER-CENT");
       }
       per_point_error = per_point_error || !column.is_common;
-      if (column.role == Role::TotalError && (total == nullptr || !column.is_common)) total = &column;
+      if (column.role == Role::TotalError) {
+        if (total != nullptr && total->is_common == column.is_common) {
+          fail(column.table->line, "two ERR-T columns for one reaction");
+        }
+        if (total == nullptr || !column.is_common) total = &column;
+      }
       errors.push_back(&column);
     }
     if (total != nullptr && (!total->is_common || !per_point_error)) errors = {total};
