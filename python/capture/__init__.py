@@ -12,7 +12,7 @@ pocket and the capture cross section against energy, computed by the capture lib
 See docs/python.md.
 """
 
-from ._baseline import SingleBarrier, bass_barrier
+from ._baseline import DeformedTarget, SingleBarrier, bass_barrier, deformed_target
 from ._capture import CaptureError, NuclideTable, __version__
 from ._compute import compute, compute_many
 from ._default_table import default_table as _default_table
@@ -36,6 +36,7 @@ __all__ = [
     "CaptureWarning",
     "ExforSubentry",
     "Comparison",
+    "DeformedTarget",
     "Measurement",
     "Nucleus",
     "NuclideTable",
@@ -49,6 +50,7 @@ __all__ = [
     "compare",
     "compute",
     "compute_many",
+    "deformed_target",
     "exfor_measurements",
     "exfor_subentries",
     "measurements",

@@ -31,6 +31,8 @@ class NuclideTable:
     @property
     def name(self) -> str:
         """The table's name in diagnostics: its file's full path, or the given name."""
+    def deformations(self, A: float, Z: float) -> tuple[float, float] | None:
+        """(beta2, beta4) of the record of (A, Z), None where the table has none."""
 
 class Barrier:
     """The barrier, pocket and compound-nucleus numbers; None where a shallow pocket
@@ -81,5 +83,7 @@ def compare(E: npt.ArrayLike, sigma: npt.ArrayLike, Bm: float, E_measured: npt.A
 def exfor_subentries(path: str) -> list[dict[str, Any]]: ...
 def read_exfor_measurement(path: str, subentry: str) -> dict[str, Any]: ...
 def bass_barrier(A1: float, Z1: float, A2: float, Z2: float) -> tuple[float, float, float]: ...
+def oriented_bass_barriers(A1: float, Z1: float, A2: float, Z2: float, beta2: float,
+                           beta4: float) -> list[tuple[float, float, float]]: ...
 def wong_cross_sections(V: float, R: float, hw: float,
                         E: npt.ArrayLike) -> npt.NDArray[np.float64]: ...

@@ -11,7 +11,8 @@ energies. Writes into OUT_DIR:
   classes.csv             r per class of system, observable and side of Bm: the headline
                           (data = capture) and, apart, the lower bounds
   r_vs_E_minus_Bm.png     r against E - Bm for the curated sets, program and baseline
-  r_<class>.png           r against (E - Bm)/W1 for every set of a class of system
+  r_<class>.png           r against (E - Bm)/W1 for every set of a class of system: the
+                          program, the single barrier and the deformed-target barrier
 --per-reaction adds <name>.png for each set: computed curves, measured points and Bm on a
 log scale. --summary-only writes the three tables alone. `make validate` runs it into
 validation/; docs/validation.md shows summary.csv and classes.csv and reads them.
@@ -132,9 +133,11 @@ FISSION_ONLY_BELOW_Z = 90
 SET_COLUMNS = ["name", "class", "observable", "lower_bound", "points", "used", "left_out",
                "Bm", "W1", "below_n", "below_mean", "below_rms", "above_n", "above_mean",
                "above_rms", "shift", "wong_below_mean", "wong_below_rms", "wong_above_mean",
-               "wong_above_rms", "wong_shift"]
+               "wong_above_rms", "wong_shift", "beta2", "beta4", "deformed_below_mean",
+               "deformed_below_rms", "deformed_above_mean", "deformed_above_rms"]
 CLASS_COLUMNS = ["data", "class", "observable", "side", "sets", "points", "left_out", "mean",
-                 "rms", "median_abs_shift", "wong_mean", "wong_rms"]
+                 "rms", "median_abs_shift", "wong_mean", "wong_rms", "deformed_mean",
+                 "deformed_rms"]
 
 
 def system_class(reaction):
@@ -171,6 +174,10 @@ class Set:
         self.computed = result.compare(measurement)
         self.wong = capture.compare(measurement, result.energies, self.wong_sigma,
                                     result.barrier.Bm)
+        self.deformed_target = capture.deformed_target(measurement.reaction)
+        self.deformed = capture.compare(measurement, result.energies,
+                                        self.deformed_target.sigma(result.energies),
+                                        result.barrier.Bm)
 
     def row(self):
         c, w, barrier = self.computed, self.wong, self.result.barrier
@@ -183,7 +190,13 @@ class Set:
                 "above_rms": number(c.above.rms, 3), "shift": number(c.shift, 2),
                 "wong_below_mean": number(w.below.mean, 3), "wong_below_rms": number(w.below.rms, 3),
                 "wong_above_mean": number(w.above.mean, 3), "wong_above_rms": number(w.above.rms, 3),
-                "wong_shift": number(w.shift, 2)}
+                "wong_shift": number(w.shift, 2),
+                "beta2": number(self.deformed_target.deformations[0], 3),
+                "beta4": number(self.deformed_target.deformations[1], 3),
+                "deformed_below_mean": number(self.deformed.below.mean, 3),
+                "deformed_below_rms": number(self.deformed.below.rms, 3),
+                "deformed_above_mean": number(self.deformed.above.mean, 3),
+                "deformed_above_rms": number(self.deformed.above.rms, 3)}
 
 
 def shipped_sets():
@@ -211,10 +224,11 @@ def class_rows(sets):
                 continue
             shifts = [abs(s.computed.shift) for s in group if s.computed.shift is not None]
             for side, below in (("below Bm", True), ("above Bm", False)):
-                r, wong_r, left_out = [], [], 0
+                r, wong_r, deformed_r, left_out = [], [], [], 0
                 for s in group:
                     Bm = s.result.barrier.Bm
-                    for E, value, wong in zip(s.computed.E, s.computed.r, s.wong.r):
+                    for E, value, wong, deformed in zip(s.computed.E, s.computed.r, s.wong.r,
+                                                        s.deformed.r):
                         if math.isnan(value):
                             # A set without a pocket has no Bm: its points count below.
                             left_out += (Bm is None or E < Bm) == below
@@ -224,6 +238,8 @@ def class_rows(sets):
                         r.append(value)
                         if not math.isnan(wong):
                             wong_r.append(wong)
+                        if not math.isnan(deformed):
+                            deformed_r.append(deformed)
                 rows.append({
                     "data": data, "class": system, "observable": kind, "side": side,
                     "sets": str(len(group)), "points": str(len(r)),
@@ -233,7 +249,10 @@ def class_rows(sets):
                     "median_abs_shift": number(stats.median(shifts), 2) if shifts else "",
                     "wong_mean": number(stats.fmean(wong_r), 3) if wong_r else "",
                     "wong_rms": number(math.sqrt(stats.fmean(x * x for x in wong_r)), 3)
-                    if wong_r else ""})
+                    if wong_r else "",
+                    "deformed_mean": number(stats.fmean(deformed_r), 3) if deformed_r else "",
+                    "deformed_rms": number(math.sqrt(stats.fmean(x * x for x in deformed_r)), 3)
+                    if deformed_r else ""})
     return rows
 
 
@@ -241,7 +260,7 @@ def draw_class(path, system, sets):
     """r against (E - Bm)/W1 for every set of one class: the program beside the baseline,
     lower bounds as open markers."""
     import matplotlib.pyplot as plt
-    figure, axes = plt.subplots(1, 2, figsize=(12, 5), sharey=True)
+    figure, axes = plt.subplots(1, 3, figsize=(17, 5), sharey=True)
     for s in sets:
         if s.result.barrier.Bm is None:  # no pocket: nothing was computed
             continue
@@ -250,9 +269,10 @@ def draw_class(path, system, sets):
                      color="tab:blue" if s.kind == "fusion" else "tab:red")
         if s.lower_bound:
             style.update(markerfacecolor="none", color="gray")
-        for ax, comparison in zip(axes, (s.computed, s.wong)):
+        for ax, comparison in zip(axes, (s.computed, s.wong, s.deformed)):
             ax.plot(x, comparison.r, **style)
-    for ax, title in zip(axes, ("capture (barrier distribution)", "Wong + Bass (one barrier)")):
+    for ax, title in zip(axes, ("capture (barrier distribution)", "Wong + Bass (one barrier)",
+                                "Wong + Bass, deformed target")):
         ax.axhline(0.0, color="black", linewidth=0.8)
         ax.axvline(0.0, color="gray", linestyle=":", linewidth=0.8)
         ax.set_xlabel(r"$(E_\mathrm{c.m.} - B_m) / W_1$")
@@ -260,7 +280,7 @@ def draw_class(path, system, sets):
         ax.grid(alpha=0.3)
     axes[0].set_ylabel(r"$r = \log_{10}(\sigma_\mathrm{computed} / \sigma_\mathrm{measured})$")
     from matplotlib.lines import Line2D
-    axes[1].legend(handles=[
+    axes[2].legend(handles=[
         Line2D([], [], marker="o", linestyle="none", color="tab:blue", label="fusion"),
         Line2D([], [], marker="o", linestyle="none", color="tab:red", label="capture-fission"),
         Line2D([], [], marker="o", linestyle="none", color="gray", markerfacecolor="none",
