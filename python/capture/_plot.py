@@ -22,11 +22,14 @@ def why_no_curve(result, kind):
             f"computed")
 
 
-def plot(result, kind, ax, measured=None):
+def plot(result, kind, ax, measured=None, band=None):
     if kind not in KINDS:
         raise ValueError(f"kind = {kind!r} is not one of {', '.join(map(repr, KINDS))}")
-    if measured is not None and kind != "sigma":
-        raise ValueError(f"measured points go on the \"sigma\" plot, not on {kind!r}")
+    for name, value in (("measured points", measured), ("a band", band)):
+        if value is not None and kind != "sigma":
+            raise ValueError(f"{name} go on the \"sigma\" plot, not on {kind!r}")
+    shading = result.band(band) if band is not None and not why_no_curve(result, kind) \
+        else None
     x, y, x_label, y_label, logarithmic = KINDS[kind]
     if ax is None:
         import matplotlib.pyplot as plt
@@ -35,7 +38,10 @@ def plot(result, kind, ax, measured=None):
     if reason:
         ax.text(0.5, 0.5, reason, transform=ax.transAxes, ha="center", va="center", wrap=True)
     else:
-        ax.plot(x(result), y(result), label=str(result.reaction))
+        line, = ax.plot(x(result), y(result), label=str(result.reaction))
+        if shading is not None:
+            ax.fill_between(result.energies, *shading, color=line.get_color(), alpha=0.25,
+                            linewidth=0, label=f"{round(100 * band)} % band")
         if logarithmic:
             ax.set_yscale("log")
     if measured is not None:

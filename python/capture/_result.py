@@ -9,7 +9,7 @@ from typing import List, NamedTuple, Tuple
 
 import numpy as np
 
-from . import _capture, _measurement, _observables
+from . import _band, _capture, _measurement, _observables
 from ._nucleus import Reaction
 from ._warning import CaptureWarning
 
@@ -101,15 +101,27 @@ class _ResultInPython:
         per point (docs/validation.md)."""
         return _measurement.compare(measurement, self.energies, self.sigma, self.barrier.Bm)
 
-    def plot(self, kind: str = "sigma", ax=None, measured=None):
+    def band(self, level: float = 0.68) -> Tuple[np.ndarray, np.ndarray]:
+        """(low, high) in mb on `energies`: the interval around `sigma` that held the
+        measured cross section of systems the calibration did not see with probability
+        `level`, one of 0.5, 0.68, 0.8, 0.9, 0.95 (docs/uncertainty.md). NaN after a
+        shallow pocket. Energies beyond the calibrated range and classes with few
+        calibration points are flagged by CaptureWarnings ("band-outside-calibration",
+        "band-few-calibration-points") issued through warnings.warn."""
+        low, high, found = _band.band(self.reaction, self.energies, self.sigma,
+                                      self.barrier.Bm, self.barrier.W1, level)
+        _band.issue(found, stacklevel=2)
+        return low, high
+
+    def plot(self, kind: str = "sigma", ax=None, measured=None, band=None):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and
         returns the Axes: "sigma" (log scale), "potential", "distribution" or "mean_l".
         The line is labelled with the reaction, so that results share an Axes. A
         shallow-pocket result has only a potential: for the other kinds the Axes says so.
         With `measured`, a capture.Measurement, the "sigma" plot shows its points with
-        their error bars too."""
+        their error bars too; with `band`, a level as `band()` takes, it shades that band."""
         from ._plot import plot
-        return plot(self, kind, ax, measured)
+        return plot(self, kind, ax, measured, band)
 
     def __repr__(self):
         text = f"<capture.Result {self.reaction}: {self.end}"
