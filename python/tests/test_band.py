@@ -43,7 +43,7 @@ def test_the_shipped_calibration_and_the_documents_tables_are_regenerated(tmp_pa
         assert (tmp_path / "data" / name).read_bytes() == \
             (PROJECT / "data" / name).read_bytes(), name
     text = DOCUMENT.read_text()
-    for name, first_cell in (("coverage.csv", "class"), ("widths.csv", "side"),
+    for name, first_cell in (("coverage.csv", "class"), ("widths.csv", "group"),
                              ("calibration_classes.csv", "class")):
         folder = "data" if name.startswith("calibration") else "proof"
         with open(tmp_path / folder / name, newline="") as table:
@@ -111,7 +111,8 @@ def test_the_band_surrounds_sigma_and_leaves_the_result_as_it_was():
     x = (result.energies[at] - result.barrier.Bm) / result.barrier.W1
     lo, hi, outside = calibration.quantiles("medium", np.array([x]), 0.68)
     assert not outside[0]
-    assert low68[at] == sigma[at] * 10.0 ** -hi[0] and high68[at] == sigma[at] * 10.0 ** -lo[0]
+    assert low68[at] == sigma[at] * np.power(10.0, -hi[0])
+    assert high68[at] == sigma[at] * np.power(10.0, -lo[0])
 
 
 def test_superheavy_bands_are_flagged_and_levels_are_checked():

@@ -48,7 +48,7 @@ WIDEST_SLOPE = 0.25
 MIN_POINTS = 80
 # Each edge is the order statistic that lies beyond the true quantile with at least this
 # probability: fewer points choose points further out, so sparse data widen the band.
-CONFIDENCE = 0.8
+CONFIDENCE = 0.65
 DECIMALS = 3
 
 
@@ -175,7 +175,8 @@ def percent(value):
 
 def proof_rows(points, bands):
     """coverage.csv: per class and overall, the held-out points inside each level's band;
-    widths.csv: the median width (decades) of the 68 % and 95 % bands each side of Bm."""
+    widths.csv: the median width (decades) of the 68 % and 95 % bands each side of Bm, per
+    group and overall."""
     groups = [(name, [k for k, p in enumerate(points) if p.klass == name])
               for name, _, _ in reversed(CLASSES)] + [("all", list(range(len(points))))]
     coverage = []
@@ -189,14 +190,17 @@ def proof_rows(points, bands):
             row[f"inside_{round(100 * level)}"] = percent(inside / len(chosen))
         coverage.append(row)
     widths = []
-    for side, below in (("below Bm", True), ("above Bm", False)):
-        chosen = [k for k, p in enumerate(points) if p.below == below]
-        row = {"side": side, "points": str(len(chosen))}
-        for level in (0.68, 0.95):
-            width = statistics.median(bands[k][level][1] - bands[k][level][0] for k in chosen)
-            row[f"width_{round(100 * level)}"] = f"{width:.2f}"
-            row[f"factor_{round(100 * level)}"] = f"{10 ** width:.1f}"
-        widths.append(row)
+    for group in list(dict.fromkeys(GROUP_OF_CLASS.values())) + ["all"]:
+        for side, below in (("below Bm", True), ("above Bm", False)):
+            chosen = [k for k, p in enumerate(points) if p.below == below and
+                      group in ("all", GROUP_OF_CLASS[p.klass])]
+            row = {"group": group, "side": side, "points": str(len(chosen))}
+            for level in (0.68, 0.95):
+                width = statistics.median(bands[k][level][1] - bands[k][level][0]
+                                          for k in chosen)
+                row[f"width_{round(100 * level)}"] = f"{width:.2f}"
+                row[f"factor_{round(100 * level)}"] = f"{10 ** width:.3g}"
+            widths.append(row)
     return coverage, widths
 
 
