@@ -14,6 +14,7 @@ import csv
 import functools
 import pathlib
 import warnings
+from statistics import NormalDist
 from typing import Dict, List, NamedTuple, Tuple
 
 import numpy as np
@@ -91,9 +92,12 @@ def shipped_calibration() -> Calibration:
     return Calibration.read()
 
 
-def band(reaction, energies, sigma, Bm, W1, level, calibration=None):
+def band(reaction, energies, sigma, Bm, W1, level, calibration=None, input_spread=None):
     """(low, high) around `sigma` at `energies` for `reaction`, and the warnings of the
-    band: energies beyond the calibrated range of x, a class with few points of its own."""
+    band: energies beyond the calibrated range of x, a class with few points of its own.
+    `input_spread`, the standard deviation of log10 sigma from the inputs at `energies`,
+    widens each edge in quadrature about the band's middle, by its normal quantile of
+    `level`."""
     level = checked_level(level)
     calibration = shipped_calibration() if calibration is None else calibration
     energies = np.asarray(energies, dtype=float)
@@ -104,6 +108,8 @@ def band(reaction, energies, sigma, Bm, W1, level, calibration=None):
     system = system_class(reaction)
     x = (energies - Bm) / W1
     lo, hi, outside = calibration.quantiles(system, x, level)
+    if input_spread is not None:
+        lo, hi = widened(lo, hi, input_spread, level)
     found = []
     if outside.any():
         found.append(CaptureWarning(
@@ -118,6 +124,15 @@ def band(reaction, energies, sigma, Bm, W1, level, calibration=None):
             f"fewer than {FEW_CLASS_POINTS}: its band rests mostly on the lighter systems "
             f"of its group (docs/uncertainty.md)", FEW_POINTS))
     return sigma * np.power(10.0, -hi), sigma * np.power(10.0, -lo), found
+
+
+def widened(lo, hi, spread, level):
+    """The edges lo, hi of r widened by an independent normal error of log10 sigma with
+    standard deviation `spread`, in quadrature about their middle."""
+    middle = (lo + hi) / 2
+    extra = NormalDist().inv_cdf((1 + level) / 2) * np.asarray(spread)
+    return (middle - np.sqrt((middle - lo) ** 2 + extra ** 2),
+            middle + np.sqrt((hi - middle) ** 2 + extra ** 2))
 
 
 def issue(found, stacklevel):

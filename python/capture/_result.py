@@ -9,7 +9,7 @@ from typing import List, NamedTuple, Tuple
 
 import numpy as np
 
-from . import _band, _capture, _measurement, _observables
+from . import _band, _capture, _inputs, _measurement, _observables
 from ._nucleus import Reaction
 from ._warning import CaptureWarning
 
@@ -101,17 +101,35 @@ class _ResultInPython:
         per point (docs/validation.md)."""
         return _measurement.compare(measurement, self.energies, self.sigma, self.barrier.Bm)
 
-    def band(self, level: float = 0.68) -> Tuple[np.ndarray, np.ndarray]:
+    def band(self, level: float = 0.68, inputs=False) -> Tuple[np.ndarray, np.ndarray]:
         """(low, high) in mb on `energies`: the interval around `sigma` that held the
         measured cross section of systems the calibration did not see with probability
         `level`, one of 0.5, 0.68, 0.8, 0.9, 0.95 (docs/uncertainty.md). NaN after a
         shallow pocket. Energies beyond the calibrated range and classes with few
         calibration points are flagged by CaptureWarnings ("band-outside-calibration",
-        "band-few-calibration-points") issued through warnings.warn."""
+        "band-few-calibration-points") issued through warnings.warn.
+
+        `inputs` adds the error of the reaction's masses (input_errors(), the default
+        table's, or the table file `inputs` names) in quadrature: the calibration systems'
+        masses are measured, so the model error holds little of it; their deformations
+        are the model's, so the model error already holds theirs, which is not added."""
+        spread = None
+        if inputs is not False and len(self.energies):
+            table = None if inputs is True else inputs
+            spread = self.input_errors(table).by_kind["mass"][1]
         low, high, found = _band.band(self.reaction, self.energies, self.sigma,
-                                      self.barrier.Bm, self.barrier.W1, level)
+                                      self.barrier.Bm, self.barrier.W1, level,
+                                      input_spread=spread)
         _band.issue(found, stacklevel=2)
         return low, high
+
+    def input_errors(self, table=None) -> "_inputs.InputErrors":
+        """The errors of the reaction's masses (AME2020's, or FRDM(2012)'s rms for a model
+        mass) and partner deformations (a stated 0.05) in the table file `table` (the
+        package's default table when None), propagated into Qvalue, W1, Bm, Estar and
+        log10 sigma on `energies` by sensitivities: one run per input
+        (docs/uncertainty.md). The result is not changed."""
+        return _inputs.propagate(self, table)
 
     def plot(self, kind: str = "sigma", ax=None, measured=None, band=None):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and

@@ -39,13 +39,15 @@ def test_the_shipped_calibration_and_the_documents_tables_are_regenerated(tmp_pa
     run = subprocess.run([sys.executable, str(CALIBRATE), str(tmp_path / "data"), "--proof",
                           str(tmp_path / "proof")], capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
-    for name in ("calibration.csv", "calibration_classes.csv"):
+    for name in ("calibration.csv", "calibration_classes.csv", "mass_errors.csv",
+                 "input_errors.csv"):
         assert (tmp_path / "data" / name).read_bytes() == \
             (PROJECT / "data" / name).read_bytes(), name
     text = DOCUMENT.read_text()
     for name, first_cell in (("coverage.csv", "class"), ("widths.csv", "group"),
-                             ("calibration_classes.csv", "class")):
-        folder = "data" if name.startswith("calibration") else "proof"
+                             ("calibration_classes.csv", "class"),
+                             ("input_errors.csv", "input")):
+        folder = "proof" if name in ("coverage.csv", "widths.csv") else "data"
         with open(tmp_path / folder / name, newline="") as table:
             written = list(csv.reader(table))
         tables = text.split("| " + first_cell + " |")
@@ -138,3 +140,41 @@ def test_plot_shades_the_band():
     with pytest.raises(ValueError, match="sigma"):
         result.plot("potential", band=0.68)
     plt.close("all")
+
+
+def test_input_errors_agree_with_sampling_the_inputs_and_widen_the_band():
+    from capture import _capture, _inputs
+    result = capture.compute("48Ca+249Bk")
+    errors = result.input_errors()
+    sources = {item.name: item.source for item in errors.inputs}
+    # The compound nucleus 297Ts has no evaluated mass: the model's rms stands for it.
+    assert sources["mass excess of the compound nucleus 297-117"].startswith("model mass")
+    assert sources["mass excess of the target 249Bk"] == "AME2020"
+    masses = [item.error for item in errors.inputs if item.kind == "mass"]
+    # Q = D1 + D2 - D_CN is linear in the masses, and E* follows Q.
+    assert errors.quantities["Qvalue"] == pytest.approx(np.sqrt(np.sum(np.square(masses))))
+    assert errors.quantities["Estar"] == pytest.approx(errors.quantities["Qvalue"])
+    # The masses drawn at random, 100 times: the spread the sensitivities give.
+    table = _inputs.Table(_inputs.DEFAULT_TABLE.read_text(), "WS4_Beta4.txt")
+    found = [f for f in _inputs.reaction_inputs(result.reaction, table) if f[0].kind == "mass"]
+    rng = np.random.default_rng(34)
+    at = np.argmin(np.abs(result.energies - result.barrier.Bm))
+    W1, log_sigma = [], []
+    for _ in range(100):
+        moved = _capture.compute(48.0, 20.0, 249.0, 97.0, table.moved(
+            {(key, column): rng.normal(0.0, item.error) for item, key, column in found}), 1)
+        W1.append(moved.barrier.W1)
+        log_sigma.append(_inputs.log10_sigma(moved.energies, moved.sigma,
+                                             result.energies[at:at + 1])[0])
+    quantities, spread = errors.by_kind["mass"]
+    assert np.std(W1) == pytest.approx(quantities["W1"], rel=0.2)
+    assert np.std(log_sigma) == pytest.approx(spread[at], rel=0.2)
+    # The masses' spread widens the band; the plain result is as it was.
+    sigma = result.sigma.copy()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", capture.CaptureWarning)
+        low, high = result.band(0.68)
+        wide_low, wide_high = result.band(0.68, inputs=True)
+    assert np.array_equal(result.sigma, sigma)
+    inside = ~np.isnan(spread) & (spread > 0)
+    assert np.all(wide_low[inside] < low[inside]) and np.all(wide_high[inside] > high[inside])

@@ -6,8 +6,12 @@ that measure capture (the validation's sets without its lower bounds: no weakly 
 projectiles, no fission alone below Z_CN = 90): r = log10(sigma_computed /
 sigma_measured) against x = (E - Bm)/W1, per group of system classes. Writes into
 DATA_DIR calibration.csv (the quantiles of r at nodes in x, per group and level) and
-calibration_classes.csv (each class's group and points). `make calibrate` writes them
-into data/, which the package ships; a test regenerates them and compares.
+calibration_classes.csv (each class's group and points), and for the propagation of the
+inputs' errors mass_errors.csv (AME2020's stated error of each of its masses, measured
+and estimated) and input_errors.csv (the error taken for a model mass, FRDM(2012)'s rms
+against AME2020's measured masses, and the stated error of a deformation). `make
+calibrate` writes them into data/, which the package ships; a test regenerates them and
+compares.
 
 --proof OUT_DIR holds each system out in turn, calibrates on the others and counts its
 points inside each band: coverage.csv (per class and overall, per level), widths.csv (the
@@ -50,6 +54,49 @@ MIN_POINTS = 80
 # probability: fewer points choose points further out, so sparse data widen the band.
 CONFIDENCE = 0.65
 DECIMALS = 3
+DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
+# The error taken for a ground-state deformation beta (BetaA of the table): stated, not
+# measured here; it is the size of the difference between FRDM(2012)'s beta2 and the
+# deformations quoted from measured E2 transition strengths for well-deformed nuclei.
+DEFORMATION_ERROR = 0.05
+
+
+def ame_masses():
+    """AME2020's records: (A, Z) -> (mass excess, its error, estimated), in MeV; the
+    columns of the file's Fortran format, after its column ruler and unit line."""
+    lines = (DATA / "ame2020_mass_1.mas20.txt").read_text().splitlines()
+    ruler = next(k for k, line in enumerate(lines) if line.startswith("....+....1"))
+    start = next(k for k in range(ruler, len(lines)) if "(keV)" in lines[k]) + 1
+    masses = {}
+    for line in lines[start:]:
+        excess, error = line[28:42].strip(), line[42:54].strip()
+        if "*" in excess:
+            continue
+        estimated = "#" in excess
+        masses[(int(line[14:19]), int(line[9:14]))] = (
+            float(excess.replace("#", ".")) / 1000, float(error.replace("#", ".")) / 1000,
+            estimated)
+    return masses
+
+
+def mass_error_rows(masses):
+    return [{"A": str(A), "Z": str(Z), "error": f"{error:.6f}",
+             "estimated": "yes" if estimated else ""}
+            for (A, Z), (_, error, estimated) in sorted(masses.items())]
+
+
+def input_error_rows(masses):
+    """The model mass's error: FRDM(2012)'s rms against every measured AME2020 mass."""
+    with open(DATA / "frdm2012_ground_state.csv", newline="") as table:
+        differences = [float(row["mass_excess_MeV"]) - masses[(int(row["A"]), int(row["Z"]))][0]
+                       for row in csv.DictReader(table)
+                       if (int(row["A"]), int(row["Z"])) in masses and
+                       not masses[(int(row["A"]), int(row["Z"]))][2]]
+    rms = math.sqrt(statistics.fmean(d * d for d in differences))
+    return [{"input": "model mass", "error": f"{rms:.4f}",
+             "source": f"FRDM(2012) against {len(differences)} measured AME2020 masses (rms)"},
+            {"input": "deformation", "error": f"{DEFORMATION_ERROR:g}",
+             "source": "stated (docs/uncertainty.md)"}]
 
 
 class Point:
@@ -237,8 +284,11 @@ def main(arguments):
     data.mkdir(parents=True, exist_ok=True)
     (data / "calibration.csv").write_text(csv_text(calibration_rows(points)))
     (data / "calibration_classes.csv").write_text(csv_text(class_rows(points)))
+    masses = ame_masses()
+    (data / "mass_errors.csv").write_text(csv_text(mass_error_rows(masses)))
+    (data / "input_errors.csv").write_text(csv_text(input_error_rows(masses)))
     print(f"calibrate.py: wrote {data / 'calibration.csv'} and calibration_classes.csv "
-          f"from {len(points)} points")
+          f"from {len(points)} points, mass_errors.csv and input_errors.csv")
     if len(arguments) == 3:
         out = pathlib.Path(arguments[2])
         out.mkdir(parents=True, exist_ok=True)
