@@ -25,7 +25,9 @@ INPUT_ERRORS = pathlib.Path(__file__).with_name("input_errors.csv")
 #: The quantities of the closing report the errors reach.
 QUANTITIES = ("Qvalue", "W1", "Bm", "Estar")
 # The table's records: A, Z, mass excess, BetaA, BetaB in 4, 5, 13, 9 and 9 columns with
-# four decimals: a move below the last decimal is made this large and scaled down.
+# four decimals: a mass error below half the last decimal is not in the table and moves
+# nothing (no run), and a small move is made this large and scaled down.
+SMALLEST_MASS_ERROR = 0.00005
 SMALLEST_MASS_STEP = 0.001
 
 
@@ -126,9 +128,10 @@ def log10_sigma(energies, sigma, at):
         return np.interp(at, energies, np.log10(sigma))
 
 
-def propagate(result, table_path=None) -> InputErrors:
+def propagate(result, table_path=None, kinds=("mass", "deformation")) -> InputErrors:
     """The inputs of `result`'s reaction in the table at `table_path` (the package's
-    default table when None) and their errors propagated into the result."""
+    default table when None) and the errors of those of `kinds` propagated into the
+    result."""
     path = DEFAULT_TABLE if table_path is None else pathlib.Path(table_path)
     table = Table(path.read_text(), path.name)
     (A1, Z1), (A2, Z2) = [(float(n.A), float(n.Z)) for n in result.reaction]
@@ -137,6 +140,11 @@ def propagate(result, table_path=None) -> InputErrors:
     changes = []
     inputs = []
     for item, key, column in reaction_inputs(result.reaction, table):
+        if item.kind not in kinds:
+            continue
+        inputs.append(item)
+        if item.kind == "mass" and item.error < SMALLEST_MASS_ERROR:
+            continue
         step = max(item.error, SMALLEST_MASS_STEP) if item.kind == "mass" else item.error
         moved = _capture.compute(A1, Z1, A2, Z2, table.moved({(key, column): step}), 1)
         scale = item.error / step
@@ -145,10 +153,9 @@ def propagate(result, table_path=None) -> InputErrors:
                          for name in QUANTITIES},
                         (log10_sigma(moved.energies, moved.sigma, result.energies) - base_log)
                         * scale))
-        inputs.append(item)
 
-    def combined(kinds):
-        chosen = [c for c in changes if c[0] in kinds]
+    def combined(of_kinds):
+        chosen = [c for c in changes if c[0] in of_kinds]
         quantities = {name: float(np.sqrt(sum(c[1][name] ** 2 for c in chosen)))
                       for name in QUANTITIES}
         log_sigma = np.sqrt(sum((c[2] ** 2 for c in chosen), np.zeros(len(result.energies))))
@@ -156,4 +163,4 @@ def propagate(result, table_path=None) -> InputErrors:
 
     quantities, log_sigma = combined({"mass", "deformation"})
     return InputErrors(inputs, quantities, log_sigma,
-                       {kind: combined({kind}) for kind in ("mass", "deformation")})
+                       {kind: combined({kind}) for kind in kinds})

@@ -116,7 +116,7 @@ class _ResultInPython:
         spread = None
         if inputs is not False and len(self.energies):
             table = None if inputs is True else inputs
-            spread = self.input_errors(table).by_kind["mass"][1]
+            spread = _inputs.propagate(self, table, kinds=("mass",)).log_sigma
         low, high, found = _band.band(self.reaction, self.energies, self.sigma,
                                       self.barrier.Bm, self.barrier.W1, level,
                                       input_spread=spread)
