@@ -72,9 +72,10 @@ class BassPotential {
     // C / r^n and its derivatives; the multipole terms are 0 for a spherical target and
     // leave the sum's bits alone.
     const double multipoles =
-        derivative == 0   ? quadrupole_ / std::pow(r, 3) + hexadecapole_ / std::pow(r, 5)
-        : derivative == 1 ? -3.0 * quadrupole_ / std::pow(r, 4) - 5.0 * hexadecapole_ / std::pow(r, 6)
-                          : 12.0 * quadrupole_ / std::pow(r, 5) + 30.0 * hexadecapole_ / std::pow(r, 7);
+        derivative == 0 ? quadrupole_ / std::pow(r, 3) + hexadecapole_ / std::pow(r, 5)
+        : derivative == 1
+            ? -3.0 * quadrupole_ / std::pow(r, 4) - 5.0 * hexadecapole_ / std::pow(r, 6)
+            : 12.0 * quadrupole_ / std::pow(r, 5) + 30.0 * hexadecapole_ / std::pow(r, 7);
     if (derivative == 0) return coulomb_ / r + multipoles - strength_ / D;
     const double D1 = long_term / long_range + short_term / short_range;
     if (derivative == 1) {

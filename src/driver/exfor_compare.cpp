@@ -23,10 +23,10 @@ std::vector<capture::Measurement> exfor_measurements(const ExforFile& file) {
     measurements.push_back(std::move(subentry.measurement));
   }
   if (measurements.empty()) {
-    throw capture::Error(static_cast<int>(textio::Diagnostic::InputConversion),
-                         textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
-                                                 "file " + file.path +
-                                                     ": no usable heavy-ion cross section"));
+    throw capture::Error(
+        static_cast<int>(textio::Diagnostic::InputConversion),
+        textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
+                                "file " + file.path + ": no usable heavy-ion cross section"));
   }
   return measurements;
 }

@@ -35,7 +35,8 @@ inline constexpr double no_factor = std::numeric_limits<double>::quiet_NaN();
 
 // The entry of `code` in `table`, if the dictionary has it.
 template <class Table>
-auto find(const Table& table, std::string_view code) -> std::optional<std::decay_t<decltype(table[0])>> {
+auto find(const Table& table, std::string_view code)
+    -> std::optional<std::decay_t<decltype(table[0])>> {
   for (const auto& entry : table) {
     if constexpr (requires { entry.code; }) {
       if (entry.code == code) return entry;

@@ -131,7 +131,8 @@ class EntryText {
     table.line = next_;
     const std::size_t fields = count(first, 1, what);
     const std::size_t records = count(first, 2, what);
-    const std::size_t lines_per_row = fields == 0 ? 1 : (fields + fields_per_line - 1) / fields_per_line;
+    const std::size_t lines_per_row =
+        fields == 0 ? 1 : (fields + fields_per_line - 1) / fields_per_line;
     const auto ends_section = [&](std::string_view line) {
       const std::string_view keyword = keyword_of(line);
       return keyword == end || keyword == "ENDSUBENT" || keyword == "SUBENT" ||
@@ -140,8 +141,8 @@ class EntryText {
     const auto row = [&](std::vector<std::string_view>& values, std::vector<char>* pointers) {
       for (std::size_t k = 0; k < lines_per_row; ++k) {
         if (next_ == lines_.size() || ends_section(lines_[next_])) {
-          fail(next_, std::string(what) + " ends inside a row of " + std::to_string(fields) +
-                          " fields");
+          fail(next_,
+               std::string(what) + " ends inside a row of " + std::to_string(fields) + " fields");
         }
         // Columns 67-80 hold the record's identification, not data.
         const std::string_view line = take();
@@ -171,7 +172,8 @@ class EntryText {
     }
     take();
     // A DATA record counts its rows; a COMMON record counts its lines, headings included.
-    const std::size_t held = what == "DATA" ? table.rows.size() : (table.rows.size() + 2) * lines_per_row;
+    const std::size_t held =
+        what == "DATA" ? table.rows.size() : (table.rows.size() + 2) * lines_per_row;
     if (held != records) {
       fail(table.line, std::string(what) + " declares " + std::to_string(records) +
                            (what == "DATA" ? " rows" : " lines") + " and holds " +
@@ -193,9 +195,9 @@ void refuse(const Place& place, const std::string& what) {
   if (!place.entry.empty()) where += ", entry " + place.entry;
   if (!place.subentry.empty()) where += ", subentry " + place.subentry;
   if (place.line != 0) where += ", line " + std::to_string(place.line);
-  throw capture::Error(static_cast<int>(textio::Diagnostic::InputConversion),
-                       textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
-                                               where + ": " + what));
+  throw capture::Error(
+      static_cast<int>(textio::Diagnostic::InputConversion),
+      textio::diagnostic_line(textio::Diagnostic::InputConversion, true, where + ": " + what));
 }
 
 Entry parse_entry(std::string_view text, const std::string& file) {

@@ -68,7 +68,8 @@ std::variant<ReactionCode, std::string> reaction_code(std::string_view text) {
   const std::size_t open = code.find('(');
   const std::size_t close = open == std::string_view::npos ? open : closing(code, open);
   if (close == std::string_view::npos) return "a reaction code without (projectile,process)";
-  const std::vector<std::string_view> incoming = split(code.substr(open + 1, close - open - 1), ',');
+  const std::vector<std::string_view> incoming =
+      split(code.substr(open + 1, close - open - 1), ',');
   std::vector<std::string_view> fields = split(code.substr(close + 1), ',');
   if (incoming.size() != 2 || fields.size() > 6) return "a reaction code of another form";
   fields.resize(6);
@@ -88,7 +89,8 @@ std::variant<ReactionCode, std::string> reaction_code(std::string_view text) {
   if (reaction.quantity != ",SIG" || !fields[3].empty() || !fields[4].empty()) {
     return "not the cross section itself (SF5-8 " + std::string(code.substr(close + 1)) + ")";
   }
-  if (!reaction.data_type.empty() && !dictionary::find(dictionary::data_types, reaction.data_type)) {
+  if (!reaction.data_type.empty() &&
+      !dictionary::find(dictionary::data_types, reaction.data_type)) {
     return "data type " + reaction.data_type + " is not in the dictionary";
   }
   if (!reaction.data_type.empty() && reaction.data_type != "EXP" && reaction.data_type != "DERIV") {

@@ -18,7 +18,7 @@ struct ReactionCode {
   std::string code;  // without the outer parentheses
   Nuclide target;
   Nuclide projectile;
-  std::string process;  // SF3
+  std::string process;    // SF3
   std::string data_type;  // SF9
   std::string quantity;   // SF5-8 as the dictionary writes them: ",SIG"
 };

@@ -127,7 +127,8 @@ std::pair<std::string, std::string> reference_of(const Entry& entry) {
     const std::size_t open = text.find('(');
     const std::size_t end = text.find_first_of(",)", open);
     if (open != std::string::npos && end != std::string::npos) {
-      authors = std::string(textio::trimmed(std::string_view(text).substr(open + 1, end - open - 1)));
+      authors =
+          std::string(textio::trimmed(std::string_view(text).substr(open + 1, end - open - 1)));
       if (text[end] == ',') authors += " et al.";
     }
   }
@@ -163,7 +164,7 @@ class SubentryReader {
         continue;
       }
       // Pointers are 1-9, then A-Z (10 on).
-      const int pointer = record.pointer == ' '                   ? 0
+      const int pointer = record.pointer == ' ' ? 0
                           : std::isdigit(static_cast<unsigned char>(record.pointer))
                               ? record.pointer - '0'
                               : 10 + (record.pointer - 'A');
@@ -236,8 +237,8 @@ class SubentryReader {
     if (field.empty()) return std::nullopt;
     const auto number = measured::exfor::field_number(field);
     if (!number) {
-      fail(table.row_lines[r], "'" + std::string(field) + "' is not a number (" +
-                                   column.heading() + ")");
+      fail(table.row_lines[r],
+           "'" + std::string(field) + "' is not a number (" + column.heading() + ")");
     }
     return number;
   }
@@ -306,7 +307,8 @@ class SubentryReader {
       if (!per_nucleus) fail(energy->table->line, "unit '" + energy->unit() + "' is not read");
       energy_unit = *per_nucleus;
       nucleons = code.projectile.A;
-      notes.push_back("energy in " + energy->unit() + " times A = " + std::to_string(code.projectile.A));
+      notes.push_back("energy in " + energy->unit() +
+                      " times A = " + std::to_string(code.projectile.A));
     }
     if (energy_unit.family != "E" || std::isnan(energy_unit.factor)) {
       fail(energy->table->line, "the energy's unit '" + energy->unit() + "' is not an energy");
@@ -330,7 +332,8 @@ class SubentryReader {
     for (const Column& column : columns) {
       if (column.role != Role::TotalError && column.role != Role::PartialError) continue;
       const dictionary::Unit unit = unit_of(column);
-      if (unit.code != "PER-CENT" && (unit.family != sigma_unit.family || std::isnan(unit.factor))) {
+      if (unit.code != "PER-CENT" &&
+          (unit.family != sigma_unit.family || std::isnan(unit.factor))) {
         fail(column.table->line, "the uncertainty " + column.heading() + " in '" + column.unit() +
                                      "' is neither a cross section nor PER-CENT");
       }
@@ -347,7 +350,8 @@ class SubentryReader {
     if (!errors.empty()) {
       std::string what = errors.size() == 1 ? "uncertainty " : "uncertainty: quadrature sum of ";
       for (std::size_t k = 0; k < errors.size(); ++k) {
-        what += (k > 0 ? ", " : "") + errors[k]->heading() + (errors[k]->is_common ? " (COMMON)" : "") +
+        what += (k > 0 ? ", " : "") + errors[k]->heading() +
+                (errors[k]->is_common ? " (COMMON)" : "") +
                 (errors[k]->unit() == "PER-CENT" ? " in PER-CENT" : "");
       }
       notes.push_back(what);
@@ -385,22 +389,24 @@ class SubentryReader {
       points.push_back(point);
     }
     if (dropped > 0) {
-      notes.push_back(std::to_string(dropped) + " row(s) without a positive cross section left out");
+      notes.push_back(std::to_string(dropped) +
+                      " row(s) without a positive cross section left out");
     }
     if (points.size() < min_points) return "fewer than 3 points";
     std::stable_sort(points.begin(), points.end(),
                      [](const MeasuredPoint& a, const MeasuredPoint& b) { return a.E < b.E; });
 
     Measurement& measurement = result.measurement;
-    measurement.name = nuclide_name(code.projectile) + "_" + nuclide_name(code.target) + "__" +
-                       subentry_.id;
+    measurement.name =
+        nuclide_name(code.projectile) + "_" + nuclide_name(code.target) + "__" + subentry_.id;
     measurement.reaction = Reaction{A_P, static_cast<double>(code.projectile.Z), A_T,
                                     static_cast<double>(code.target.Z)};
     measurement.observable = code.process == "FUS" ? "fusion (FUS)" : "fission (F)";
     measurement.energy = lab ? "c.m. (converted from lab with mass numbers)" : "c.m. as given";
-    measurement.sources.push_back("EXFOR " + subentry_.id + " (entry " + entry_.id +
-                                  ", subentry " + subentry_.id.substr(std::min<std::size_t>(5, subentry_.id.size())) +
-                                  "), IAEA Nuclear Data Section, CC BY 4.0");
+    measurement.sources.push_back(
+        "EXFOR " + subentry_.id + " (entry " + entry_.id + ", subentry " +
+        subentry_.id.substr(std::min<std::size_t>(5, subentry_.id.size())) +
+        "), IAEA Nuclear Data Section, CC BY 4.0");
     measurement.points = std::move(points);
     return result;
   }
@@ -431,8 +437,8 @@ EntryReading read_entry(const Entry& entry) {
     for (ExforSubentry& usable : std::get<std::vector<ExforSubentry>>(read)) {
       usable.reference = reference;
       usable.authors = authors;
-      usable.measurement.references.push_back(
-          reference + " ; " + authors + (year.empty() ? "" : " (" + year + ")"));
+      usable.measurement.references.push_back(reference + " ; " + authors +
+                                              (year.empty() ? "" : " (" + year + ")"));
       reading.usable.push_back(std::move(usable));
     }
   }

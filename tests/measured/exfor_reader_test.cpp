@@ -30,7 +30,7 @@ std::string entry(const std::string& subentry) {
 }
 
 std::string data_block(const std::string& headings, const std::string& units,
-                        const std::vector<std::string>& rows, int fields) {
+                       const std::vector<std::string>& rows, int fields) {
   std::string text = "DATA       " + std::string(10 - std::to_string(fields).size(), ' ') +
                      std::to_string(fields) + "          " + std::to_string(rows.size()) + "\n" +
                      headings + "\n" + units + "\n";
@@ -61,7 +61,8 @@ TEST(ExforReader, ConvertsEnergiesUnitsAndUncertainties) {
   EXPECT_EQ(s.authors, "A.Author et al.");
   const capture::Measurement& m = s.measurement;
   EXPECT_EQ(m.name, "16O_208Pb__X0001002");
-  EXPECT_EQ(m.references, std::vector<std::string>{"J,PR/C,68,044605,2003 ; A.Author et al. (2003)"});
+  EXPECT_EQ(m.references,
+            std::vector<std::string>{"J,PR/C,68,044605,2003 ; A.Author et al. (2003)"});
   EXPECT_EQ(m.reaction.A1, 16);
   EXPECT_EQ(m.reaction.Z2, 82);
   ASSERT_EQ(m.points.size(), 3u);
@@ -87,8 +88,10 @@ TEST(ExforReader, TakesTotalErrorsCentreOfMassEnergiesAndThePointersReaction) {
       "ENDBIB               2\n"
       "NOCOMMON             0          0\n" +
       data_block("EN-CM      DATA      1DATA      2ERR-T     2",
-                 "MEV        MB         MB         MB", {"       70.       900.        20.         2.",
-                  "       75.       950.        200        30", "       80.     1000.       500.      50.0"},
+                 "MEV        MB         MB         MB",
+                 {"       70.       900.        20.         2.",
+                  "       75.       950.        200        30",
+                  "       80.     1000.       500.      50.0"},
                  4));
   const auto subentries = capture::parse_exfor(text, "x.x4");
   ASSERT_EQ(subentries.size(), 1u);
@@ -110,37 +113,52 @@ TEST(ExforReader, PassesOverSubentriesItDoesNotTake) {
         "(82-PB-208(8-O-16,4N)90-TH-220,,SIG)", "(82-PB-208(2-HE-4,FUS),,SIG)",
         "(82-PB-208(8-O-16,FUS),,SIG,,,CALC)", "(28-NI-58(8-O-16,F),,SIG)",
         "(82-PB-0(8-O-16,FUS),,SIG)"}) {
-    const std::string text = entry("BIB                  1          1\nREACTION   " + reaction +
-                                   "\nENDBIB               1\n" +
-                                   data_block("EN         DATA", "MEV        MB",
-                                              {"        80.         1.", "        90.         2.", "       100.         3."}, 2));
+    const std::string text = entry(
+        "BIB                  1          1\nREACTION   " + reaction + "\nENDBIB               1\n" +
+        data_block("EN         DATA", "MEV        MB",
+                   {"        80.         1.", "        90.         2.", "       100.         3."},
+                   2));
     EXPECT_TRUE(capture::parse_exfor(text, "x.x4").empty()) << reaction;
   }
   const std::string relative = entry(
-      "BIB                  1          1\nREACTION   (82-PB-208(8-O-16,FUS),,SIG)\nENDBIB               1\n" +
-      data_block("EN         DATA", "MEV        ARB-UNITS", {"        80.         1.", "        90.         2.", "       100.         3."}, 2));
+      "BIB                  1          1\nREACTION   (82-PB-208(8-O-16,FUS),,SIG)\nENDBIB          "
+      "     1\n" +
+      data_block("EN         DATA", "MEV        ARB-UNITS",
+                 {"        80.         1.", "        90.         2.", "       100.         3."},
+                 2));
   EXPECT_TRUE(capture::parse_exfor(relative, "x.x4").empty());
 }
 
 TEST(ExforReader, RefusesWhatItCannotInterpretSayingWhere) {
   const std::string reaction =
-      "BIB                  1          1\nREACTION   (82-PB-208(8-O-16,FUS),,SIG)\nENDBIB               1\n";
+      "BIB                  1          1\nREACTION   (82-PB-208(8-O-16,FUS),,SIG)\nENDBIB          "
+      "     1\n";
   struct Case {
     std::string text;
     std::string message;
   };
   const Case cases[] = {
-      {data_block("EN         DATA", "MEV        MB", {"        80.         1.", "        90.        2.O", "       100.         3."}, 2),
+      {data_block("EN         DATA", "MEV        MB",
+                  {"        80.         1.", "        90.        2.O", "       100.         3."},
+                  2),
        "line 21: '2.O' is not a number (DATA)"},
       {data_block("EN         DATA       +DATA-ERR", "MEV        MB         MB",
-                  {"        80.         1.         1.", "        90.         2.         1.", "       100.         3.         1."}, 3),
+                  {"        80.         1.         1.", "        90.         2.         1.",
+                   "       100.         3.         1."},
+                  3),
        "line 17: heading '+DATA-ERR' in 'MB' is not in the dictionary"},
-      {data_block("EN         DATA", "MEV        MILLIBARN", {"        80.         1.", "        90.         2.", "       100.         3."}, 2),
+      {data_block("EN         DATA", "MEV        MILLIBARN",
+                  {"        80.         1.", "        90.         2.", "       100.         3."},
+                  2),
        "line 17: unit 'MILLIBARN' of DATA is not in the dictionary"},
-      {data_block("EN-MIN     DATA", "MEV        MB", {"        80.         1.", "        90.         2.", "       100.         3."}, 2),
+      {data_block("EN-MIN     DATA", "MEV        MB",
+                  {"        80.         1.", "        90.         2.", "       100.         3."},
+                  2),
        "line 17: the incident energy is given only as EN-MIN"},
       {data_block("EN         DATA       ERR-S", "MEV        MB         NO-DIM",
-                  {"        80.         1.         1.", "        90.         2.         1.", "       100.         3.         1."}, 3),
+                  {"        80.         1.         1.", "        90.         2.         1.",
+                   "       100.         3.         1."},
+                  3),
        "line 17: the uncertainty ERR-S in 'NO-DIM' is neither a cross section nor PER-CENT"},
       {"DATA                 2          3\nEN         DATA\nMEV        MB\n 80. 1.\n",
        "line 17: DATA without ENDDATA"},
@@ -151,9 +169,9 @@ TEST(ExforReader, RefusesWhatItCannotInterpretSayingWhere) {
       ADD_FAILURE() << c.message;
     } catch (const capture::Error& error) {
       EXPECT_EQ(error.number(), 64);
-      EXPECT_NE(std::string(error.what()).find("file x.x4, entry X0001, subentry X0001002, " +
-                                               c.message),
-                std::string::npos)
+      EXPECT_NE(
+          std::string(error.what()).find("file x.x4, entry X0001, subentry X0001002, " + c.message),
+          std::string::npos)
           << error.what();
     }
   }
@@ -162,7 +180,8 @@ TEST(ExforReader, RefusesWhatItCannotInterpretSayingWhere) {
 TEST(ExforReader, ReadsTheNumbersOfEveryFieldForm) {
   // Exponents with or without their letter and with blanks; MEV/A is per nucleon.
   const std::string text = entry(
-      "BIB                  1          1\nREACTION   (79-AU-197(8-O-16,F),,SIG)\nENDBIB               1\n" +
+      "BIB                  1          1\nREACTION   (79-AU-197(8-O-16,F),,SIG)\nENDBIB            "
+      "   1\n" +
       data_block("EN         DATA", "MEV/A      MB",
                  {"        5.0     1.5+2", "        6.0    2.0E+02", "        7.0     3.0 -1",
                   "        8.0     4.D2"},
