@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -438,6 +439,42 @@ TEST_F(BatchRun, RefusesASecondBatchIntoTheSameSummary) {
   EXPECT_EQ(merge.status, 75);
   EXPECT_EQ(first.wait().status, 0);
   EXPECT_TRUE(tree(dir / "out") == tree(dir / "alone"));
+}
+
+// A lock that cannot be taken is a refusal, never a batch run unguarded: a link (to a
+// file or to nothing), a directory or a named pipe planted under the lock's name ends a
+// batch, a resumed batch and a merge at once with 76, the summary and the other
+// batch's files untouched.
+TEST_F(BatchRun, RefusesToRunWithoutItsLock) {
+  write_file(dir / "reactions.txt", "16 8 208 82\n");
+  const fs::path out = dir / "out";
+  const fs::path lock = out / "summary.csv.lock";
+  const std::string earlier = "earlier summary\r\n";
+  write_file(dir / "elsewhere.txt", "");
+  const std::vector<std::function<void()>> plants = {
+      [&] { fs::create_symlink(dir / "elsewhere.txt", lock); },
+      [&] { fs::create_symlink(dir / "nowhere", lock); },
+      [&] { fs::create_directory(lock); },
+      [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }};
+  for (const auto& plant : plants) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    write_file(out / "summary.csv", earlier);
+    plant();
+    const std::string refusal = "capture: severe (76): file cannot be locked, unit 4, file " +
+                                lock.string() + "\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--batch", "reactions.txt", "--out", "out"},
+          std::vector<std::string>{"--batch", "reactions.txt", "--out", "out", "--resume"},
+          std::vector<std::string>{"--merge", "out"}}) {
+      const auto run = batch(arguments);
+      EXPECT_EQ(run.status, 76) << arguments.back();
+      EXPECT_EQ(run.errors, refusal);
+    }
+    EXPECT_EQ(read_file(out / "summary.csv"), earlier);
+    EXPECT_FALSE(fs::exists(out / "16O_208Pb"));
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere.txt"));
+  }
 }
 
 // Links in the batch's tree are replaced, never written through: their targets outside
