@@ -1,24 +1,21 @@
 #include "batch/earlier_rows.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "batch/batch_journal.h"
 #include "batch/summary_records.h"
+#include "batch/summary_table.h"
 #include "capture/error.h"
 #include "records/exit_status.h"
+#include "textio/channel_file.h"
+#include "textio/regular_file.h"
 
 namespace batch {
 namespace {
 
 std::optional<std::string> read_if_there(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return textio::read_regular_file(textio::full_path(path.string()), summary_unit);
 }
 
 // The text up to and with the last CR LF: a row is whole only with its line end.
