@@ -5,6 +5,7 @@
 
 #include "batch/batch_journal.h"
 #include "batch/summary_records.h"
+#include "textio/csv.h"
 #include "batch/summary_table.h"
 #include "capture/error.h"
 #include "records/exit_status.h"
@@ -55,7 +56,7 @@ std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_pat
   // which directories were written to the end.
   const std::filesystem::path journal = journal_path(summary_path);
   if (const std::optional<std::string> text = read_if_there(journal)) {
-    const auto records = summary_records(whole_records(*text));
+    const auto records = textio::csv_records(whole_records(*text));
     if (records && !records->empty()) {
       check_stamp(records->front(), stamp, journal);
       take_rows(*records, 1, rows);
@@ -63,7 +64,7 @@ std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_pat
     return rows;
   }
   if (const std::optional<std::string> text = read_if_there(summary_path)) {
-    const auto records = summary_records(*text);
+    const auto records = textio::csv_records(*text);
     if (records && !records->empty()) {
       // A shard's summary begins with its stamp, the whole batch's with the header.
       const bool sharded = stamp.shard.count > 1;

@@ -11,6 +11,7 @@
 #include "batch/shard_stamp.h"
 #include "batch/summary_lock.h"
 #include "batch/summary_records.h"
+#include "textio/csv.h"
 #include "batch/summary_table.h"
 #include "capture/error.h"
 #include "records/exit_status.h"
@@ -62,7 +63,7 @@ ShardFile read_shard_file(const std::filesystem::path& path) {
   ShardFile file;
   file.name = path.filename().string();
   file.text = read_whole(path);
-  const auto records = summary_records(file.text);
+  const auto records = textio::csv_records(file.text);
   if (!records) refuse(file.name + " ends in the middle of a record (cut short?)");
   const std::optional<ShardStamp> stamp =
       records->empty() ? std::nullopt : parse_stamp(records->front());

@@ -10,6 +10,7 @@
 #include "capture/error.h"
 #include "capture/notation.h"
 #include "measured/measured_unit.h"
+#include "textio/csv.h"
 #include "textio/diagnostic.h"
 #include "textio/excerpt.h"
 #include "textio/input_channel.h"
@@ -78,14 +79,13 @@ struct Columns {
   std::optional<std::size_t> E, sigma, dsigma;
 };
 
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const std::size_t comma = line.find(',');
-    fields.push_back(trimmed(line.substr(0, comma)));
-    if (comma == std::string_view::npos) return fields;
-    line.remove_prefix(comma + 1);
+// The fields of a line without the blanks around them.
+std::vector<std::string> fields_of(std::string_view line) {
+  std::vector<std::string> fields;
+  for (const textio::CsvField& field : textio::csv_fields(line)) {
+    fields.emplace_back(trimmed(field.text));
   }
+  return fields;
 }
 
 class MeasurementText {
@@ -145,7 +145,7 @@ class MeasurementText {
   }
 
   void header(std::string_view text) {
-    const std::vector<std::string_view> names = fields_of(text);
+    const std::vector<std::string> names = fields_of(text);
     for (std::size_t k = 0; k < names.size(); ++k) {
       std::optional<std::size_t>* column = names[k] == "Ecm_MeV"     ? &columns_.E
                                            : names[k] == "sigma_mb"  ? &columns_.sigma
@@ -163,7 +163,7 @@ class MeasurementText {
   }
 
   void point(std::string_view text) {
-    const std::vector<std::string_view> fields = fields_of(text);
+    const std::vector<std::string> fields = fields_of(text);
     if (fields.size() != columns_.count) {
       fail(file_, line_, std::to_string(fields.size()) + " fields where the header has " +
                              std::to_string(columns_.count));
@@ -177,7 +177,7 @@ class MeasurementText {
 
   // The finite number in field `k`; a cross section or its uncertainty not below 0.
   // An empty field is NaN where `may_be_empty`.
-  double number(const std::vector<std::string_view>& fields, std::size_t k, bool may_be_empty) {
+  double number(const std::vector<std::string>& fields, std::size_t k, bool may_be_empty) {
     const std::string_view field = fields[k];
     const std::string where = "column " + std::to_string(k + 1) + " (" + names_[k] + "): ";
     if (field.empty()) {
