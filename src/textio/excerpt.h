@@ -12,6 +12,10 @@ namespace textio {
 // At most this many bytes of the input are quoted.
 inline constexpr std::size_t excerpt_length = 40;
 
+// `text` with each byte that is not printable ASCII, and the backslash and `quote` (when
+// given), written \xNN.
+std::string escaped(std::string_view text, char quote = '\0');
+
 // `text` between two `quote`s: its first excerpt_length bytes, each byte that is not
 // printable ASCII (and the quote and the backslash) written \xNN, and "..." after the
 // closing quote when the text goes on beyond them, or `goes_on` says that it went on

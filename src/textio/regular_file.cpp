@@ -15,17 +15,10 @@
 
 namespace textio {
 
-std::optional<std::string> read_regular_file(const std::string& path, int unit) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw IoFailure(errno == EACCES ? Diagnostic::PermissionDenied : Diagnostic::OpenFailure,
-                    unit, path);
-  }
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    throw IoFailure(Diagnostic::OpenFailure, unit, path);
-  }
+namespace {
+
+// Reads `file` to its end, each record bounded by max_record_length.
+std::string read_records(const FileDescriptor& file, const std::string& path, int unit) {
   std::string text;
   std::uint64_t line = 1;
   std::size_t record_start = 0;  // of the record being read
@@ -52,6 +45,33 @@ std::optional<std::string> read_regular_file(const std::string& path, int unit) 
     }
   }
   return text;
+}
+
+// Opens `path` for reading with `flags`; nothing when there is no such file.
+std::optional<FileDescriptor> open_for_reading(const std::string& path, int flags, int unit) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
+  if (file.get() >= 0) return file;
+  if (errno == ENOENT) return std::nullopt;
+  throw IoFailure(errno == EACCES ? Diagnostic::PermissionDenied : Diagnostic::OpenFailure, unit,
+                  path);
+}
+
+}  // namespace
+
+std::optional<std::string> read_regular_file(const std::string& path, int unit) {
+  const std::optional<FileDescriptor> file = open_for_reading(path, O_NONBLOCK, unit);
+  if (!file) return std::nullopt;
+  struct stat status {};
+  if (::fstat(file->get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw IoFailure(Diagnostic::OpenFailure, unit, path);
+  }
+  return read_records(*file, path, unit);
+}
+
+std::optional<std::string> read_bounded_file(const std::string& path, int unit) {
+  const std::optional<FileDescriptor> file = open_for_reading(path, 0, unit);
+  if (!file) return std::nullopt;
+  return read_records(*file, path, unit);
 }
 
 }  // namespace textio

@@ -14,4 +14,8 @@ namespace textio {
 // it with 66, located at that record; a failed read with 39. Diagnostics are on `unit`.
 std::optional<std::string> read_regular_file(const std::string& path, int unit);
 
+// The same for an input that may be a pipe or a device as well (a table tool's input,
+// `<(…)`): opened as it is, read to its end, each record bounded.
+std::optional<std::string> read_bounded_file(const std::string& path, int unit);
+
 }  // namespace textio

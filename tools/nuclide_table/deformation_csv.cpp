@@ -7,6 +7,7 @@
 #include "nuclide_table/input_error.h"
 #include "nuclide_table/input_line.h"
 #include "textio/csv.h"
+#include "textio/excerpt.h"
 
 namespace nuclide_table {
 namespace {
@@ -36,7 +37,7 @@ Header read_header(const InputLine& line) {
     const TrimmedField name = trim_blanks(names[i].text);
     if (name.text != leading_columns[i]) {
       throw line.error(names[i].column + name.offset,
-                       "column '" + std::string(name.text) + "' where '" +
+                       "column " + textio::quoted_excerpt(name.text) + " where '" +
                            std::string(leading_columns[i]) +
                            "' belongs (the header must begin Z,N,A,beta2,beta4)");
     }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "nuclide_table/ame_mass_file.h"
@@ -24,6 +25,9 @@
 #include "nuclide_table/liquid_drop_table.h"
 #include "nuclide_table/table_options.h"
 #include "nuclide_table/table_record.h"
+#include "textio/input_channel.h"
+#include "textio/io_failure.h"
+#include "textio/regular_file.h"
 
 namespace {
 
@@ -55,13 +59,24 @@ struct Failure {
   std::string message;
 };
 
+// An input file read whole, a pipe as well; a line longer than 1 MiB (a device such as
+// /dev/zero, a file that is no text) ends the run once that much of it was read.
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure{"cannot open " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw Failure{"error while reading " + path};
-  return text.str();
+  std::optional<std::string> text;
+  try {
+    text = textio::read_bounded_file(path, 0);
+  } catch (const textio::IoFailure& failure) {
+    switch (static_cast<textio::Diagnostic>(failure.number())) {
+      case textio::Diagnostic::RecordTooLong:
+        throw Failure{path + ":" + std::to_string(failure.location()->line) +
+                      ": a line longer than " + std::to_string(textio::max_record_length) +
+                      " bytes"};
+      case textio::Diagnostic::ReadError: throw Failure{"error while reading " + path};
+      default: throw Failure{"cannot open " + path};
+    }
+  }
+  if (!text) throw Failure{"cannot open " + path};
+  return std::move(*text);
 }
 
 std::vector<EvaluatedMass> masses(const TableOptions& options) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "nuclide_table/input_error.h"
+#include "textio/excerpt.h"
 #include "textio/trimmed.h"
 
 namespace nuclide_table {
@@ -17,7 +18,7 @@ bool is_digit(char c) {
 }
 
 std::string quoted(char c) {
-  return std::string("'") + c + "'";
+  return textio::quoted_excerpt(std::string_view(&c, 1));
 }
 
 }  // namespace
