@@ -19,6 +19,7 @@ from typing import Dict, List, NamedTuple, Tuple
 
 import numpy as np
 
+from ._excerpt import excerpt
 from ._system_class import system_class
 from ._warning import CaptureWarning
 
@@ -43,7 +44,7 @@ def level_columns(level: float) -> Tuple[str, str]:
 
 def checked_level(level) -> float:
     if isinstance(level, bool) or not isinstance(level, (int, float)) or level not in LEVELS:
-        raise ValueError(f"level = {level!r} is not one of the calibrated levels "
+        raise ValueError(f"level = {excerpt(level)} is not one of the calibrated levels "
                          f"{', '.join(map(str, LEVELS))}")
     return float(level)
 
