@@ -4,18 +4,21 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "batch/file_selection.h"
 #include "batch/shard.h"
+#include "capture/notation.h"
 #include "records/run_files.h"
 
 namespace driver {
 namespace {
 
 constexpr const char* value_options[] = {"--batch", "--table", "--out",   "--jobs",
-                                         "--shard", "--files", "--merge", "--compare"};
+                                         "--shard", "--files", "--merge", "--compare",
+                                         "--reaction", "--energies"};
 constexpr const char* switches[] = {"--strict", "--resume", "--summary-only", "--quiet"};
 
 // The arguments as CLI11 splits them. Every option is taken leniently (any number of
@@ -143,9 +146,11 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
                                    merge = line.value("--merge"), compare = line.value("--compare");
   const bool strict = line.given("--strict"), resume = line.given("--resume"),
              summary_only = line.given("--summary-only"), quiet = line.given("--quiet");
+  const std::optional<std::string> reaction = line.value("--reaction"),
+                                   energies = line.value("--energies");
   if (merge) {
     if (reactions || table || out || jobs || shard || files || compare || strict || resume ||
-        summary_only || quiet) {
+        summary_only || quiet || reaction || energies) {
       return invalid("--merge DIR takes no other option");
     }
     Command merging = of_kind(Command::Kind::Merge);
@@ -153,22 +158,37 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     return merging;
   }
   if (compare) {
-    if (reactions || out || jobs || shard || files || resume || summary_only || quiet) {
+    if (reactions || out || jobs || shard || files || resume || summary_only || quiet ||
+        reaction || energies) {
       return invalid("--compare FILE takes only --table and --strict");
     }
     Command comparing = of_kind(Command::Kind::Compare);
-    comparing.console = {table, strict};
+    comparing.console = {table, strict, std::nullopt, std::nullopt};
     comparing.measured_file = *compare;
     return comparing;
   }
   if (!reactions) {
     if (out || jobs || shard || files || resume || summary_only || quiet) {
+      // As worded before --reaction and --energies, which may also go without it.
       return invalid("options other than --table and --strict need --batch REACTIONS");
     }
     Command command = of_kind(Command::Kind::Interactive);
-    command.console = {table, strict};
+    command.console = {table, strict, std::nullopt, std::nullopt};
+    if (reaction) {
+      std::string problem;
+      command.console.reaction = capture::parse_reaction(*reaction, &problem);
+      if (!command.console.reaction) return invalid("--reaction '" + *reaction + "': " + problem);
+    }
+    if (energies) {
+      try {
+        command.console.energies = capture::parse_energy_spec(*energies);
+      } catch (const std::invalid_argument& refused) {
+        return invalid(std::string("--energies: ") + refused.what());
+      }
+    }
     return command;
   }
+  if (reaction) return invalid("--reaction and --batch exclude each other");
   Command command = of_kind(Command::Kind::Batch);
   command.batch.reactions = *reactions;
   command.batch.strict = strict;
@@ -201,7 +221,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
 
 std::string usage_text() {
   const std::string table(records::table_file_name);
-  return "usage: capture [--table FILE] [--strict]\n"
+  return "usage: capture [--table FILE] [--strict] [--reaction NUCLEI] [--energies SPEC]\n"
          "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
          "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
          "       capture --merge DIR\n"
@@ -220,6 +240,11 @@ std::string usage_text() {
          "                     comment), each in the directory DIR/<reaction> (for\n"
          "                     example DIR/16O_208Pb) with its four files and console.out,\n"
          "                     and write DIR/summary.csv\n"
+         "  --reaction NUCLEI  compute NUCLEI, such as \"48Ca+249Bk\", without asking\n"
+         "  --energies SPEC    compute at the energies SPEC, such as \"E*=30:50:1\" or\n"
+         "                     \"Elab=240,245,250\": a list and ranges START:STOP:STEP\n"
+         "                     (MeV) in the frame Ecm (default), Elab or E*, at most\n"
+         "                     10000 energies\n"
          "  --table FILE       the nuclide table (default: " +
          table +
          "); a table\n"
