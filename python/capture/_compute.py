@@ -6,6 +6,7 @@ from typing import Iterable, Optional
 from . import _capture
 from ._capture import NuclideTable
 from ._default_table import default_table
+from ._energies import specification
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
 from ._scan import Scan
@@ -20,7 +21,7 @@ def _threads(value, name):
 
 
 def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTable] = None,
-            threads: Optional[int] = None) -> Result:
+            threads: Optional[int] = None, energies=None, frame: Optional[str] = None) -> Result:
     """Computes the capture of a reaction and returns its Result.
 
     The reaction is given as one argument, a name ("16O+208Pb"), a Reaction or a
@@ -31,6 +32,12 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
     it. The GIL is released while the library computes, so Python threads may compute
     reactions side by side.
 
+    `energies` chooses the energies in place of the default grid: a specification string
+    ("E*=30:50:1", "Elab=240,245,250", "60:110:0.25"; docs/python.md), or a number or an
+    increasing array of energies (MeV) in `frame`, "Ecm" (the default), "Elab" or
+    "Estar". The values at an energy are those of the default grid's at that energy, bit
+    for bit. ValueError says what is wrong with energies that cannot be taken.
+
     Each of the Result's warnings is issued through warnings.warn as a CaptureWarning.
     Raises TypeError or ValueError for arguments that are not a reaction, and
     CaptureError (with `.number`) for what would end a console run: a malformed table
@@ -38,7 +45,8 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
     """
     (A1, Z1), (A2, Z2) = reaction_of(reaction)
     table = default_table() if table is None else table
-    result = _capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads"))
+    spec = specification(energies, frame)
+    result = _capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads"), spec)
     for warning in result.warnings:
         warnings.warn(warning, stacklevel=2)
     return result

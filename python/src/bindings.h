@@ -13,6 +13,7 @@ void bind_nuclei(pybind11::module_& module);   // nucleus names and notation
 void bind_result(pybind11::module_& module);   // Result, Barrier
 void bind_compute(pybind11::module_& module);  // compute, compute_many, cross_section_factors
 void bind_measurements(pybind11::module_& module);  // measured data, comparison, baseline
+void bind_energies(pybind11::module_& module);  // energy specifications, frames, sigma_at
 
 // A capture.CaptureError instance for `failure`, not raised.
 pybind11::object capture_error(const capture::Error& failure);
