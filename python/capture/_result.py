@@ -125,10 +125,10 @@ class _ResultInPython:
         return _observables.barrier_distribution_from_sigma(self.energies, self.sigma, step)
 
     def compare(self, measurement) -> "Comparison":
-        """This result's cross sections against a capture.Measurement: the per-point
-        ratios and their statistics below and above Bm, the best energy shift and chi^2
-        per point (docs/validation.md)."""
-        return _measurement.compare(measurement, self.energies, self.sigma, self.barrier.Bm)
+        """This result's cross sections, computed at each measured energy, against a
+        capture.Measurement: the per-point ratios and their statistics below and above
+        Bm, the best energy shift and chi^2 per point (docs/validation.md)."""
+        return _measurement.compare_result(measurement, self)
 
     def plot(self, kind: str = "sigma", ax=None, measured=None, x: str = "Ecm"):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and

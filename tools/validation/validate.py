@@ -2,8 +2,9 @@
 """validate.py OUT_DIR [--summary-only]
 
 Computes every measured reaction shipped with the package `capture` with the default
-nuclide table, compares it with its measurement, and does the same for the
-single-barrier baseline (Wong's formula, Bass's barrier) on the same energies. Writes
+nuclide table, compares it with its measurement (the cross section computed at each
+measured energy), and does the same for the single-barrier baseline (Wong's formula,
+Bass's barrier) at the same energies. Writes
 into OUT_DIR:
   summary.csv             one row per measurement: the statistics of both
   <name>.png              computed curves, measured points and Bm, log scale
@@ -13,14 +14,21 @@ into OUT_DIR:
 docs/validation.md shows the table and reads it.
 """
 
+import collections
 import csv
 import math
 import pathlib
 import sys
 
+import numpy as np
+
 import capture
 
-COLUMNS = ["reaction", "points", "used", "Bm", "below_n", "below_mean", "below_rms",
+# The reach of the shift search (MeV) and the step of the default grid.
+SHIFT_REACH = 15.0
+STEP = 0.5
+
+COLUMNS = ["reaction", "points", "used", "left_out", "Bm", "below_n", "below_mean", "below_rms",
            "above_n", "above_mean", "above_rms", "shift", "chi2",
            "wong_VB", "wong_below_mean", "wong_below_rms", "wong_above_mean",
            "wong_above_rms", "wong_shift", "wong_chi2"]
@@ -49,27 +57,48 @@ def statistics(comparison, prefix=""):
     }
 
 
+def left_out(comparison):
+    """The points left out, counted by reason: "1 not_positive", or empty."""
+    reasons = collections.Counter(use for use in comparison.use if use != "used")
+    return "; ".join(f"{count} {reason}" for reason, count in sorted(reasons.items()))
+
+
+def baseline_energies(result, measurement):
+    """The energies of the baseline's curve: the measured ones, and the program's grid
+    continued in its steps over them and the reach of the shift, above 0 MeV."""
+    first = result.energies[0]
+    low = min(measurement.E.min() - SHIFT_REACH - STEP, first)
+    high = max(measurement.E.max() + SHIFT_REACH + STEP, result.energies[-1])
+    k = np.arange(np.ceil((low - first) / STEP), np.floor((high - first) / STEP) + 1)
+    grid = first + STEP * k
+    return np.union1d(grid[grid > 0], measurement.E)
+
+
 def validate(measurement):
-    """The result, the baseline's barrier and curve, and both comparisons."""
+    """The result, the baseline's barrier, energies and curve, and both comparisons."""
     result = capture.compute(measurement.reaction)
     barrier = capture.bass_barrier(measurement.reaction)
-    wong_sigma = barrier.sigma(result.energies)
+    wong_E = baseline_energies(result, measurement)
+    wong_sigma = barrier.sigma(wong_E)
     computed = result.compare(measurement)
-    wong = capture.compare(measurement, result.energies, wong_sigma, result.barrier.Bm)
+    wong = capture.compare(measurement, wong_E, wong_sigma, result.barrier.Bm)
     row = {"reaction": measurement.name, "points": str(len(measurement)),
-           "used": str(computed.used), "Bm": number(result.barrier.Bm, 2),
+           "used": str(computed.used), "left_out": left_out(computed),
+           "Bm": number(result.barrier.Bm, 2),
            "below_n": str(computed.below.count), "above_n": str(computed.above.count),
            "wong_VB": number(barrier.V, 2)}
     row.update(statistics(computed))
     row.update(statistics(wong, "wong_"))
-    return row, result, wong_sigma, computed, wong
+    return row, result, (wong_E, wong_sigma), computed, wong
 
 
-def draw_reaction(path, measurement, result, wong_sigma):
+def draw_reaction(path, measurement, result, wong_curve):
     import matplotlib.pyplot as plt
     figure, ax = plt.subplots(figsize=(7, 5))
     result.plot("sigma", ax, measured=measurement)
-    ax.plot(result.energies, wong_sigma, linestyle="--", color="gray",
+    wong_E, wong_sigma = wong_curve
+    inside = (wong_E >= result.energies[0]) & (wong_E <= result.energies[-1])
+    ax.plot(wong_E[inside], wong_sigma[inside], linestyle="--", color="gray",
             label="Wong + Bass (one barrier)")
     ax.axvline(result.barrier.Bm, color="gray", linestyle=":", linewidth=1)
     ax.annotate(f"$B_m$ = {result.barrier.Bm:.1f} MeV", (result.barrier.Bm, 0.97),
@@ -112,11 +141,11 @@ def main(arguments):
     out.mkdir(parents=True, exist_ok=True)
     rows, runs = [], []
     for measurement in capture.measurements():
-        row, result, wong_sigma, computed, wong = validate(measurement)
+        row, result, wong_curve, computed, wong = validate(measurement)
         rows.append(row)
         runs.append((measurement, result, computed, wong))
         if pictures:
-            draw_reaction(out / f"{measurement.name}.png", measurement, result, wong_sigma)
+            draw_reaction(out / f"{measurement.name}.png", measurement, result, wong_curve)
     with open(out / "summary.csv", "w", newline="") as summary:
         writer = csv.DictWriter(summary, COLUMNS, lineterminator="\n")
         writer.writeheader()
