@@ -48,6 +48,11 @@ std::optional<EnergyFrame> frame_of(std::string_view word);
 // The frame's word in a specification and a column name: "Ecm", "Elab" or "E*".
 std::string_view frame_word(EnergyFrame frame);
 
+// The name of the column of the cross section at the energy E given in `frame`, in a
+// batch's summary and a Python scan's table: "sigma_mb@E*=35", "sigma_mb@Elab=240.5",
+// the energy in the fewest digits that read back as E.
+std::string sigma_column_name(EnergyFrame frame, double E);
+
 // The projectile's laboratory energy for the centre-of-mass energy Ecm (MeV):
 // (Ecm (A1 + A2)) / A2.
 double lab_energy(double Ecm, const Reaction& reaction);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "capture/energies.h"
+#include "textio/shortest_number.h"
 
 namespace capture {
 namespace {
@@ -54,8 +55,8 @@ class SpecReader {
 
   void add(double E, std::vector<double>& values) const {
     if (!values.empty() && !(E > values.back())) {
-      refuse(whole_, "the energies must increase, but " + std::string(shortest(E)) +
-                         " follows " + shortest(values.back()));
+      refuse(whole_, "the energies must increase, but " + textio::shortest_number(E) + " follows " +
+                         textio::shortest_number(values.back()));
     }
     values.push_back(E);
   }
@@ -78,12 +79,6 @@ class SpecReader {
   }
 
  private:
-  static std::string shortest(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-  }
-
   std::string_view whole_;
 };
 
@@ -130,6 +125,10 @@ EnergySpec parse_energy_spec(std::string_view text) {
     }
   }
   return spec;
+}
+
+std::string sigma_column_name(EnergyFrame frame, double E) {
+  return "sigma_mb@" + std::string(frame_word(frame)) + "=" + textio::shortest_number(E);
 }
 
 double lab_energy(double Ecm, const Reaction& reaction) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* value_options[] = {"--batch", "--table", "--out",   "--jobs",
                                          "--shard", "--files", "--merge", "--compare",
-                                         "--reaction", "--energies"};
+                                         "--reaction", "--energies", "--at"};
 constexpr const char* switches[] = {"--strict", "--resume", "--summary-only", "--quiet"};
 
 // The arguments as CLI11 splits them. Every option is taken leniently (any number of
@@ -147,10 +147,21 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   const bool strict = line.given("--strict"), resume = line.given("--resume"),
              summary_only = line.given("--summary-only"), quiet = line.given("--quiet");
   const std::optional<std::string> reaction = line.value("--reaction"),
-                                   energies = line.value("--energies");
+                                   energies = line.value("--energies"), at = line.value("--at");
+  std::optional<capture::EnergySpec> energy_spec, at_spec;
+  try {
+    if (energies) energy_spec = capture::parse_energy_spec(*energies);
+  } catch (const std::invalid_argument& refused) {
+    return invalid(std::string("--energies: ") + refused.what());
+  }
+  try {
+    if (at) at_spec = capture::parse_energy_spec(*at);
+  } catch (const std::invalid_argument& refused) {
+    return invalid(std::string("--at: ") + refused.what());
+  }
   if (merge) {
     if (reactions || table || out || jobs || shard || files || compare || strict || resume ||
-        summary_only || quiet || reaction || energies) {
+        summary_only || quiet || reaction || energies || at) {
       return invalid("--merge DIR takes no other option");
     }
     Command merging = of_kind(Command::Kind::Merge);
@@ -159,7 +170,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   }
   if (compare) {
     if (reactions || out || jobs || shard || files || resume || summary_only || quiet ||
-        reaction || energies) {
+        reaction || energies || at) {
       return invalid("--compare FILE takes only --table and --strict");
     }
     Command comparing = of_kind(Command::Kind::Compare);
@@ -168,6 +179,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     return comparing;
   }
   if (!reactions) {
+    if (at) return invalid("--at SPEC needs --batch REACTIONS");
     if (out || jobs || shard || files || resume || summary_only || quiet) {
       // As worded before --reaction and --energies, which may also go without it.
       return invalid("options other than --table and --strict need --batch REACTIONS");
@@ -179,16 +191,14 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
       command.console.reaction = capture::parse_reaction(*reaction, &problem);
       if (!command.console.reaction) return invalid("--reaction '" + *reaction + "': " + problem);
     }
-    if (energies) {
-      try {
-        command.console.energies = capture::parse_energy_spec(*energies);
-      } catch (const std::invalid_argument& refused) {
-        return invalid(std::string("--energies: ") + refused.what());
-      }
-    }
+    command.console.energies = energy_spec;
     return command;
   }
   if (reaction) return invalid("--reaction and --batch exclude each other");
+  if (resume && (energies || at)) {
+    return invalid("--resume takes neither --energies nor --at: the rows of an earlier batch "
+                   "do not say at which energies they were computed");
+  }
   Command command = of_kind(Command::Kind::Batch);
   command.batch.reactions = *reactions;
   command.batch.strict = strict;
@@ -214,6 +224,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     command.batch.files = *selection;
   }
   if (summary_only) command.batch.files = batch::no_files;
+  command.batch.energies = {energy_spec, at_spec};
   command.batch.resume = resume;
   command.batch.quiet = quiet;
   return command;
@@ -224,6 +235,7 @@ std::string usage_text() {
   return "usage: capture [--table FILE] [--strict] [--reaction NUCLEI] [--energies SPEC]\n"
          "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
          "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
+         "               [--energies SPEC] [--at SPEC]\n"
          "       capture --merge DIR\n"
          "       capture --compare MEASURED [--table FILE] [--strict]\n"
          "       capture --help | --version\n"
@@ -241,7 +253,8 @@ std::string usage_text() {
          "                     example DIR/16O_208Pb) with its four files and console.out,\n"
          "                     and write DIR/summary.csv\n"
          "  --reaction NUCLEI  compute NUCLEI, such as \"48Ca+249Bk\", without asking\n"
-         "  --energies SPEC    compute at the energies SPEC, such as \"E*=30:50:1\" or\n"
+         "  --energies SPEC    compute at the energies SPEC (every reaction of a batch),\n"
+         "                     such as \"E*=30:50:1\" or\n"
          "                     \"Elab=240,245,250\": a list and ranges START:STOP:STEP\n"
          "                     (MeV) in the frame Ecm (default), Elab or E*, at most\n"
          "                     10000 energies\n"
@@ -259,6 +272,9 @@ std::string usage_text() {
                                              listed(batch::file_words()) + " (default: all)") +
          "  --summary-only     write the summary alone, no reaction directories\n"
          "  --quiet            no progress line on a terminal\n"
+         "  --at SPEC          add to the summary the cross section of each reaction at\n"
+         "                     each energy of SPEC (as --energies), a column each, such\n"
+         "                     as sigma_mb@E*=35, without changing its energies\n"
          "  --merge DIR        join the shard summaries in DIR into DIR/summary.csv\n"
          "  --compare MEASURED compute the reaction of the measured cross sections in the\n"
          "                     CSV file MEASURED and print one line comparing them\n"
