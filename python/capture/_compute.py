@@ -1,5 +1,6 @@
 """compute and compute_many: reactions computed by the library, the GIL released."""
 
+import os
 import warnings
 from typing import Iterable, Optional
 
@@ -9,7 +10,11 @@ from ._default_table import default_table
 from ._energies import specification
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
-from ._scan import Scan
+from ._scan import At, Scan, _row
+
+# Reactions per thread computed before their results are turned into rows, when only
+# the rows are kept.
+_ROWS_AT_A_TIME = 64
 
 
 def _threads(value, name):
@@ -53,7 +58,8 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
 
 
 def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable] = None, *,
-                 jobs: Optional[int] = None) -> Scan:
+                 jobs: Optional[int] = None, energies=None, frame: Optional[str] = None,
+                 at=None, at_frame: Optional[str] = None, keep_results: bool = True) -> Scan:
     """Computes many reactions side by side and returns them as a Scan.
 
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
@@ -63,8 +69,27 @@ def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable
     its CaptureError among the Scan's results, and the others go on; the warnings are in
     the results and the table, not issued. Arguments that are not reactions raise
     TypeError or ValueError before anything is computed.
+
+    `energies` and `frame` choose every reaction's energies as compute's do. `at` (with
+    `at_frame`, in the same way) adds to the Scan's table a column of cross sections per
+    energy, as batch mode's --at does, without changing the energies. With
+    keep_results=False the Scan keeps its table's rows alone, not the results: a scan of
+    many reactions then holds a few numbers per reaction.
     """
     chosen = reactions_of(reactions)
     table = default_table() if table is None else table
+    spec = specification(energies, frame)
+    at_spec = specification(at, at_frame)
+    columns = At(*_capture.parse_energies(at_spec)) if at_spec is not None else None
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
-    return Scan(chosen, _capture.compute_many(numbers, table, _threads(jobs, "jobs")))
+    jobs = _threads(jobs, "jobs")
+    if keep_results:
+        return Scan(chosen, _capture.compute_many(numbers, table, jobs, spec), columns)
+    rows = []
+    # A few reactions per thread at a time: their results go once their rows are made.
+    step = _ROWS_AT_A_TIME * (jobs or os.cpu_count() or 1)
+    for first in range(0, len(numbers), step):
+        results = _capture.compute_many(numbers[first:first + step], table, jobs, spec)
+        rows += [_row(reaction, result, columns)
+                 for reaction, result in zip(chosen[first:first + step], results)]
+    return Scan(chosen, None, columns, rows)

@@ -31,14 +31,18 @@ capture::Result compute(double A1, double Z1, double A2, double Z2,
 
 // Each reaction's Result, or the CaptureError that ended it.
 py::list compute_many(const std::vector<std::array<double, 4>>& numbers,
-                      const capture::NuclideTable& table, unsigned jobs) {
+                      const capture::NuclideTable& table, unsigned jobs,
+                      const std::optional<std::string>& energies) {
   std::vector<capture::Reaction> reactions;
   reactions.reserve(numbers.size());
   for (const auto& [A1, Z1, A2, Z2] : numbers) reactions.push_back({A1, Z1, A2, Z2});
   std::vector<capture::Outcome> outcomes;
   {
     py::gil_scoped_release released;
-    outcomes = capture::compute_many(reactions, table, {jobs});
+    capture::ComputeManyOptions options;
+    options.jobs = jobs;
+    if (energies) options.energies = capture::parse_energy_spec(*energies);
+    outcomes = capture::compute_many(reactions, table, options);
   }
   py::list results;
   for (capture::Outcome& outcome : outcomes) {
@@ -69,6 +73,7 @@ void bind_compute(py::module_& module) {
              "The Result of a reaction; threads 0: one per core; energies: a specification "
              "such as \"E*=30:50:1\", the default grid when None.");
   module.def("compute_many", &compute_many, py::arg("reactions"), py::arg("table"), py::arg("jobs"),
+             py::arg("energies") = py::none(),
              "Computes each (A1, Z1, A2, Z2) on `jobs` threads (0: one per core); for each, its "
              "Result or the CaptureError that ended it, in order.");
   module.def("cross_section_factors", &cross_section_factors, py::arg("mu"), py::arg("E"),

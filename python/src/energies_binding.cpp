@@ -73,6 +73,13 @@ void bind_energies(py::module_& module) {
   module.def("parse_energies", &parse_energies, py::arg("text"),
              "(frame, values) of an energy specification such as \"E*=30:50:1\"; ValueError "
              "saying what is wrong with one that is not.");
+  module.def(
+      "sigma_column_name",
+      [](const std::string& frame, double E) {
+        return capture::sigma_column_name(frame_named(frame), E);
+      },
+      py::arg("frame"), py::arg("E"),
+      "The summary's column name of the cross section at E in `frame`: \"sigma_mb@E*=35\".");
   module.def("energies_in_frame", &energies_in_frame, py::arg("result"), py::arg("frame"),
              py::arg("Ecm"),
              "The centre-of-mass energies Ecm (MeV) of the result's reaction in `frame` ('Ecm', "
