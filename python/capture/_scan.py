@@ -32,11 +32,11 @@ def _row(reaction: Reaction, outcome: Union[Result, CaptureError],
                    energies=None, **dict.fromkeys(columns), warnings=[])
     else:
         complete = outcome.end == "complete"
-        sigma = outcome.sigma_at(list(at.values), at.frame) if at and complete else ()
+        sigma = dict.fromkeys(columns)
+        if at and complete:
+            sigma = dict(zip(columns, map(float, outcome.sigma_at(list(at.values), at.frame))))
         row.update(end=outcome.end, **outcome.barrier.as_dict(),
-                   energies=len(outcome.energies) if complete else None,
-                   **dict(zip(columns, map(float, sigma))) if complete else
-                   dict.fromkeys(columns),
+                   energies=len(outcome.energies) if complete else None, **sigma,
                    warnings=[warning.code for warning in outcome.warnings])
     return row
 
@@ -79,9 +79,11 @@ class Scan:
         return pandas.DataFrame(self.rows())
 
     def __repr__(self):
-        ends = collections.Counter(row["end"] if not row["end"].startswith("error") else "error"
-                                   for row in self._rows) if self._rows is not None else \
-            collections.Counter(outcome.end if isinstance(outcome, Result) else "error"
-                                for outcome in self.results)
+        if self._rows is not None:
+            ends = collections.Counter("error" if row["end"].startswith("error") else row["end"]
+                                       for row in self._rows)
+        else:
+            ends = collections.Counter(outcome.end if isinstance(outcome, Result) else "error"
+                                       for outcome in self.results)
         counts = ", ".join(f"{count} {end}" for end, count in ends.items())
         return f"<capture.Scan of {len(self)} reactions{': ' if counts else ''}{counts}>"
