@@ -253,11 +253,10 @@ std::string usage_text() {
          "                     example DIR/16O_208Pb) with its four files and console.out,\n"
          "                     and write DIR/summary.csv\n"
          "  --reaction NUCLEI  compute NUCLEI, such as \"48Ca+249Bk\", without asking\n"
-         "  --energies SPEC    compute at the energies SPEC (every reaction of a batch),\n"
-         "                     such as \"E*=30:50:1\" or\n"
-         "                     \"Elab=240,245,250\": a list and ranges START:STOP:STEP\n"
-         "                     (MeV) in the frame Ecm (default), Elab or E*, at most\n"
-         "                     10000 energies\n"
+         "  --energies SPEC    compute at the energies SPEC, in a batch those of every\n"
+         "                     reaction: a list and ranges START:STOP:STEP (MeV) in the\n"
+         "                     frame Ecm (default), Elab or E*, such as \"E*=30:50:1\"\n"
+         "                     or \"Elab=240,245,250\"; at most 10000 energies\n"
          "  --table FILE       the nuclide table (default: " +
          table +
          "); a table\n"
