@@ -256,7 +256,8 @@ std::string usage_text() {
          "  --energies SPEC    compute at the energies SPEC, in a batch those of every\n"
          "                     reaction: a list and ranges START:STOP:STEP (MeV) in the\n"
          "                     frame Ecm (default), Elab or E*, such as \"E*=30:50:1\"\n"
-         "                     or \"Elab=240,245,250\"; at most 10000 energies\n"
+         "                     or \"Elab=240,245,250\"; at most " +
+         std::to_string(capture::max_specified_energies) + " energies\n" +
          "  --table FILE       the nuclide table (default: " +
          table +
          "); a table\n"
