@@ -6,6 +6,7 @@ from typing import Optional
 import numpy as np
 
 from . import _capture
+from ._excerpt import excerpt
 
 FRAMES = ("Ecm", "Elab", "Estar")
 
@@ -17,7 +18,7 @@ def specification(energies, frame: Optional[str]) -> Optional[str]:
     The library refuses what it cannot take with a ValueError saying why."""
     if energies is None:
         if frame is not None:
-            raise ValueError("frame = {!r} needs energies".format(frame))
+            raise ValueError(f"frame = {excerpt(frame)} needs energies")
         return None
     if isinstance(energies, str):
         if frame is not None:
@@ -28,9 +29,14 @@ def specification(energies, frame: Optional[str]) -> Optional[str]:
     if values.ndim > 1:
         raise ValueError(f"energies of shape {values.shape}: give a number or a "
                          f"one-dimensional array")
-    frame = "Ecm" if frame is None else frame
-    if frame not in FRAMES and frame != "E*":
-        raise ValueError(f"frame = {frame!r} is not one of {', '.join(map(repr, FRAMES))}")
+    frame = checked_frame("Ecm" if frame is None else frame)
     # repr gives the shortest text that reads back as the same double.
     return f"{frame}=" + ",".join(repr(float(v)) for v in np.atleast_1d(values))
 
+
+
+def checked_frame(frame: str) -> str:
+    """`frame` when it names a frame ("E*" too); ValueError otherwise."""
+    if frame not in FRAMES and frame != "E*":
+        raise ValueError(f"frame = {excerpt(frame)} is not one of {', '.join(map(repr, FRAMES))}")
+    return frame

@@ -1,5 +1,7 @@
 """Result.plot: a result's curves drawn with matplotlib, imported only here."""
 
+from ._excerpt import excerpt
+
 KINDS = {
     # kind: (x, y, x label, y label, logarithmic y); an x of None is the energy axis
     "sigma": (None, lambda r: r.sigma, None, r"$\sigma_\mathrm{cap}$ (mb)", True),
@@ -28,11 +30,11 @@ def why_no_curve(result, kind):
 
 def plot(result, kind, ax, measured=None, energy="Ecm"):
     if kind not in KINDS:
-        raise ValueError(f"kind = {kind!r} is not one of {', '.join(map(repr, KINDS))}")
+        raise ValueError(f"kind = {excerpt(kind)} is not one of {', '.join(map(repr, KINDS))}")
     if measured is not None and kind != "sigma":
-        raise ValueError(f"measured points go on the \"sigma\" plot, not on {kind!r}")
+        raise ValueError(f"measured points go on the \"sigma\" plot, not on {excerpt(kind)}")
     if energy not in ENERGY_AXES:
-        raise ValueError(f"x = {energy!r} is not one of {', '.join(map(repr, ENERGY_AXES))}")
+        raise ValueError(f"x = {excerpt(energy)} is not one of {', '.join(map(repr, ENERGY_AXES))}")
     x, y, x_label, y_label, logarithmic = KINDS[kind]
     if x is None:
         def x(r):

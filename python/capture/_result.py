@@ -9,7 +9,7 @@ from typing import List, NamedTuple, Tuple
 
 import numpy as np
 
-from . import _capture, _measurement, _observables
+from . import _capture, _energies, _measurement, _observables
 from ._nucleus import Reaction
 from ._warning import CaptureWarning
 
@@ -92,14 +92,16 @@ class _ResultInPython:
     def in_frame(self, frame: str, Ecm) -> np.ndarray:
         """The centre-of-mass energies `Ecm` (MeV) of this reaction in `frame`: "Ecm",
         "Elab" or "Estar"."""
-        return _capture.energies_in_frame(self, frame, np.asarray(Ecm, dtype=float))
+        return _capture.energies_in_frame(self, _energies.checked_frame(frame),
+                                          np.asarray(Ecm, dtype=float))
 
     def sigma_at(self, E, frame: str = "Ecm"):
         """The capture cross section (mb) at the energies `E` (MeV, a number or an array
         of any shape and order) in `frame`, "Ecm", "Elab" or "Estar": computed there, not
         interpolated, with the bits of `sigma` at an energy of `energies`. A number gives
         a float. ValueError for a shallow-pocket result, which has no cross section."""
-        sigma = _capture.sigma_at(self, frame, np.asarray(E, dtype=float))
+        sigma = _capture.sigma_at(self, _energies.checked_frame(frame),
+                                  np.asarray(E, dtype=float))
         return float(sigma) if np.ndim(E) == 0 else sigma
 
     def mean_l(self) -> np.ndarray:

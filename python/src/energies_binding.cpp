@@ -22,7 +22,7 @@ using Energies = py::array_t<double, py::array::c_style | py::array::forcecast>;
 capture::EnergyFrame frame_named(const std::string& word) {
   const std::optional<capture::EnergyFrame> frame = capture::frame_of(word);
   if (!frame) {
-    throw py::value_error("frame = '" + word + "' is not one of 'Ecm', 'Elab', 'Estar' ('E*')");
+    throw py::value_error("the frame is not one of 'Ecm', 'Elab', 'Estar' ('E*')");
   }
   return *frame;
 }

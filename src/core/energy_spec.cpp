@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "capture/energies.h"
+#include "textio/excerpt.h"
 #include "textio/shortest_number.h"
 
 namespace capture {
@@ -15,7 +16,8 @@ namespace {
 constexpr double stop_tolerance = 1e-9;
 
 [[noreturn]] void refuse(std::string_view text, const std::string& why) {
-  throw std::invalid_argument("invalid energy specification '" + std::string(text) + "': " + why);
+  throw std::invalid_argument("invalid energy specification " + textio::quoted_excerpt(text) +
+                              ": " + why);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -45,10 +47,10 @@ class SpecReader {
     const char* end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, value);
     if (word.empty() || stop != end || error == std::errc::invalid_argument) {
-      refuse(whole_, "'" + std::string(word) + "' is not a number");
+      refuse(whole_, textio::quoted_excerpt(word) + " is not a number");
     }
     if (error != std::errc() || !std::isfinite(value)) {
-      refuse(whole_, "'" + std::string(word) + "' is not a finite number");
+      refuse(whole_, textio::quoted_excerpt(word) + " is not a finite number");
     }
     return value;
   }
@@ -63,10 +65,10 @@ class SpecReader {
 
   void range(std::string_view item, std::vector<double>& values) const {
     const std::vector<std::string_view> parts = split(item, ':');
-    if (parts.size() != 3) refuse(whole_, "a range is START:STOP:STEP, not '" + std::string(item) + "'");
+    if (parts.size() != 3) refuse(whole_, "a range is START:STOP:STEP, not " + textio::quoted_excerpt(item));
     const double start = number(parts[0]), stop = number(parts[1]), step = number(parts[2]);
-    if (!(step > 0)) refuse(whole_, "the step of '" + std::string(item) + "' is not above 0");
-    if (stop < start) refuse(whole_, "the range '" + std::string(item) + "' runs backwards");
+    if (!(step > 0)) refuse(whole_, "the step of " + textio::quoted_excerpt(item) + " is not above 0");
+    if (stop < start) refuse(whole_, "the range " + textio::quoted_excerpt(item) + " runs backwards");
     const double steps = std::floor((stop - start) / step + stop_tolerance);
     if (!(steps < static_cast<double>(max_specified_energies))) too_many();
     const auto count = static_cast<std::size_t>(steps) + 1;
@@ -110,7 +112,7 @@ EnergySpec parse_energy_spec(std::string_view text) {
   if (const std::size_t equals = text.find('='); equals != std::string_view::npos) {
     const std::string_view word = trimmed(text.substr(0, equals));
     const std::optional<EnergyFrame> frame = frame_of(word);
-    if (!frame) refuse(text, "the frame '" + std::string(word) + "' is not Ecm, Elab or E*");
+    if (!frame) refuse(text, "the frame " + textio::quoted_excerpt(word) + " is not Ecm, Elab or E*");
     spec.frame = *frame;
     items = text.substr(equals + 1);
   }

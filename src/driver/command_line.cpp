@@ -12,6 +12,7 @@
 #include "batch/shard.h"
 #include "capture/notation.h"
 #include "records/run_files.h"
+#include "textio/excerpt.h"
 
 namespace driver {
 namespace {
@@ -189,7 +190,9 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     if (reaction) {
       std::string problem;
       command.console.reaction = capture::parse_reaction(*reaction, &problem);
-      if (!command.console.reaction) return invalid("--reaction '" + *reaction + "': " + problem);
+      if (!command.console.reaction) {
+        return invalid("--reaction " + textio::quoted_excerpt(*reaction) + ": " + problem);
+      }
     }
     command.console.energies = energy_spec;
     return command;
