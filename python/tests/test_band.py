@@ -61,6 +61,13 @@ def test_the_shipped_calibration_and_the_documents_tables_are_regenerated(tmp_pa
     assert float(overall["inside_95"]) >= 88
 
 
+def test_every_set_left_out_for_its_data_is_named_where_the_data_are_described():
+    for name in calibration_tool().DATA_PROBLEMS:
+        subentry = name.rsplit("__", 1)[1]
+        for document in (DOCUMENT, PROJECT / "data" / "exfor" / "README.md"):
+            assert subentry in document.read_text(), (name, document)
+
+
 def test_sparse_data_widen_the_band_and_wider_levels_hold_narrower_ones():
     tool = calibration_tool()
     # Points placed at the quantiles of a normal distribution of width 0.2, at one x.

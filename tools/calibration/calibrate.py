@@ -3,7 +3,7 @@
 
 Calibrates the band of the package `capture` (Result.band) on the shipped measured sets
 that measure capture (the validation's sets without its lower bounds: no weakly bound
-projectiles, no fission alone below Z_CN = 90): r = log10(sigma_computed /
+projectiles, no fission alone below Z_CN = 90; nor the sets of DATA_PROBLEMS): r = log10(sigma_computed /
 sigma_measured) against x = (E - Bm)/W1, per group of system classes. Writes into
 DATA_DIR calibration.csv (the quantiles of r at nodes in x, per group and level) and
 calibration_classes.csv (each class's group and points), and for the propagation of the
@@ -54,6 +54,14 @@ MIN_POINTS = 80
 # probability: fewer points choose points further out, so sparse data widen the band.
 CONFIDENCE = 0.65
 DECIMALS = 3
+# Sets left out of the calibration for a problem of the data, not of the model, by name,
+# with the problem; docs/uncertainty.md and data/exfor/README.md state each (a test holds
+# them to this table).
+DATA_PROBLEMS = {
+    "40Ca_94Zr__A0817002": "energies labelled laboratory (88.6 MeV and up) that look like "
+                           "centre-of-mass ones: read as laboratory, all 69 points lie 18 to "
+                           "35 MeV below Bm with r about -17",
+}
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
 # The error taken for a ground-state deformation beta (BetaA of the table): stated, not
 # measured here; it is the size of the difference between FRDM(2012)'s beta2 and the
@@ -107,11 +115,12 @@ class Point:
 
 
 def capture_points(sets):
-    """Every point of the capture sets with a computed ratio, in the sets' order."""
+    """Every point of the capture sets with a computed ratio, in the sets' order, without
+    the sets of DATA_PROBLEMS."""
     points = []
     for s in sets:
         barrier = s.result.barrier
-        if s.lower_bound or barrier.Bm is None:
+        if s.lower_bound or barrier.Bm is None or s.measurement.name in DATA_PROBLEMS:
             continue
         reaction = s.measurement.reaction
         system = (reaction.projectile.A, reaction.projectile.Z, reaction.target.A,
