@@ -4,7 +4,7 @@ import os
 import warnings
 from typing import Iterable, Optional
 
-from . import _capture
+from . import _band, _capture
 from ._capture import NuclideTable
 from ._default_table import default_table
 from ._energies import specification
@@ -60,7 +60,8 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
 
 def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable] = None, *,
                  jobs: Optional[int] = None, energies=None, frame: Optional[str] = None,
-                 at=None, at_frame: Optional[str] = None, keep_results: bool = True) -> Scan:
+                 at=None, at_frame: Optional[str] = None, band=None,
+                 keep_results: bool = True) -> Scan:
     """Computes many reactions side by side and returns them as a Scan.
 
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
@@ -73,7 +74,8 @@ def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable
 
     `energies` and `frame` choose every reaction's energies as compute's do. `at` (with
     `at_frame`, in the same way) adds to the Scan's table a column of cross sections per
-    energy, as batch mode's --at does, without changing the energies. With
+    energy, as batch mode's --at does, without changing the energies; `band`, a level as
+    Result.band takes, adds beside each the band's edges (_low, _high columns). With
     keep_results=False the Scan keeps its table's rows alone, not the results: a scan of
     many reactions then holds a few numbers per reaction.
     """
@@ -81,7 +83,11 @@ def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable
     table = default_table() if table is None else table
     spec = specification(energies, frame)
     at_spec = specification(at, at_frame)
-    columns = At(*_capture.parse_energies(at_spec)) if at_spec is not None else None
+    if band is not None:
+        band = _band.checked_level(band)
+        if at_spec is None:
+            raise ValueError("band = ... gives the band of the `at` columns: give `at` too")
+    columns = At(*_capture.parse_energies(at_spec), band) if at_spec is not None else None
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
     jobs = _threads(jobs, "jobs")
     if keep_results:

@@ -95,14 +95,28 @@ class _ResultInPython:
         return _capture.energies_in_frame(self, _energies.checked_frame(frame),
                                           np.asarray(Ecm, dtype=float))
 
-    def sigma_at(self, E, frame: str = "Ecm"):
+    def sigma_at(self, E, frame: str = "Ecm", band=None):
         """The capture cross section (mb) at the energies `E` (MeV, a number or an array
         of any shape and order) in `frame`, "Ecm", "Elab" or "Estar": computed there, not
         interpolated, with the bits of `sigma` at an energy of `energies`. A number gives
-        a float. ValueError for a shallow-pocket result, which has no cross section."""
+        a float. ValueError for a shallow-pocket result, which has no cross section.
+
+        With `band`, a level as band() takes, the triple (sigma, low, high): the band of
+        that level around sigma at the same energies, each shaped as sigma, with band()'s
+        warnings. The cross section is the same with and without it."""
         sigma = _capture.sigma_at(self, _energies.checked_frame(frame),
                                   np.asarray(E, dtype=float))
-        return float(sigma) if np.ndim(E) == 0 else sigma
+        if band is None:
+            return float(sigma) if np.ndim(E) == 0 else sigma
+        Ecm = _capture.centre_of_mass_energies(self, _energies.checked_frame(frame),
+                                               np.asarray(E, dtype=float))
+        low, high, found = _band.band(self.reaction, Ecm.ravel(), sigma.ravel(),
+                                      self.barrier.Bm, self.barrier.W1, band)
+        _band.issue(found, stacklevel=2)
+        low, high = low.reshape(sigma.shape), high.reshape(sigma.shape)
+        if np.ndim(E) == 0:
+            return float(sigma), float(low), float(high)
+        return sigma, low, high
 
     def mean_l(self) -> np.ndarray:
         """<L>(E) = sum (2L+1) L T(E,L) / sum (2L+1) T(E,L), aligned with `energies`."""

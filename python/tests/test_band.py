@@ -185,3 +185,33 @@ def test_input_errors_agree_with_sampling_the_inputs_and_widen_the_band():
     assert np.array_equal(result.sigma, sigma)
     inside = ~np.isnan(spread) & (spread > 0)
     assert np.all(wide_low[inside] < low[inside]) and np.all(wide_high[inside] > high[inside])
+
+
+def test_sigma_at_and_compute_many_give_the_band_of_their_energies_beside_the_same_sigma():
+    result = capture.compute("16O+208Pb")
+    k = 50  # an energy of the grid: the band there is band()'s
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        low, high = result.band(0.95)
+        assert result.sigma_at(result.energies[k], band=0.95) == \
+            (result.sigma[k], low[k], high[k])
+        Estar = result.in_frame("Estar", result.energies[[k, k + 10]])
+        sigma, low_at, high_at = result.sigma_at(Estar, frame="Estar", band=0.95)
+    assert np.array_equal(sigma, result.sigma_at(Estar, frame="Estar"))
+    np.testing.assert_allclose(low_at, low[[k, k + 10]], rtol=1e-12)
+    np.testing.assert_allclose(high_at, high[[k, k + 10]], rtol=1e-12)
+    plain = capture.compute_many(["16O+208Pb", "48Ca+249Bk"], at="E*=35,40").rows()
+    banded = capture.compute_many(["16O+208Pb", "48Ca+249Bk"], at="E*=35,40", band=0.68,
+                                  keep_results=False).rows()
+    for before, after in zip(plain, banded):
+        assert [name for name in after if name.startswith("sigma")] == \
+            ["sigma_mb@E*=35", "sigma_mb@E*=35_low", "sigma_mb@E*=35_high",
+             "sigma_mb@E*=40", "sigma_mb@E*=40_low", "sigma_mb@E*=40_high"]
+        for name in ("sigma_mb@E*=35", "sigma_mb@E*=40"):
+            assert after[name] == before[name]
+            assert after[name + "_low"] < after[name] < after[name + "_high"]
+    assert banded[1]["warnings"] == ["band-few-calibration-points"]
+    with pytest.raises(ValueError):
+        capture.compute_many(["16O+208Pb"], band=0.68)
+    with pytest.raises(ValueError):
+        capture.compute_many(["16O+208Pb"], at="E*=35", band=0.7)
