@@ -144,6 +144,12 @@ def test_plot_shades_the_band():
         ax = result.plot(band=0.68)
     assert len(ax.collections) == 1
     assert "68 % band" in [text.get_text() for text in ax.get_legend().get_texts()]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", capture.CaptureWarning)
+        ax = result.plot(x="Elab", band=0.68)
+    shaded = ax.collections[0].get_paths()[0].vertices[:, 0]
+    line = ax.get_lines()[0].get_xdata()
+    assert (shaded.min(), shaded.max()) == (line.min(), line.max())  # on the same axis
     with pytest.raises(ValueError, match="sigma"):
         result.plot("potential", band=0.68)
     plt.close("all")
