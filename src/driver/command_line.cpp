@@ -10,6 +10,7 @@
 #include "batch/file_selection.h"
 #include "batch/shard.h"
 #include "records/run_files.h"
+#include "textio/registry.h"
 
 namespace driver {
 namespace {
@@ -129,6 +130,20 @@ std::vector<std::string_view> output_file_names() {
   return names;
 }
 
+// The usage text's paragraph on exit statuses, made from the registry.
+std::string exit_status_paragraph() {
+  std::string text = "Exit status:";
+  for (const textio::ExitStatusEntry& entry : textio::exit_statuses) {
+    std::string shown(entry.shown);
+    std::replace(shown.begin(), shown.end(), ' ', '~');
+    std::string clause(entry.usage);
+    clause.replace(clause.find('#'), 1, shown);
+    text += " " + clause + ";";
+  }
+  text += " " + std::string(textio::diagnostic_status_usage) + ".";
+  return filled("", text);
+}
+
 }  // namespace
 
 Command parse_command_line(std::span<const std::string_view> arguments) {
@@ -239,13 +254,8 @@ std::string usage_text() {
          "                     CSV file MEASURED and print one line comparing them\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
-         "\n"
-         "Exit status: 0 when every reaction ran; in batch mode 1 when some line held no\n"
-         "reaction or ended with a diagnostic; 2 for an invalid command line; 3 with\n"
-         "--strict when a reaction that ran gave a warning and no line failed; 4 when the\n"
-         "shards to merge do not make one batch; 5 when --resume finds the files of\n"
-         "another batch; 128 + S when signal S (SIGINT, SIGTERM) stopped a batch;\n"
-         "otherwise the number of the diagnostic that ended the run.\n";
+         "\n" +
+         exit_status_paragraph();
 }
 
 }  // namespace driver
