@@ -63,15 +63,22 @@ const std::vector<OptionSpec>& option_specs() {
        "compute every reaction of the file REACTIONS, one \"A1~Z1~A2~Z2\" or \"48Ca~248Cm\" per "
        "line ('#' starts a comment), each in the directory DIR/<reaction> (for example~"
        "DIR/16O_208Pb) with its four files and console.out, and write DIR/summary.csv",
-       [](Command& c, const std::string& v) { return c.batch.reactions = v, true; }},
+       [](Command& c, const std::string& v) {
+         c.batch.reactions = v;
+         return true;
+       }},
       {"--table", "FILE", console | batch_mode | compare,
        "the nuclide table (default: " + table + "); a table named~here must exist",
        [](Command& c, const std::string& v) {
          c.console.table = v;
-         return c.batch.table = v, true;
+         c.batch.table = v;
+         return true;
        }},
       {"--out", "DIR", batch_mode, "where the reaction directories go (default: .)",
-       [](Command& c, const std::string& v) { return c.batch.out = v, true; }},
+       [](Command& c, const std::string& v) {
+         c.batch.out = v;
+         return true;
+       }},
       {"--jobs", "N", batch_mode, "reactions computed at once (default: one per core)",
        [](Command& c, const std::string& v) {
          const std::optional<unsigned> count = positive_count(v);
@@ -84,7 +91,8 @@ const std::vector<OptionSpec>& option_specs() {
            " when a reaction gave a warning",
        [](Command& c, const std::string&) {
          c.console.strict = true;
-         return c.batch.strict = true;
+         c.batch.strict = true;
+         return true;
        }},
       {"--shard", "K/N", batch_mode,
        "compute only shard K of N: reaction line i (from 0) falls to shard i mod N + 1; writes "
@@ -96,7 +104,10 @@ const std::vector<OptionSpec>& option_specs() {
        },
        "K/N with 1 <= K <= N"},
       {"--resume", nullptr, batch_mode, "keep the reactions an earlier batch into DIR completed",
-       [](Command& c, const std::string&) { return c.batch.resume = true; }},
+       [](Command& c, const std::string&) {
+         c.batch.resume = true;
+         return true;
+       }},
       {"--files", "LIST", batch_mode,
        "the files each reaction directory keeps, from " + listed(batch::file_words()) +
            " (default: all)",
@@ -112,13 +123,22 @@ const std::vector<OptionSpec>& option_specs() {
          return true;
        }},
       {"--quiet", nullptr, batch_mode, "no progress line on a terminal",
-       [](Command& c, const std::string&) { return c.batch.quiet = true; }},
+       [](Command& c, const std::string&) {
+         c.batch.quiet = true;
+         return true;
+       }},
       {"--merge", "DIR", merge, "join the shard summaries in DIR into DIR/summary.csv",
-       [](Command& c, const std::string& v) { return c.merge_directory = v, true; }},
+       [](Command& c, const std::string& v) {
+         c.merge_directory = v;
+         return true;
+       }},
       {"--compare", "MEASURED", compare,
        "compute the reaction of the measured cross sections in the CSV file MEASURED and print "
        "one line comparing them",
-       [](Command& c, const std::string& v) { return c.measured_file = v, true; }},
+       [](Command& c, const std::string& v) {
+         c.measured_file = v;
+         return true;
+       }},
       {"-h,--help", nullptr, console | batch_mode | compare | merge, "show this text"},
       {"--version", nullptr, console | batch_mode | compare | merge, "show the version"},
   };
@@ -165,18 +185,11 @@ class Arguments {
   explicit Arguments(std::span<const std::string_view> arguments) {
     app_.set_help_flag();
     app_.allow_extras();
-    // The options that choose a mode first: CLI11 reports the first option whose rule
-    // is broken, and the mode's rule is the one to report.
-    std::vector<const OptionSpec*> order;
-    for (const char* name : {merge_option, compare_option, batch_option}) order.push_back(&spec(name));
     for (const OptionSpec& option : option_specs()) {
-      if (std::find(order.begin(), order.end(), &option) == order.end()) order.push_back(&option);
-    }
-    for (const OptionSpec* option : order) {
-      if (option->value != nullptr) {
-        app_.add_option(option->names)->expected(0, 1)->take_all();
+      if (option.value != nullptr) {
+        app_.add_option(option.names)->expected(0, 1)->take_all();
       } else {
-        app_.add_flag(option->names);
+        app_.add_flag(option.names);
       }
     }
     for (const OptionSpec& option : option_specs()) {
@@ -196,14 +209,21 @@ class Arguments {
     app_.get_option(files_option)->excludes(summary_only_option);
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    // Which broken rule CLI11 meets first depends on the order of its options; the mode
+    // decides what is reported: beside --merge every other option breaks its rule, and
+    // beside --compare every option that breaks a rule is one that --compare excludes.
     try {
       app_.parse(reversed);
     } catch (const CLI::RequiresError&) {
       conflict_ = Conflict::NeedsBatch;
     } catch (const CLI::ExcludesError&) {
-      conflict_ = given(merge_option)     ? Conflict::Merge
-                  : given(compare_option) ? Conflict::Compare
-                                          : Conflict::Pair;
+      conflict_ = Conflict::Pair;
+    }
+    if (conflict_ == Conflict::None) return;
+    if (given(merge_option)) {
+      conflict_ = Conflict::Merge;
+    } else if (given(compare_option)) {
+      conflict_ = Conflict::Compare;
     }
   }
 
