@@ -27,7 +27,7 @@ TEST(BatchOptions, TakesShardResumeFilesAndQuiet) {
   ASSERT_EQ(all.kind, Command::Kind::Batch) << all.error;
   EXPECT_EQ(all.batch.shard, (batch::Shard{2, 5}));
   EXPECT_TRUE(all.batch.resume);
-  EXPECT_EQ(all.batch.files, (batch::FileSelection{false, false, true, false, true}));
+  EXPECT_EQ(all.batch.files, (batch::FileSelection{{false, false, true, false}, true}));
   EXPECT_TRUE(all.batch.quiet);
   EXPECT_EQ(all.batch.jobs, 2u);
 
