@@ -51,7 +51,9 @@ TEST(RunInOrder, ReportsEveryResultInOrderOnTheCallingThread) {
     for (std::int64_t i = 0; i < count; ++i) expected[i] = i;
     EXPECT_EQ(reported, expected);
     // More threads than items: the items themselves are the bound.
-    if (threads < count) EXPECT_LE(most_running, static_cast<int>(std::max(threads, 1u)));
+    if (threads < count) {
+      EXPECT_LE(most_running, static_cast<int>(std::max(threads, 1u)));
+    }
   }
 }
 
