@@ -61,6 +61,7 @@ enum class Diagnostic {
   EnergyGridTooLarge = 65,
   RecordTooLong = 66,
   FileInUse = 75,
+  LockUnavailable = 76,
 };
 
 struct DiagnosticEntry {
@@ -96,6 +97,8 @@ inline constexpr std::array diagnostics = {
                     "a record of an input is longer than a run reads"},
     DiagnosticEntry{Diagnostic::FileInUse, "file is in use by another run",
                     "another run holds the directory, or another batch the summary"},
+    DiagnosticEntry{Diagnostic::LockUnavailable, "file cannot be locked",
+                    "a batch or merge cannot take the lock of its summary"},
 };
 
 // Whether a diagnostic ends the run.
