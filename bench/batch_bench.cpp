@@ -45,7 +45,8 @@ static_assert(std::size(projectiles) * std::size(targets) == reaction_count);
 const bench::Workspace& batch_workspace() {
   static const auto workspace = [] {
     auto laid = std::make_unique<bench::Workspace>("", MAKE_NUCLIDE_TABLE, REFERENCE_TABLE);
-    auto list = textio::OutputChannel::open_file(0, (laid->directory() / "reactions.txt").string());
+    auto list = textio::OutputChannel::open_file(textio::unit::reactions,
+                                                 (laid->directory() / "reactions.txt").string());
     for (const char* projectile : projectiles) {
       for (const char* target : targets) list.write_record(std::string(projectile) + " " + target);
     }

@@ -59,6 +59,15 @@ class ResultSink {
   // Last, after `finished` or `shallow_pocket`: the warnings of the run in the order of the
   // stages they concern (warning.h). A sink that has no use for them need not listen.
   virtual void warning(const Warning&) {}
+
+  // The file the energies are written to, which the diagnostic of an energy grid too
+  // large (65) names by its channel number and path. A sink that writes no file keeps
+  // the default, an empty path, and the diagnostic names the number of energies instead.
+  struct EnergiesFile {
+    int unit = 0;
+    std::string path;
+  };
+  virtual EnergiesFile energies_file() const { return {}; }
 };
 
 // The most energies a computation takes on: a span of 25 GeV. Real reactions need a few
@@ -71,7 +80,8 @@ inline constexpr std::int64_t max_energy_count = 50000;
 // Computes `reaction` with the nuclide data of `table`, handing each stage to `sink`.
 // Returns how it ended. Fails with capture::Error: a table record the partner lookup
 // reaches that cannot be read (the diagnostic a console run gives), or an energy grid of
-// more than max_energy_count energies (65).
+// more than max_energy_count energies (65), after `barrier`: "capture: severe (65):
+// energy grid too large, 60001 energies", or naming the sink's energies_file.
 End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
             const ComputeOptions& options = {});
 

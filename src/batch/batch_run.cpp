@@ -20,8 +20,8 @@
 #include "batch/summary_table.h"
 #include "parallel/in_order.h"
 #include "records/console_run.h"
-#include "records/exit_status.h"
 #include "textio/output_channel.h"
+#include "textio/registry.h"
 
 namespace batch {
 namespace {
@@ -182,10 +182,10 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   // The summary vouches for every reaction done: their files reach the disk first.
   journal.checkpoint();
   summary.close();
-  if (const int signal = StopSignals::received()) return records::stopped_by_signal(signal);
+  if (const int signal = StopSignals::received()) return textio::stopped_by_signal(signal);
   journal.remove();
-  if (!every_line_ran) return records::some_lines_failed;
-  return options.strict && some_reaction_warned ? records::strict_warning : records::complete;
+  if (!every_line_ran) return textio::some_lines_failed;
+  return options.strict && some_reaction_warned ? textio::strict_warning : textio::complete;
 }
 
 }  // namespace batch

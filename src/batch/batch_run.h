@@ -27,7 +27,7 @@ struct BatchOptions {
 // Reads the list, loads the table once, and computes each reaction in OUT/<name>
 // (reaction_job.h), writing OUT/summary.csv (summary_table.h). The diagnostics of a line,
 // then its warnings, go to `diagnostic_fd` prefixed "line N: ", in line order. Returns
-// the exit status (records/exit_status.h): some_lines_failed when a line did not run to
+// the exit status (textio/registry.h): some_lines_failed when a line did not run to
 // a complete or shallow-pocket end; else, with `strict`, strict_warning when a reaction
 // gave a warning; stopped_by_signal when asked to stop; else complete. A failure that
 // ends the whole batch throws capture::Error: a missing or unreadable list or table, a

@@ -9,12 +9,13 @@
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
+#include "textio/registry.h"
 
 namespace batch {
 namespace {
 
 // The channel number of the file that stands in for the standard error stream.
-constexpr int diagnostics_unit = 0;
+constexpr int diagnostics_unit = textio::unit::scratch_diagnostics;
 constexpr unsigned energy_threads = 1;
 
 // Where the records of a file the directory does not keep go.

@@ -10,11 +10,12 @@
 #include "batch/reaction_list.h"
 #include "batch/reaction_outcome.h"
 #include "capture/energies.h"
+#include "textio/registry.h"
 
 namespace batch {
 
-// Channel number of "summary.csv", shown in its diagnostics; no run uses it.
-inline constexpr int summary_unit = 4;
+// Channel number of "summary.csv" (registry.h); no run uses it.
+inline constexpr int summary_unit = textio::unit::summary;
 inline constexpr std::string_view summary_file_name = "summary.csv";
 
 // line, reaction, end, A1, Z1, A2, Z2, B0, RB, Bm, hw, hw0, W1, Bcap, Qvalue, E*, energies,

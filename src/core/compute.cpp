@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "capture/error.h"
 #include "core/run_warnings.h"
 #include "core/table_data.h"
 #include "cross_section/barrier_distribution.h"
@@ -14,8 +15,8 @@
 #include "parallel/in_order.h"
 #include "potential/barrier_parameters.h"
 #include "potential/radial_scan.h"
-#include "capture/error.h"
 #include "textio/diagnostic.h"
+#include "textio/io_failure.h"
 
 namespace capture {
 namespace {
@@ -121,6 +122,15 @@ class CollectingSink : public ResultSink {
   Result& result_;
 };
 
+// The one place diagnostic 65 is raised.
+[[noreturn]] void energy_grid_too_large(const ResultSink::EnergiesFile& file,
+                                        std::int64_t energy_count) {
+  constexpr textio::Diagnostic too_large = textio::Diagnostic::EnergyGridTooLarge;
+  if (!file.path.empty()) throw textio::IoFailure(too_large, file.unit, file.path);
+  throw Error(textio::exit_status(too_large),
+              textio::diagnostic_line(too_large, true, std::to_string(energy_count) + " energies"));
+}
+
 }  // namespace
 
 void ResultSink::prepare_energy(const EnergyPoint&, std::string&) const {}
@@ -154,10 +164,7 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
   warnings.energy_grid(energies.at(0), energies.count());
   sink.barrier(reaction, barrier, distribution, energies.count());
   if (energies.count() > max_energy_count) {
-    constexpr textio::Diagnostic too_large = textio::Diagnostic::EnergyGridTooLarge;
-    throw Error(static_cast<int>(too_large), textio::diagnostic_line(
-                                                 too_large, true,
-                                                 std::to_string(energies.count()) + " energies"));
+    energy_grid_too_large(sink.energies_file(), energies.count());
   }
 
   const unsigned threads = options.threads > 0 ? options.threads : parallel::default_thread_count();
