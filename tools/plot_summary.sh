@@ -73,7 +73,7 @@ awk -v work="$work" '
     return n
   }
   function number(x) { return x ~ /^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/ }
-  BEGIN { split("A1 Z1 A2 Z2 Bm E*", needed, " ") }
+  BEGIN { split("A1 Z1 A2 Z2 Bm Estar", needed, " ") }
   { sub(/\r$/, "") }
   /^#/ { next }
   !header {
@@ -92,7 +92,7 @@ awk -v work="$work" '
     }
     z = z1 * z2 / (a1 ^ (1 / 3) + a2 ^ (1 / 3))
     zcn = z1 + z2
-    bm = f[column["Bm"]]; estar = f[column["E*"]]
+    bm = f[column["Bm"]]; estar = f[column["Estar"]]
     w = ("warnings" in column) ? f[column["warnings"]] : ""
     ended = ("end" in column) ? f[column["end"]] : "complete"
     if (ended != "complete" || !number(bm) || !number(estar)) {

@@ -23,7 +23,8 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
             threads: Optional[int] = None) -> Result:
     """Computes the capture of a reaction and returns its Result.
 
-    The reaction is given as one argument, a name ("16O+208Pb"), a Reaction or a
+    The reaction is given as one argument, a name ("16O+208Pb", or whatever a line of a
+    batch's list holds, "16 8 208 82"), a Reaction or a
     (projectile, target) pair, or as two nuclei, each a name ("48Ca"), an (A, Z) pair or
     a Nucleus: compute("16O+208Pb") and compute("16O", "208Pb") are the same. `table` is
     a NuclideTable, the package's default table when None. `threads` computes the

@@ -19,3 +19,18 @@ def test_the_session_of_the_python_doc(name, tmp_path, monkeypatch):
     failed, attempted = runner.run(session)
     assert attempted > 10
     assert failed == 0, "see the doctest report above"
+
+
+def test_the_summarys_columns_are_documented_in_their_order():
+    """docs/batch.md's table of summary.csv's columns and the man page's header line name
+    the columns of the summary and of Scan.to_dataframe(), from the library's list."""
+    import capture
+    columns = ["line", "reaction", "end", "A1", "Z1", "A2", "Z2", *capture.Barrier.fields,
+               "energies", "warnings"]
+    text = (PROJECT / "docs" / "batch.md").read_text()
+    section = text[text.index("## summary.csv"):]
+    table = section[section.index("| column | content |"):].split("\n\n")[0]
+    documented = [name for row in table.splitlines()[2:]
+                  for name in re.findall(r"`([^`]+)`", row.split("|")[1])]
+    assert documented == columns
+    assert ",".join(columns) in (PROJECT / "capture.1").read_text().splitlines()

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "batch/summary_table.h"
 #include "textio/io_failure.h"
 
 namespace batch {
@@ -14,6 +15,7 @@ int start_journal(const std::filesystem::path& path, const ShardStamp& stamp,
   auto start = textio::OutputChannel::replacing(
       unit, path.string(), textio::OutputChannel::Replacement::Durable);
   start.write_record(stamp_record(stamp));
+  start.write_record(summary_header());
   for (const std::string& row : known_rows) start.write_record(row);
   start.close();
   return textio::open_channel_file(textio::full_path(path.string()),

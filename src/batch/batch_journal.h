@@ -24,7 +24,7 @@ inline constexpr std::chrono::milliseconds checkpoint_interval{250};
 // "<summary>.journal" beside the summary it stands in for.
 std::filesystem::path journal_path(const std::filesystem::path& summary_path);
 
-// The stamp of the batch, then each row of the summary once the reaction's files are
+// The stamp of the batch and the summary's header, then each row of the summary once the reaction's files are
 // written, closed and on the disk, in the order the reactions finish. A row in the
 // journal is what marks a reaction's directory as complete, also after a crash of the
 // machine. A finished batch removes its journal.

@@ -13,8 +13,9 @@ namespace batch {
 // `summary_path` when there is one (a row cut short by a killed batch left out), else
 // those of the summary. A stamp that differs from `stamp` in any way throws
 // capture::Error with records::resume_refused: resuming would mix two batches. A
-// summary of a whole batch carries no stamp, so its rows are taken as they are. Missing
-// or unreadable files give no rows.
+// summary of a whole batch carries no stamp, so its rows are taken as they are. A header
+// other than summary_header(), a summary of an earlier version, throws the same: its rows
+// have other columns. Missing or unreadable files give no rows.
 std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_path,
                                         const ShardStamp& stamp);
 

@@ -74,6 +74,10 @@ ShardFile read_shard_file(const std::filesystem::path& path) {
   }
   file.stamp = *stamp;
   file.header = (*records)[1];
+  if (file.header != summary_header()) {
+    refuse(file.name + " does not have the summary header of this version of capture (" +
+           summary_header() + "): a shard of an earlier version; run its batch again");
+  }
   file.rows.assign(records->begin() + 2, records->end());
   return file;
 }
@@ -124,10 +128,7 @@ std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
   return in_order;
 }
 
-void check_shard(const ShardFile& file, const ShardFile& first) {
-  if (file.header != first.header) {
-    refuse(file.name + " has another header than " + first.name);
-  }
+void check_shard(const ShardFile& file) {
   const std::size_t expected = shard_size(file.stamp.shard, file.stamp.line_count);
   if (file.rows.size() != expected) {
     refuse(
@@ -167,7 +168,7 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
       files.push_back(read_shard_file(path));
     }
     shards = by_shard(files);
-    for (const ShardFile* shard : shards) check_shard(*shard, *shards.front());
+    for (const ShardFile* shard : shards) check_shard(*shard);
     rows = rows_in_line_order(shards);
   } catch (const capture::Error& refusal) {
     throw capture::Error(refusal.number(),

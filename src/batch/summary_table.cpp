@@ -8,18 +8,9 @@
 namespace batch {
 namespace {
 
-constexpr int result_columns = 10;  // B0 to energies
-
-std::string ending_text(const ReactionOutcome& outcome) {
-  switch (outcome.ending) {
-    case Ending::Complete:
-      return "complete";
-    case Ending::ShallowPocket:
-      return "shallow pocket";
-    case Ending::Error:
-      return "error " + std::to_string(outcome.diagnostic);
-  }
-  return {};
+std::string end_text(const ReactionOutcome& outcome) {
+  return outcome.end ? std::string(capture::end_name(*outcome.end))
+                     : capture::failed_end_name(outcome.diagnostic);
 }
 
 void append_fields(std::string& row, std::initializer_list<std::string_view> fields) {
@@ -55,35 +46,37 @@ std::string warning_codes(const std::vector<capture::Warning>& warnings) {
 }  // namespace
 
 std::string summary_header() {
-  return "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings";
+  std::string header = "line,reaction,end,A1,Z1,A2,Z2";
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    header += ',';
+    header += field.name;
+  }
+  return header + ",energies,warnings";
 }
 
 std::string summary_row(const ReactionLine& line, std::string_view name,
                         const ReactionOutcome& outcome) {
   std::string row = std::to_string(line.number);
   append_fields(row, {csv_field(line.reaction ? name : std::string_view(line.text)),
-                      csv_field(ending_text(outcome))});
+                      csv_field(end_text(outcome))});
   if (line.reaction) {
     append_numbers(row,
                    {line.reaction->A1, line.reaction->Z1, line.reaction->A2, line.reaction->Z2});
   } else {
     append_empty_fields(row, 4);
   }
-  const capture::Barrier& b = outcome.barrier;
-  switch (outcome.ending) {
-    case Ending::Complete:
-      append_numbers(row, {b.B0, b.RB, b.Bm, b.hw, b.hw0, b.W1, b.Bcap, b.Qvalue, b.Estar});
-      append_fields(row, {std::to_string(outcome.energy_count)});
-      break;
-    case Ending::ShallowPocket:
-      append_numbers(row, {b.B0});
-      append_empty_fields(row, 5);  // RB to W1
-      append_numbers(row, {b.Bcap});
-      append_empty_fields(row, 3);  // Qvalue, E*, energies
-      break;
-    case Ending::Error:
-      append_empty_fields(row, result_columns);
-      break;
+  const bool complete = outcome.end == capture::End::Complete;
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    if (complete || (outcome.end && field.from_scan)) {
+      append_numbers(row, {outcome.barrier.*field.value});
+    } else {
+      append_empty_fields(row, 1);
+    }
+  }
+  if (complete) {
+    append_fields(row, {std::to_string(outcome.energy_count)});
+  } else {
+    append_empty_fields(row, 1);
   }
   append_fields(row, {warning_codes(outcome.warnings)});
   return row;

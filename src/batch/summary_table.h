@@ -14,15 +14,15 @@ namespace batch {
 inline constexpr int summary_unit = 4;
 inline constexpr std::string_view summary_file_name = "summary.csv";
 
-// line, reaction, end, A1, Z1, A2, Z2, B0, RB, Bm, hw, hw0, W1, Bcap, Qvalue, E*, energies,
-// warnings
+// The header: line, reaction, end, A1, Z1, A2, Z2, the names of capture::barrier_fields
+// in their order, energies, warnings. Python's Scan.rows() has the same columns but `line`.
 std::string summary_header();
 
 // The row of a line: its number; the reaction's directory name, or the text of a line
-// that holds no reaction; "complete", "shallow pocket" or "error N"; the reaction; and
-// what the run found, empty where it did not get that far: a shallow pocket has only
-// B0 and Bcap, an error nothing; last the codes of the run's warnings (warning.h), each
-// once, in the order they first came, separated by ';'.
+// that holds no reaction; the end's name (capture::end_name, or "error N"); the
+// reaction; and what the run found, empty where it did not get that far: a shallow
+// pocket has only what the radial scan finds, an error nothing; last the codes of the
+// run's warnings (warning.h), each once, in the order they first came, separated by ';'.
 std::string summary_row(const ReactionLine& line, std::string_view name,
                         const ReactionOutcome& outcome);
 

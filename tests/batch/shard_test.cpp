@@ -125,7 +125,7 @@ TEST(SummaryRecords, SplitsAtLineEndsOutsideQuotes) {
   EXPECT_EQ(batch::summary_records("line\r\n8,x"), std::nullopt);  // cut short
   EXPECT_EQ(batch::summary_records("8,\"x\r\n"), std::nullopt);    // in a quote
   EXPECT_TRUE(batch::row_is_error("6,\"16 8, x\",error 59,,"));
-  EXPECT_FALSE(batch::row_is_error("4,80Se_208Pb,shallow pocket,80"));
+  EXPECT_FALSE(batch::row_is_error("4,80Se_208Pb,shallow_pocket,80"));
 }
 
 TEST(FileSelection, ReadsAListOfTheFileWords) {

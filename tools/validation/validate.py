@@ -20,33 +20,28 @@ import sys
 
 import capture
 
-COLUMNS = ["reaction", "points", "used", "Bm", "below_n", "below_mean", "below_rms",
-           "above_n", "above_mean", "above_rms", "shift", "chi2",
-           "wong_VB", "wong_below_mean", "wong_below_rms", "wong_above_mean",
-           "wong_above_rms", "wong_shift", "wong_chi2"]
+# The comparison's statistics (capture --compare's), then the baseline's barrier and the
+# statistics of its curve: those that are not counts, Bm aside (the split is the
+# program's Bm for both).
+STATISTICS = capture._capture.comparison_statistics
+WONG_STATISTICS = [statistic for statistic in STATISTICS
+                   if statistic[1] != "count" and statistic[0] != "Bm"]
+COLUMNS = (["reaction"] + [name for name, *_ in STATISTICS] + ["wong_VB"]
+           + ["wong_" + name for name, *_ in WONG_STATISTICS])
 
 
-def number(value, decimals):
-    """A value with `decimals` decimals, empty when it does not exist."""
-    if value is None or math.isnan(value):
+def text(value, line_format):
+    """A value in the format of capture --compare's line, empty when it does not exist,
+    without the sign of a zero."""
+    if value is None or (isinstance(value, float) and math.isnan(value)):
         return ""
-    text = f"{value:.{decimals}f}"
-    return text[1:] if text.startswith("-") and float(text) == 0 else text
+    written = line_format % value if line_format else str(value)
+    return written[1:] if written.startswith("-") and float(written) == 0 else written
 
 
-def chi2_text(value):
-    return "" if math.isnan(value) else f"{value:.3g}"
-
-
-def statistics(comparison, prefix=""):
-    return {
-        prefix + "below_mean": number(comparison.below.mean, 3),
-        prefix + "below_rms": number(comparison.below.rms, 3),
-        prefix + "above_mean": number(comparison.above.mean, 3),
-        prefix + "above_rms": number(comparison.above.rms, 3),
-        prefix + "shift": number(comparison.shift, 2),
-        prefix + "chi2": chi2_text(comparison.chi2),
-    }
+def statistics(comparison, chosen, prefix=""):
+    return {prefix + name: text(getattr(comparison, name), line_format)
+            for name, _, line_format, _ in chosen}
 
 
 def validate(measurement):
@@ -56,12 +51,9 @@ def validate(measurement):
     wong_sigma = barrier.sigma(result.energies)
     computed = result.compare(measurement)
     wong = capture.compare(measurement, result.energies, wong_sigma, result.barrier.Bm)
-    row = {"reaction": measurement.name, "points": str(len(measurement)),
-           "used": str(computed.used), "Bm": number(result.barrier.Bm, 2),
-           "below_n": str(computed.below.count), "above_n": str(computed.above.count),
-           "wong_VB": number(barrier.V, 2)}
-    row.update(statistics(computed))
-    row.update(statistics(wong, "wong_"))
+    row = {"reaction": measurement.name, "wong_VB": text(barrier.V, "%.3f")}
+    row.update(statistics(computed, STATISTICS))
+    row.update(statistics(wong, WONG_STATISTICS, "wong_"))
     return row, result, wong_sigma, computed, wong
 
 
