@@ -23,7 +23,8 @@ def test_the_session_of_the_python_doc(name, tmp_path, monkeypatch):
 
 def test_the_summarys_columns_are_documented_in_their_order():
     """docs/batch.md's table of summary.csv's columns and the man page's header line name
-    the columns of the summary and of Scan.to_dataframe(), from the library's list."""
+    the columns of the summary and of Scan.to_dataframe(), and docs/python.md the
+    Barrier's numbers, from the library's list."""
     import capture
     columns = ["line", "reaction", "end", "A1", "Z1", "A2", "Z2", *capture.Barrier.fields,
                "energies", "warnings"]
@@ -34,3 +35,8 @@ def test_the_summarys_columns_are_documented_in_their_order():
                   for name in re.findall(r"`([^`]+)`", row.split("|")[1])]
     assert documented == columns
     assert ",".join(columns) in (PROJECT / "capture.1").read_text().splitlines()
+    python = (PROJECT / "docs" / "python.md").read_text().splitlines()
+    barrier = next(line for line in python if line.startswith("| `barrier` |"))
+    named = re.findall(r"`(\w+)`", barrier)
+    assert named[:2 + len(capture.Barrier.fields)] == ["barrier", "Barrier",
+                                                        *capture.Barrier.fields]
