@@ -6,6 +6,7 @@ from typing import Iterable, Optional
 from . import _capture
 from ._capture import NuclideTable
 from ._default_table import default_table
+from ._excerpt import excerpt
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
 from ._scan import Scan
@@ -15,7 +16,7 @@ def _threads(value, name):
     if value is None:
         return 0
     if isinstance(value, bool) or not isinstance(value, int) or value < 1:
-        raise ValueError(f"{name} = {value!r} is not a positive whole number or None")
+        raise ValueError(f"{name} = {excerpt(value)} is not a positive whole number or None")
     return value
 
 

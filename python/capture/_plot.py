@@ -1,5 +1,6 @@
 """Result.plot: a result's curves drawn with matplotlib, imported only here."""
 
+from ._excerpt import excerpt
 from ._result import COMPLETE
 
 KINDS = {
@@ -26,9 +27,9 @@ def why_no_curve(result, kind):
 
 def plot(result, kind, ax, measured=None):
     if kind not in KINDS:
-        raise ValueError(f"kind = {kind!r} is not one of {', '.join(map(repr, KINDS))}")
+        raise ValueError(f"kind = {excerpt(kind)} is not one of {', '.join(map(repr, KINDS))}")
     if measured is not None and kind != "sigma":
-        raise ValueError(f"measured points go on the \"sigma\" plot, not on {kind!r}")
+        raise ValueError(f"measured points go on the \"sigma\" plot, not on {excerpt(kind)}")
     x, y, x_label, y_label, logarithmic = KINDS[kind]
     if ax is None:
         import matplotlib.pyplot as plt

@@ -99,3 +99,28 @@ def test_a_dataframe_with_pandas_and_rows_without(scan, monkeypatch):
 def test_a_single_reaction_is_refused(reactions, reference_table):
     with pytest.raises(TypeError, match="one reaction"):
         capture.compute_many(reactions, reference_table)
+
+
+def test_a_scan_stops_at_ctrl_c_within_a_fraction_of_a_second(reference_table):
+    """SIGINT in the middle of a long scan raises KeyboardInterrupt about one reaction
+    later, not once the scan is done (here some 10 s of work on two threads)."""
+    import signal
+    import threading
+    import time
+
+    sent = []
+
+    def interrupt():
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(0.5, interrupt)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            capture.compute_many(["48Ca+248Cm"] * 1000, reference_table, jobs=2)
+        raised = time.monotonic()
+    finally:
+        timer.cancel()
+    assert sent, "the scan ended before the signal"
+    assert raised - sent[0] < 1.0

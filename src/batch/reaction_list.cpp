@@ -6,11 +6,10 @@
 #include "capture/notation.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
+#include "textio/trimmed.h"
 
 namespace batch {
 namespace {
-
-constexpr std::string_view blanks = " \t";
 
 // The failure of reading `text`, a part of a list line, placed in the list: line
 // `number`, columns counted from the start of the line.
@@ -28,10 +27,7 @@ std::string location_in_list(const capture::Error& failure, std::string_view rec
 }
 
 std::string_view without_comment(std::string_view line) {
-  line = line.substr(0, line.find('#'));
-  const std::size_t first = line.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return line.substr(first, line.find_last_not_of(blanks) + 1 - first);
+  return textio::trimmed(line.substr(0, line.find('#')));
 }
 
 // The reaction of a line that is not blank: `text` is `record` without its comment.
