@@ -3,9 +3,12 @@
 // function, with the numbers of the console program to the last bit.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "capture/energies.h"
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
 #include "capture/result.h"
@@ -13,10 +16,19 @@
 namespace capture {
 
 struct ComputeOptions {
+  // ComputeOptions{threads} keeps the default grid, as it did before energies could be
+  // chosen.
+  ComputeOptions(unsigned thread_count = 0, std::optional<EnergySpec> chosen = std::nullopt)
+      : threads(thread_count), energies(std::move(chosen)) {}
+
   // Threads computing the energies of the excitation function; 0 means one per core,
   // the others started only once the run proves long enough to gain from them.
   // The results do not depend on it.
   unsigned threads = 0;
+  // The energies of the excitation function, in any frame (energies.h); none: the default
+  // grid, from a few widths below Bm up to 1.15 Bm + 20 MeV in steps of 0.5 MeV. The
+  // values at an energy do not depend on the energies beside it.
+  std::optional<EnergySpec> energies;
 };
 
 // Receives a computation as it goes, in this order: `potential` once; then either

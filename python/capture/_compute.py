@@ -1,15 +1,21 @@
 """compute and compute_many: reactions computed by the library, the GIL released."""
 
+import os
 import warnings
 from typing import Iterable, Optional
 
 from . import _capture
 from ._capture import NuclideTable
 from ._default_table import default_table
+from ._energies import specification
 from ._excerpt import excerpt
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
-from ._scan import Scan
+from ._scan import At, Scan, _names, _row
+
+# Reactions per thread computed before their results are turned into rows, when only
+# the rows are kept.
+_ROWS_AT_A_TIME = 64
 
 
 def _threads(value, name):
@@ -21,7 +27,7 @@ def _threads(value, name):
 
 
 def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTable] = None,
-            threads: Optional[int] = None) -> Result:
+            threads: Optional[int] = None, energies=None, frame: Optional[str] = None) -> Result:
     """Computes the capture of a reaction and returns its Result.
 
     The reaction is given as one argument, a name ("16O+208Pb", or whatever a line of a
@@ -33,6 +39,12 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
     it. The GIL is released while the library computes, so Python threads may compute
     reactions side by side.
 
+    `energies` chooses the energies in place of the default grid: a specification string
+    ("E*=30:50:1", "Elab=240,245,250", "60:110:0.25"; docs/python.md), or a number or an
+    increasing array of energies (MeV) in `frame`, "Ecm" (the default), "Elab" or
+    "Estar". The values at an energy are those of the default grid's at that energy, bit
+    for bit. ValueError says what is wrong with energies that cannot be taken.
+
     Each of the Result's warnings is issued through warnings.warn as a CaptureWarning.
     Raises TypeError or ValueError for arguments that are not a reaction, and
     CaptureError (with `.number`) for what would end a console run: a malformed table
@@ -40,14 +52,16 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
     """
     (A1, Z1), (A2, Z2) = reaction_of(reaction)
     table = default_table() if table is None else table
-    result = _capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads"))
+    spec = specification(energies, frame)
+    result = _capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads"), spec)
     for warning in result.warnings:
         warnings.warn(warning, stacklevel=2)
     return result
 
 
 def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable] = None, *,
-                 jobs: Optional[int] = None) -> Scan:
+                 jobs: Optional[int] = None, energies=None, frame: Optional[str] = None,
+                 at=None, at_frame: Optional[str] = None, keep_results: bool = True) -> Scan:
     """Computes many reactions side by side and returns them as a Scan.
 
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
@@ -57,8 +71,29 @@ def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable
     its CaptureError among the Scan's results, and the others go on; the warnings are in
     the results and the table, not issued. Arguments that are not reactions raise
     TypeError or ValueError before anything is computed.
+
+    `energies` and `frame` choose every reaction's energies as compute's do. `at` (with
+    `at_frame`, in the same way) adds to the Scan's table a column of cross sections per
+    energy, as batch mode's --at does, without changing the energies. With
+    keep_results=False the Scan keeps its table's rows alone, not the results: a scan of
+    many reactions then holds a few numbers per reaction.
     """
     chosen = reactions_of(reactions)
     table = default_table() if table is None else table
+    spec = specification(energies, frame)
+    at_spec = specification(at, at_frame)
+    columns = At(*_capture.parse_energies(at_spec)) if at_spec is not None else None
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
-    return Scan(chosen, _capture.compute_many(numbers, table, _threads(jobs, "jobs")))
+    jobs = _threads(jobs, "jobs")
+    if keep_results:
+        return Scan(chosen, _capture.compute_many(numbers, table, jobs, spec), columns)
+    rows = []
+    names = _names(chosen)
+    # A few reactions per thread at a time: their results go once their rows are made.
+    step = _ROWS_AT_A_TIME * (jobs or os.cpu_count() or 1)
+    for first in range(0, len(numbers), step):
+        results = _capture.compute_many(numbers[first:first + step], table, jobs, spec)
+        rows += [_row(name, reaction, result, columns)
+                 for name, reaction, result
+                 in zip(names[first:first + step], chosen[first:first + step], results)]
+    return Scan(chosen, None, columns, rows)

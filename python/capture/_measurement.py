@@ -114,12 +114,15 @@ class Comparison:
     """A computed excitation function against a measured one (docs/validation.md).
 
     Per point, aligned with the measurement's: E, sigma_measured, dsigma (mb, NaN where
-    not given), sigma (mb, computed at E by log-linear interpolation), r (log10 of their
-    ratio), use ("used", "outside_grid", "not_positive"); sigma and r are NaN for the
-    points left out. Then the statistics, each an attribute by its name, as
-    `capture --compare` prints them (`statistics` holds them in its order); r is split
-    at Bm into the points below (E < Bm) and above (E >= Bm), and `below` and `above`
-    give each side's three as Statistics. The statistics:"""
+    not given), sigma (mb, computed at E by Result.compare, by log-linear interpolation
+    of a curve given to capture.compare), r (log10 of their ratio), use ("used",
+    "not_positive": the computed or the measured cross section is not above 0,
+    "shallow_pocket": the result has no cross section, "outside_grid": beyond a curve
+    given to capture.compare); sigma and r are NaN for the points left out. Then the
+    statistics, each an attribute by its name, as `capture --compare` prints them
+    (`statistics` holds them in its order); r is split at Bm into the points below
+    (E < Bm) and above (E >= Bm), and `below` and `above` give each side's three as
+    Statistics. The statistics:"""
 
     E: np.ndarray
     sigma_measured: np.ndarray
@@ -158,10 +161,23 @@ Comparison.__doc__ = (Comparison.__doc__ or "") + "".join(
 
 def compare(measurement: Measurement, E, sigma, Bm: float) -> Comparison:
     """Compares the excitation function sigma(E) (mb at MeV, E increasing), split at
-    Bm (MeV), with `measurement`. Result.compare calls it with a result's curve."""
+    Bm (MeV), with `measurement`, interpolating log sigma at the measured energies.
+    Result.compare computes the result's cross section at them instead."""
     parts = _capture.compare(np.asarray(E, dtype=float), np.asarray(sigma, dtype=float),
                              math.nan if Bm is None else Bm, measurement.E, measurement.sigma,
                              measurement.dsigma)
+    return _comparison(measurement, parts)
+
+
+def compare_result(measurement: Measurement, result) -> Comparison:
+    """A Result against `measurement`, its cross section computed at each measured
+    energy."""
+    parts = _capture.compare_result(result, measurement.E, measurement.sigma,
+                                    measurement.dsigma)
+    return _comparison(measurement, parts)
+
+
+def _comparison(measurement, parts):
     return Comparison(E=measurement.E, sigma_measured=measurement.sigma,
                       dsigma=measurement.dsigma, sigma=parts["sigma"], r=parts["r"],
                       use=tuple(parts["use"]),

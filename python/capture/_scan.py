@@ -1,7 +1,7 @@
 """Scan: the results of compute_many, and their table."""
 
 import collections
-from typing import TYPE_CHECKING, Any, Dict, List, Sequence, Union
+from typing import TYPE_CHECKING, Any, Dict, List, NamedTuple, Optional, Sequence, Tuple, Union
 
 from . import _capture
 from ._capture import CaptureError
@@ -12,16 +12,33 @@ if TYPE_CHECKING:
     import pandas
 
 
-def _row(name: str, reaction: Reaction, outcome: Union[Result, CaptureError]) -> Dict[str, Any]:
+class At(NamedTuple):
+    """The energies of a scan's columns of cross sections: a frame and its values."""
+
+    frame: str
+    values: Tuple[float, ...]
+
+    def columns(self) -> List[str]:
+        return [_capture.sigma_column_name(self.frame, E) for E in self.values]
+
+
+def _row(name: str, reaction: Reaction, outcome: Union[Result, CaptureError],
+         at: Optional[At] = None) -> Dict[str, Any]:
     (A1, Z1), (A2, Z2) = reaction
     row = {"reaction": name, "end": None, "A1": A1, "Z1": Z1, "A2": A2, "Z2": Z2}
+    columns = at.columns() if at else []
     if isinstance(outcome, CaptureError):
         row.update(end=_capture.failed_end_name(outcome.number),
-                   **dict.fromkeys(Barrier.fields), energies=None, warnings=None)
+                   **dict.fromkeys(Barrier.fields), energies=None, **dict.fromkeys(columns),
+                   warnings=None)
     else:
+        complete = outcome.end == COMPLETE
+        sigma = dict.fromkeys(columns)
+        if at and complete:
+            sigma = dict(zip(columns, map(float, outcome.sigma_at(list(at.values), at.frame))))
         codes = ";".join(dict.fromkeys(warning.code for warning in outcome.warnings))
         row.update(end=outcome.end, **outcome.barrier.as_dict(),
-                   energies=len(outcome.energies) if outcome.end == COMPLETE else None,
+                   energies=len(outcome.energies) if complete else None, **sigma,
                    warnings=codes or None)
     return row
 
@@ -47,21 +64,28 @@ class Scan:
     "16O_208Pb", a repeated one "16O_208Pb_2"), end ("complete", "shallow_pocket", or
     "error N" with the diagnostic's number), A1, Z1, A2, Z2, the Barrier's fields in the
     order of Barrier.fields (None where the computation did not get that far), energies
-    (their number) and warnings (the warnings' codes, each once, joined by ";"; None
-    when there are none).
+    (their number), the cross section (mb) at each energy of compute_many's `at`, named
+    as batch mode's --at names it ("sigma_mb@E*=35", None where there is none), and
+    warnings (the warnings' codes, each once, joined by ";"; None when there are none).
+    A scan made with keep_results=False holds its rows alone: `results` is None.
     """
 
     def __init__(self, reactions: Sequence[Reaction],
-                 results: Sequence[Union[Result, CaptureError]]):
+                 results: Optional[Sequence[Union[Result, CaptureError]]],
+                 at: Optional[At] = None, rows: Optional[List[Dict[str, Any]]] = None):
         self.reactions = list(reactions)
-        self.results = list(results)
+        self.results = None if results is None else list(results)
+        self.at = at
+        self._rows = rows
 
     def __len__(self):
-        return len(self.results)
+        return len(self.reactions)
 
     def rows(self) -> List[Dict[str, Any]]:
         """One dict per reaction, the columns of to_dataframe() as its keys."""
-        return [_row(name, reaction, outcome) for name, reaction, outcome
+        if self._rows is not None:
+            return list(self._rows)
+        return [_row(name, reaction, outcome, self.at) for name, reaction, outcome
                 in zip(_names(self.reactions), self.reactions, self.results)]
 
     def to_dataframe(self) -> "pandas.DataFrame":
@@ -70,7 +94,11 @@ class Scan:
         return pandas.DataFrame(self.rows())
 
     def __repr__(self):
-        ends = collections.Counter(outcome.end if isinstance(outcome, Result) else "error"
-                                   for outcome in self.results)
+        if self._rows is not None:
+            ends = collections.Counter("error" if row["end"].startswith("error") else row["end"]
+                                       for row in self._rows)
+        else:
+            ends = collections.Counter(outcome.end if isinstance(outcome, Result) else "error"
+                                       for outcome in self.results)
         counts = ", ".join(f"{count} {end}" for end, count in ends.items())
         return f"<capture.Scan of {len(self)} reactions{': ' if counts else ''}{counts}>"

@@ -85,6 +85,7 @@ const char* use_name(capture::PointUse use) {
     case capture::PointUse::Used: return "used";
     case capture::PointUse::OutsideGrid: return "outside_grid";
     case capture::PointUse::NotPositive: return "not_positive";
+    case capture::PointUse::ShallowPocket: return "shallow_pocket";
   }
   return "";
 }
@@ -112,15 +113,10 @@ const char* kind_name(capture::ComparisonStatistic::Kind kind) {
   return "";
 }
 
-// The comparison of the curve sigma(E) with the points (E_measured, sigma_measured,
-// dsigma_measured), split at Bm: sigma, r, use (one per point), and each of
-// capture::comparison_statistics by its name (an optional one None when there is none).
-py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
-                 const DoubleArray& E_measured, const DoubleArray& sigma_measured,
-                 const DoubleArray& dsigma_measured) {
-  if (E.ndim() != 1 || sigma.ndim() != 1 || E.size() != sigma.size()) {
-    throw py::value_error("E and sigma are not 1-D arrays of one length");
-  }
+// The points (E_measured, sigma_measured, dsigma_measured).
+capture::Measurement measurement_of(const DoubleArray& E_measured,
+                                    const DoubleArray& sigma_measured,
+                                    const DoubleArray& dsigma_measured) {
   if (E_measured.ndim() != 1 || E_measured.size() != sigma_measured.size() ||
       E_measured.size() != dsigma_measured.size()) {
     throw py::value_error("the measured E, sigma and dsigma are not 1-D arrays of one length");
@@ -130,12 +126,12 @@ py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
     measurement.points.push_back({E_measured.data()[k], sigma_measured.data()[k],
                                   dsigma_measured.data()[k]});
   }
-  const auto size = static_cast<std::size_t>(E.size());
-  capture::Comparison comparison;
-  {
-    py::gil_scoped_release released;
-    comparison = capture::compare({E.data(), size}, {sigma.data(), size}, Bm, measurement);
-  }
+  return measurement;
+}
+
+// A comparison's parts: sigma, r, use (one per point), and each of
+// capture::comparison_statistics by its name (an optional one None when there is none).
+py::dict parts_of(const capture::Comparison& comparison) {
   py::dict parts;
   const auto& points = comparison.points;
   parts["sigma"] = read_only_column(points, [](const capture::ComparedPoint& p) { return p.sigma; });
@@ -148,6 +144,37 @@ py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
         statistic_value(statistic, comparison);
   }
   return parts;
+}
+
+// The comparison of the curve sigma(E) with the measured points, split at Bm.
+py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
+                 const DoubleArray& E_measured, const DoubleArray& sigma_measured,
+                 const DoubleArray& dsigma_measured) {
+  if (E.ndim() != 1 || sigma.ndim() != 1 || E.size() != sigma.size()) {
+    throw py::value_error("E and sigma are not 1-D arrays of one length");
+  }
+  const capture::Measurement measurement =
+      measurement_of(E_measured, sigma_measured, dsigma_measured);
+  const auto size = static_cast<std::size_t>(E.size());
+  capture::Comparison comparison;
+  {
+    py::gil_scoped_release released;
+    comparison = capture::compare({E.data(), size}, {sigma.data(), size}, Bm, measurement);
+  }
+  return parts_of(comparison);
+}
+
+// The comparison of a result, computed exactly at each measured energy, with the points.
+py::dict compare_result(const capture::Result& result, const DoubleArray& E_measured,
+                        const DoubleArray& sigma_measured, const DoubleArray& dsigma_measured) {
+  const capture::Measurement measurement =
+      measurement_of(E_measured, sigma_measured, dsigma_measured);
+  capture::Comparison comparison;
+  {
+    py::gil_scoped_release released;
+    comparison = capture::compare(result, measurement);
+  }
+  return parts_of(comparison);
 }
 
 // (V, R, hw) of each orientation of a deformed target.
@@ -185,6 +212,10 @@ void bind_measurements(py::module_& module) {
   module.def("compare", &compare, py::arg("E"), py::arg("sigma"), py::arg("Bm"),
              py::arg("E_measured"), py::arg("sigma_measured"), py::arg("dsigma_measured"),
              "The parts of the comparison of a computed curve with measured points.");
+  module.def("compare_result", &compare_result, py::arg("result"), py::arg("E_measured"),
+             py::arg("sigma_measured"), py::arg("dsigma_measured"),
+             "The parts of the comparison of a Result, computed at each measured energy, with "
+             "measured points.");
   py::list statistics;
   for (const capture::ComparisonStatistic& statistic : capture::comparison_statistics) {
     statistics.append(py::make_tuple(std::string(statistic.name), kind_name(statistic.kind),

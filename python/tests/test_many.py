@@ -101,6 +101,36 @@ def test_a_single_reaction_is_refused(reactions, reference_table):
         capture.compute_many(reactions, reference_table)
 
 
+def test_at_columns_are_batch_modes_and_rows_alone_are_the_same(table_file):
+    pandas = pytest.importorskip("pandas")
+    directory = table_file.parent
+    (directory / "at.txt").write_text("16O 208Pb\n80Se 208Pb\n48Ca 248Cm\n1000 900 208 82\n")
+    run = subprocess.run([os.environ["CAPTURE_PROGRAM"], "--batch", "at.txt", "--summary-only",
+                          "--table", str(table_file), "--out", "at", "--energies",
+                          "Elab=200:300:50", "--at", "E*=30,35.5"],
+                         cwd=directory, capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    summary = pandas.read_csv(directory / "at" / "summary.csv")
+    table = capture.NuclideTable(table_file)
+    reactions = ["16O+208Pb", "80Se+208Pb", "48Ca+248Cm", ((1000, 900), "208Pb")]
+    scan = capture.compute_many(reactions, table, energies=[200, 250, 300], frame="Elab",
+                                at=[30, 35.5], at_frame="Estar")
+    frame = scan.to_dataframe()
+    columns = ["sigma_mb@E*=30", "sigma_mb@E*=35.5"]
+    assert list(frame.columns)[-4:] == ["energies", *columns, "warnings"]
+    # The --at columns are of the one schema: the summary read with pandas is the frame.
+    assert list(summary.columns) == ["line", *frame.columns]
+    pandas.testing.assert_frame_equal(summary.drop(columns="line"), frame)
+    assert frame.loc[0, "sigma_mb@E*=30"] == scan.results[0].sigma_at(30.0, frame="Estar")
+    assert frame[columns].isna().values.tolist() == [[False, False], [True, True],
+                                                     [False, False], [True, True]]
+    alone = capture.compute_many(reactions, table, jobs=1, energies="Elab=200:300:50",
+                                 at="E*=30,35.5", keep_results=False)
+    assert alone.results is None and len(alone) == 4
+    assert alone.rows() == scan.rows()
+    assert repr(alone) == "<capture.Scan of 4 reactions: 2 complete, 2 shallow_pocket>"
+
+
 def test_a_scan_stops_at_ctrl_c_within_a_fraction_of_a_second(reference_table):
     """SIGINT in the middle of a long scan raises KeyboardInterrupt about one reaction
     later, not once the scan is done (here some 10 s of work on two threads)."""

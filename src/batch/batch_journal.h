@@ -30,12 +30,13 @@ std::filesystem::path journal_path(const std::filesystem::path& summary_path);
 // machine. A finished batch removes its journal.
 class BatchJournal {
  public:
-  // Begins the journal of the summary at `summary_path` with the stamp and the rows
-  // already known, and puts it in place of an earlier one at once, so that no row the
+  // Begins the journal of the summary at `summary_path` with the stamp, the summary's
+  // `header` and the rows already known, and puts it in place of an earlier one at once, so that no row the
   // earlier journal held is lost whenever the batch dies. Failures end the batch, with
   // diagnostics on channel `unit`.
   BatchJournal(const std::filesystem::path& summary_path, const ShardStamp& stamp,
-               const std::vector<std::string>& known_rows, int unit);
+               const std::string& header, const std::vector<std::string>& known_rows,
+               int unit);
   // Stops taking checkpoints; the rows still waiting are not written.
   ~BatchJournal();
   BatchJournal(const BatchJournal&) = delete;

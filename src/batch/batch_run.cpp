@@ -101,10 +101,11 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
       summary_unit, summary_path.string(), textio::OutputChannel::Replacement::Durable,
       diagnostic_fd);
   if (options.shard.count > 1) summary.write_record(stamp_record(stamp));
-  summary.write_record(summary_header());
+  const std::string header = summary_header(options.energies.at);
+  summary.write_record(header);
   std::vector<std::string> known_rows;
   for (const auto& [number, row] : keepable) known_rows.push_back(row);
-  BatchJournal journal(summary_path, stamp, known_rows, summary_unit);
+  BatchJournal journal(summary_path, stamp, header, known_rows, summary_unit);
   known_rows.clear();
 
   const StopSignals stop_signals;
@@ -113,6 +114,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   bool every_line_ran = true;
   bool some_reaction_warned = false;
   const unsigned threads = thread_count(options.jobs);
+  const std::size_t at_columns = options.energies.at ? options.energies.at->values.size() : 0;
   std::vector<ShardLine> shard_lines;
   auto run_shard_lines = [&] {
     parallel::run_in_order(
@@ -132,10 +134,11 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
           const ReactionLine& line = shard_line.line;
           const ReactionOutcome outcome =
               line.reaction
-                  ? run_reaction(*line.reaction, table.table, options.files, out / shard_line.name)
+                  ? run_reaction(*line.reaction, table.table, options.files,
+                                 out / shard_line.name, options.energies)
                   : unread_line(line);
           result.ran = true;
-          result.row = summary_row(line, shard_line.name, outcome);
+          result.row = summary_row(line, shard_line.name, outcome, at_columns);
           result.messages = outcome.messages;
           for (const capture::Warning& warning : outcome.warnings) {
             result.messages.push_back(records::warning_line(warning));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batch/file_selection.h"
+#include "batch/reaction_job.h"
 #include "batch/shard.h"
 #include "records/run_files.h"
 
@@ -20,6 +21,7 @@ struct BatchOptions {
   FileSelection files;  // the files each reaction directory keeps; none: no directories
   bool quiet = false;   // no progress line
   bool strict = false;  // a warning makes the exit status 3
+  ReactionEnergies energies;  // each reaction's energies, and those of the summary's columns
 };
 
 // Reads the list, loads the table once, and computes each reaction in OUT/<name>

@@ -80,13 +80,29 @@ class OutcomeRecords : public records::ReactionRecords {
   ReactionOutcome outcome;
 };
 
+// The cross sections of a complete reaction at the energies of the summary's columns.
+std::vector<double> column_cross_sections(const capture::Reaction& reaction,
+                                          const capture::Barrier& barrier,
+                                          const capture::EnergySpec& at) {
+  std::vector<double> Ecm;
+  for (const double E : at.values) {
+    Ecm.push_back(capture::centre_of_mass_energy(at.frame, E, reaction, barrier));
+  }
+  std::vector<double> sigma;
+  for (const capture::EnergyPoint& point : capture::cross_sections_at(barrier, Ecm)) {
+    sigma.push_back(point.sigma);
+  }
+  return sigma;
+}
+
 // The run after the prompt is answered; a failure becomes the outcome. What an earlier
 // batch left goes once the files are this reaction's: the kept files are written anew,
 // empty at least, and replace theirs when closed; those in `not_kept` are removed.
 ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
                         const records::ReactionFileNames& files,
                         const std::filesystem::path& console_file,
-                        const std::vector<std::filesystem::path>& not_kept, int diagnostic_fd) {
+                        const std::vector<std::filesystem::path>& not_kept, int diagnostic_fd,
+                        const ReactionEnergies& energies) {
   try {
     auto console = open_kept(textio::console_output_unit, console_file.string(), diagnostic_fd);
     records::ReactionChannels channels(files, diagnostic_fd, open_kept);
@@ -96,12 +112,16 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
     for (const std::filesystem::path& file : not_kept) std::filesystem::remove(file, ignored);
     records::write_prompt(console);
     OutcomeRecords records(&console, channels);
-    const capture::End end = capture::compute(reaction, table, records, {energy_threads});
+    const capture::End end =
+        capture::compute(reaction, table, records, {energy_threads, energies.grid});
     channels.close();
     console.close();
     ReactionOutcome outcome = std::move(records.outcome);
     outcome.warnings = records.warnings();
     outcome.end = end;
+    if (end == capture::End::Complete && energies.at) {
+      outcome.sigma_at = column_cross_sections(reaction, outcome.barrier, *energies.at);
+    }
     return outcome;
   } catch (const capture::Error& failure) {
     return failed(failure);
@@ -111,7 +131,8 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
 }  // namespace
 
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
-                             const FileSelection& kept, const std::filesystem::path& directory) {
+                             const FileSelection& kept, const std::filesystem::path& directory,
+                             const ReactionEnergies& energies) {
   const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
   std::vector<std::filesystem::path> not_kept;
   std::optional<records::DirectoryLock> lock;
@@ -141,7 +162,7 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
     ReactionOutcome outcome =
         compute(reaction, table, files,
                 kept_or_discarded(kept.console, (directory / console_file_name).string()), not_kept,
-                diagnostics.descriptor());
+                diagnostics.descriptor(), energies);
     // The diagnostics the run went on after come before the one that ended it.
     std::vector<std::string> messages = lines_of(diagnostics);
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());

@@ -74,7 +74,7 @@ ShardFile read_shard_file(const std::filesystem::path& path) {
   }
   file.stamp = *stamp;
   file.header = (*records)[1];
-  if (file.header != summary_header()) {
+  if (!is_summary_header(file.header)) {
     refuse(file.name + " does not have the summary header of this version of capture (" +
            summary_header() + "): a shard of an earlier version; run its batch again");
   }
@@ -128,7 +128,10 @@ std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
   return in_order;
 }
 
-void check_shard(const ShardFile& file) {
+void check_shard(const ShardFile& file, const ShardFile& first) {
+  if (file.header != first.header) {
+    refuse(file.name + " has another header than " + first.name);
+  }
   const std::size_t expected = shard_size(file.stamp.shard, file.stamp.line_count);
   if (file.rows.size() != expected) {
     refuse(
@@ -168,7 +171,7 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
       files.push_back(read_shard_file(path));
     }
     shards = by_shard(files);
-    for (const ShardFile* shard : shards) check_shard(*shard);
+    for (const ShardFile* shard : shards) check_shard(*shard, *shards.front());
     rows = rows_in_line_order(shards);
   } catch (const textio::IoFailure&) {
     throw;  // a shard that cannot be read is a diagnostic of its own, not a misfit

@@ -46,17 +46,38 @@ std::string warning_codes(const std::vector<capture::Warning>& warnings) {
 
 }  // namespace
 
-std::string summary_header() {
+std::string summary_header(const std::optional<capture::EnergySpec>& at) {
   std::string header = "line,reaction,end,A1,Z1,A2,Z2";
   for (const capture::BarrierField& field : capture::barrier_fields) {
-    header += ',';
-    header += field.name;
+    append_fields(header, {field.name});
   }
-  return header + ",energies,warnings";
+  append_fields(header, {"energies"});
+  if (at) {
+    for (const double E : at->values) append_fields(header, {capture::sigma_column_name(at->frame, E)});
+  }
+  return header + ",warnings";
+}
+
+bool is_summary_header(std::string_view header) {
+  const std::string plain = summary_header();
+  const std::string_view warnings = ",warnings";
+  const std::string_view before = std::string_view(plain).substr(0, plain.size() - warnings.size());
+  if (!header.starts_with(before) || !header.ends_with(warnings)) return false;
+  if (header.size() < plain.size()) return false;
+  // Between them, none or more columns named as capture::sigma_column_name names them.
+  const std::string column = capture::sigma_column_name(capture::EnergyFrame::Ecm, 0);
+  const std::string_view prefix = std::string_view(column).substr(0, column.find('@') + 1);
+  std::string_view at = header.substr(before.size(), header.size() - plain.size());
+  while (!at.empty()) {
+    if (!at.starts_with(',') || !at.substr(1).starts_with(prefix)) return false;
+    const std::size_t next = at.find(',', 1);
+    at = next == std::string_view::npos ? std::string_view() : at.substr(next);
+  }
+  return true;
 }
 
 std::string summary_row(const ReactionLine& line, std::string_view name,
-                        const ReactionOutcome& outcome) {
+                        const ReactionOutcome& outcome, std::size_t at_columns) {
   std::string row = std::to_string(line.number);
   append_fields(row, {textio::csv_field(line.reaction ? name : std::string_view(line.text)),
                       textio::csv_field(end_text(outcome))});
@@ -78,6 +99,11 @@ std::string summary_row(const ReactionLine& line, std::string_view name,
     append_fields(row, {std::to_string(outcome.energy_count)});
   } else {
     append_empty_fields(row, 1);
+  }
+  if (complete && outcome.sigma_at.size() == at_columns) {
+    for (const double sigma : outcome.sigma_at) append_numbers(row, {sigma});
+  } else {
+    append_empty_fields(row, static_cast<int>(at_columns));
   }
   append_fields(row, {warning_codes(outcome.warnings)});
   return row;

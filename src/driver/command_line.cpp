@@ -4,18 +4,22 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "batch/file_selection.h"
 #include "batch/shard.h"
+#include "capture/notation.h"
 #include "records/run_files.h"
+#include "textio/excerpt.h"
 
 namespace driver {
 namespace {
 
 constexpr const char* value_options[] = {"--batch", "--table", "--out",   "--jobs",
-                                         "--shard", "--files", "--merge", "--compare"};
+                                         "--shard", "--files", "--merge", "--compare",
+                                         "--reaction", "--energies", "--at"};
 constexpr const char* switches[] = {"--strict", "--resume", "--summary-only", "--quiet"};
 
 // The arguments as CLI11 splits them. Every option is taken leniently (any number of
@@ -143,9 +147,22 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
                                    merge = line.value("--merge"), compare = line.value("--compare");
   const bool strict = line.given("--strict"), resume = line.given("--resume"),
              summary_only = line.given("--summary-only"), quiet = line.given("--quiet");
+  const std::optional<std::string> reaction = line.value("--reaction"),
+                                   energies = line.value("--energies"), at = line.value("--at");
+  std::optional<capture::EnergySpec> energy_spec, at_spec;
+  try {
+    if (energies) energy_spec = capture::parse_energy_spec(*energies);
+  } catch (const std::invalid_argument& refused) {
+    return invalid(std::string("--energies: ") + refused.what());
+  }
+  try {
+    if (at) at_spec = capture::parse_energy_spec(*at);
+  } catch (const std::invalid_argument& refused) {
+    return invalid(std::string("--at: ") + refused.what());
+  }
   if (merge) {
     if (reactions || table || out || jobs || shard || files || compare || strict || resume ||
-        summary_only || quiet) {
+        summary_only || quiet || reaction || energies || at) {
       return invalid("--merge DIR takes no other option");
     }
     Command merging = of_kind(Command::Kind::Merge);
@@ -153,21 +170,37 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     return merging;
   }
   if (compare) {
-    if (reactions || out || jobs || shard || files || resume || summary_only || quiet) {
+    if (reactions || out || jobs || shard || files || resume || summary_only || quiet ||
+        reaction || energies || at) {
       return invalid("--compare FILE takes only --table and --strict");
     }
     Command comparing = of_kind(Command::Kind::Compare);
-    comparing.console = {table, strict};
+    comparing.console = {table, strict, std::nullopt, std::nullopt};
     comparing.measured_file = *compare;
     return comparing;
   }
   if (!reactions) {
+    if (at) return invalid("--at SPEC needs --batch REACTIONS");
     if (out || jobs || shard || files || resume || summary_only || quiet) {
+      // As worded before --reaction and --energies, which may also go without it.
       return invalid("options other than --table and --strict need --batch REACTIONS");
     }
     Command command = of_kind(Command::Kind::Interactive);
-    command.console = {table, strict};
+    command.console = {table, strict, std::nullopt, std::nullopt};
+    if (reaction) {
+      std::string problem;
+      command.console.reaction = capture::parse_reaction(*reaction, &problem);
+      if (!command.console.reaction) {
+        return invalid("--reaction " + textio::quoted_excerpt(*reaction) + ": " + problem);
+      }
+    }
+    command.console.energies = energy_spec;
     return command;
+  }
+  if (reaction) return invalid("--reaction and --batch exclude each other");
+  if (resume && (energies || at)) {
+    return invalid("--resume takes neither --energies nor --at: the rows of an earlier batch "
+                   "do not say at which energies they were computed");
   }
   Command command = of_kind(Command::Kind::Batch);
   command.batch.reactions = *reactions;
@@ -194,6 +227,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     command.batch.files = *selection;
   }
   if (summary_only) command.batch.files = batch::no_files;
+  command.batch.energies = {energy_spec, at_spec};
   command.batch.resume = resume;
   command.batch.quiet = quiet;
   return command;
@@ -201,9 +235,10 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
 
 std::string usage_text() {
   const std::string table(records::table_file_name);
-  return "usage: capture [--table FILE] [--strict]\n"
+  return "usage: capture [--table FILE] [--strict] [--reaction NUCLEI] [--energies SPEC]\n"
          "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
          "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
+         "               [--energies SPEC] [--at SPEC]\n"
          "       capture --merge DIR\n"
          "       capture --compare MEASURED [--table FILE] [--strict]\n"
          "       capture --help | --version\n"
@@ -220,6 +255,12 @@ std::string usage_text() {
          "                     comment), each in the directory DIR/<reaction> (for\n"
          "                     example DIR/16O_208Pb) with its four files and console.out,\n"
          "                     and write DIR/summary.csv\n"
+         "  --reaction NUCLEI  compute NUCLEI, such as \"48Ca+249Bk\", without asking\n"
+         "  --energies SPEC    compute at the energies SPEC, in a batch those of every\n"
+         "                     reaction: a list and ranges START:STOP:STEP (MeV) in the\n"
+         "                     frame Ecm (default), Elab or E*, such as \"E*=30:50:1\"\n"
+         "                     or \"Elab=240,245,250\"; at most " +
+         std::to_string(capture::max_specified_energies) + " energies\n" +
          "  --table FILE       the nuclide table (default: " +
          table +
          "); a table\n"
@@ -234,6 +275,9 @@ std::string usage_text() {
                                              listed(batch::file_words()) + " (default: all)") +
          "  --summary-only     write the summary alone, no reaction directories\n"
          "  --quiet            no progress line on a terminal\n"
+         "  --at SPEC          add to the summary the cross section of each reaction at\n"
+         "                     each energy of SPEC (as --energies), a column each, such\n"
+         "                     as sigma_mb@E*=35, without changing its energies\n"
          "  --merge DIR        join the shard summaries in DIR into DIR/summary.csv\n"
          "  --compare MEASURED compute the reaction of the measured cross sections in the\n"
          "                     CSV file MEASURED and print one line comparing them\n"

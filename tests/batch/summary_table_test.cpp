@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "capture/energies.h"
 #include "textio/shortest_number.h"
 
 namespace {
@@ -46,6 +47,23 @@ TEST(SummaryHeader, NamesTheBarriersNumbersInTheOrderOfItsMembers) {
   EXPECT_EQ(batch::summary_header(),
             "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
             "energies,warnings");
+}
+
+TEST(SummaryHeader, PutsTheColumnsOfAtBeforeTheWarningsAndKnowsThemAgain) {
+  const std::string at = batch::summary_header(capture::parse_energy_spec("E*=30,40.5"));
+  EXPECT_EQ(at,
+            "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
+            "energies,sigma_mb@E*=30,sigma_mb@E*=40.5,warnings");
+  EXPECT_TRUE(batch::is_summary_header(batch::summary_header()));
+  EXPECT_TRUE(batch::is_summary_header(at));
+  for (const std::string earlier :
+       {"line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings",
+        "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
+        "energies,other,warnings",
+        "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
+        "energies,warnings,sigma_mb@E*=30"}) {
+    EXPECT_FALSE(batch::is_summary_header(earlier)) << earlier;
+  }
 }
 
 TEST(SummaryRow, CompleteRunHasEveryValue) {
