@@ -12,6 +12,7 @@
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
 #include "batch/summary_table.h"
+#include "capture/energies.h"
 #include "capture/error.h"
 #include "support/test_files.h"
 
@@ -23,6 +24,7 @@ using test_support::TemporaryDirectory;
 using test_support::write_file;
 
 const std::string header = batch::summary_header();
+const std::string at_header = batch::summary_header(capture::parse_energy_spec("E*=35"));
 // Rows as a batch writes them, with gaps in the line numbers (comments), a quoted field
 // holding a comma and an extra column the merge must carry without knowing it.
 const std::vector<std::string> rows = {"2,16O_208Pb,complete,16,8,208,82,76.3",
@@ -96,6 +98,18 @@ TEST_F(MergeShards, GivesBackTheWholeSummaryByteForByte) {
   }
 }
 
+TEST_F(MergeShards, TakesTheColumnsOfAtWhenEveryShardHasThem) {
+  write_shards(3);
+  for (unsigned k = 1; k <= 3; ++k) {
+    const fs::path path = dir / batch::shard_summary_name({k, 3});
+    std::string text = read_file(path);
+    text.replace(text.find(header), header.size(), at_header);
+    write_file(path, text);
+  }
+  batch::merge_shard_summaries(dir.path());
+  EXPECT_EQ(read_file(dir / "summary.csv"), records({at_header}) + records(rows));
+}
+
 TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
   struct Case {
     const char* what;
@@ -151,6 +165,13 @@ TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
       {"not a shard",
        [](MergeShards& t) { write_file(t.dir / "summary-3-of-3.csv", records({header})); },
        "summary-3-of-3.csv is not a shard summary"},
+      {"other --at columns",
+       [](MergeShards& t) {
+         std::string text = shard_text(stamp_of(3, 3));
+         text.replace(text.find(header), header.size(), at_header);
+         write_file(t.dir / "summary-3-of-3.csv", text);
+       },
+       "summary-3-of-3.csv has another header than summary-1-of-3.csv"},
       {"an earlier version's header",
        [](MergeShards& t) {
          const std::string earlier =
