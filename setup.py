@@ -1,5 +1,6 @@
-"""The extension module and the default nuclide table, built by the project's CMake tree
-for the Python that runs this build; pyproject.toml holds the package's metadata."""
+"""The extension module, its stub and the default nuclide table, built by the project's
+CMake tree for the Python that runs this build; pyproject.toml holds the package's
+metadata."""
 
 import os
 import pathlib
@@ -30,6 +31,8 @@ class CMakeBuild(build_ext):
         built = build / "python" / "capture"
         shutil.copyfile(built / module.name, module)
         shutil.copyfile(built / "WS4_Beta4.txt", module.parent / "WS4_Beta4.txt")
+        # The stub as the build wrote it, over the source's template.
+        shutil.copyfile(built / "_capture.pyi", module.parent / "_capture.pyi")
 
 
 setup(ext_modules=[Extension("capture._capture", sources=[])],

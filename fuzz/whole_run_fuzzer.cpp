@@ -95,7 +95,7 @@ Ending run_to_end(const Harness& h, Run run) {
   Ending ending;
   try {
     const records::ConsoleRunEnd end = run();
-    ending.text = end.end == capture::End::Complete ? "complete" : "shallow pocket";
+    ending.text = capture::end_name(end.end);
     for (const capture::Warning& warning : end.warnings) {
       ending.text += "\n" + records::warning_line(warning);
     }

@@ -82,7 +82,7 @@ awk -v work="$work" '
     return n
   }
   function number(x) { return x ~ /^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/ }
-  BEGIN { split("A1 Z1 A2 Z2 Bm E*", needed, " ") }
+  BEGIN { split("A1 Z1 A2 Z2 Bm Estar", needed, " ") }
   { sub(/\r$/, "") }
   /^#/ { next }
   !header {
@@ -101,7 +101,7 @@ awk -v work="$work" '
     }
     z = z1 * z2 / (a1 ^ (1 / 3) + a2 ^ (1 / 3))
     zcn = z1 + z2
-    bm = f[column["Bm"]]; estar = f[column["E*"]]
+    bm = f[column["Bm"]]; estar = f[column["Estar"]]
     name = ("reaction" in column) ? f[column["reaction"]] : ""
     gsub(/[^A-Za-z0-9_.+-]/, "_", name)
     if (name == "") name = "?"

@@ -1,8 +1,10 @@
 #pragma once
 // A computed excitation function held against a measured one (docs/validation.md).
 
+#include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "capture/measurement.h"
@@ -49,6 +51,56 @@ struct Comparison {
   int left_out = 0;                    // points left out
 };
 
+// A statistic of a Comparison as it is reported: `capture --compare`'s line, Python's
+// Comparison and `make validate`'s columns all go through `comparison_statistics`.
+struct ComparisonStatistic {
+  enum class Kind {
+    Count,         // a whole number
+    Value,         // a real number, NaN when there is none
+    OptionalValue  // a real number that may not exist (NaN here, None in Python)
+  };
+  std::string_view name;    // the key of --compare's line, Python's attribute
+  Kind kind;
+  const char* line_format;  // printf format of --compare's line; counts are printed whole
+  double (*value)(const Comparison&);
+  std::string_view doc;
+};
+
+// In the order of --compare's line.
+inline constexpr ComparisonStatistic comparison_statistics[] = {
+    {"Bm", ComparisonStatistic::Kind::Value, "%.3f", [](const Comparison& c) { return c.Bm; },
+     "MeV, the mean barrier that splits below and above"},
+    {"points", ComparisonStatistic::Kind::Count, "",
+     [](const Comparison& c) { return static_cast<double>(c.points.size()); },
+     "measured points"},
+    {"used", ComparisonStatistic::Kind::Count, "",
+     [](const Comparison& c) { return static_cast<double>(c.used); }, "points used"},
+    {"left_out", ComparisonStatistic::Kind::Count, "",
+     [](const Comparison& c) { return static_cast<double>(c.left_out); },
+     "points left out, each for the reason its use names"},
+    {"below_count", ComparisonStatistic::Kind::Count, "",
+     [](const Comparison& c) { return static_cast<double>(c.below.count); },
+     "points used with E < Bm"},
+    {"below_mean", ComparisonStatistic::Kind::Value, "%.4f",
+     [](const Comparison& c) { return c.below.mean; }, "mean of r over them"},
+    {"below_rms", ComparisonStatistic::Kind::Value, "%.4f",
+     [](const Comparison& c) { return c.below.rms; }, "root mean square of r over them"},
+    {"above_count", ComparisonStatistic::Kind::Count, "",
+     [](const Comparison& c) { return static_cast<double>(c.above.count); },
+     "points used with E >= Bm"},
+    {"above_mean", ComparisonStatistic::Kind::Value, "%.4f",
+     [](const Comparison& c) { return c.above.mean; }, "mean of r over them"},
+    {"above_rms", ComparisonStatistic::Kind::Value, "%.4f",
+     [](const Comparison& c) { return c.above.rms; }, "root mean square of r over them"},
+    {"shift", ComparisonStatistic::Kind::OptionalValue, "%.2f",
+     [](const Comparison& c) { return c.shift.value_or(std::numeric_limits<double>::quiet_NaN()); },
+     "MeV, the shift of the computed curve that best meets the points near the barrier"},
+    {"chi2", ComparisonStatistic::Kind::Value, "%.4g", [](const Comparison& c) { return c.chi2; },
+     "chi^2 per point over the points with an uncertainty"},
+    {"chi2_count", ComparisonStatistic::Kind::Count, "",
+     [](const Comparison& c) { return static_cast<double>(c.chi2_count); },
+     "the points with an uncertainty"},
+};
 
 // Compares the excitation function sigma(E) (mb; E in MeV, increasing) with `measurement`,
 // splitting the points at `Bm`. The computed cross section at a measured energy is the

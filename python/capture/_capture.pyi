@@ -1,6 +1,9 @@
 # Types of the extension module capture._capture, for editors and type checkers.
 # Users call the package `capture`, which re-exports NuclideTable, CaptureError, Result and
-# Barrier; Result gains its Python attributes and methods in the package (_result.py).
+# Barrier; Result gains its Python attributes and methods in the package (_result.py), and
+# they are declared here too. The build writes Barrier's numbers in place of the line
+# that names them (python/write_stub.py, from the library's list); `stubtest` holds the
+# stub to the module in `make test`.
 
 import os
 import pathlib
@@ -8,6 +11,12 @@ from typing import Any, Sequence
 
 import numpy as np
 import numpy.typing as npt
+
+from ._inputs import InputErrors
+from ._measurement import Comparison, Measurement
+from ._nucleus import Reaction
+from ._result import BarrierDistribution, Potential
+from ._warning import CaptureWarning
 
 __version__: str
 
@@ -39,38 +48,73 @@ class Barrier:
     stopped the computation before them."""
 
     fields: tuple[str, ...]
-    B0: float
-    RB0: float
-    Vpocket: float
-    Bcap: float
-    RB: float | None
-    Bm: float | None
-    hw: float | None
-    hw0: float | None
-    W1: float | None
-    Qvalue: float | None
-    Estar: float | None
-    mu: float | None
+    scan_fields: tuple[str, ...]
+    # @BARRIER_FIELDS@
     def as_dict(self) -> dict[str, float | None]: ...
 
 class Result:
     """A reaction's computation, its arrays read-only views of the library's values."""
 
-    end: str
-    barrier: Barrier
-    energies: npt.NDArray[np.float64]
-    sigma: npt.NDArray[np.float64]
-    transmission: npt.NDArray[np.float64]
-    l_max: npt.NDArray[np.int32]
-    _nuclei: tuple[tuple[float, float], tuple[float, float]]
-    _potential: tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]
-    _barrier_distribution: tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]
-    _warnings: list[tuple[str, str]]
+    @property
+    def end(self) -> str: ...
+    @property
+    def barrier(self) -> Barrier: ...
+    @property
+    def energies(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def sigma(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def transmission(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def l_max(self) -> npt.NDArray[np.int32]: ...
+    @property
+    def _nuclei(self) -> tuple[tuple[float, float], tuple[float, float]]: ...
+    @property
+    def _potential(self) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
+    @property
+    def _barrier_distribution(self) -> tuple[npt.NDArray[np.float64],
+                                             npt.NDArray[np.float64]]: ...
+    @property
+    def _warnings(self) -> list[tuple[str, str]]: ...
     def write(self, directory: str | os.PathLike[str]) -> list[pathlib.Path]: ...
+    # Added by the package (_result.py).
+    @property
+    def reaction(self) -> Reaction: ...
+    @property
+    def potential(self) -> Potential: ...
+    @property
+    def barrier_distribution(self) -> BarrierDistribution: ...
+    @property
+    def warnings(self) -> list[CaptureWarning]: ...
+    @property
+    def Ecm(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def Elab(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def Estar(self) -> npt.NDArray[np.float64]: ...
+    def in_frame(self, frame: str, Ecm: npt.ArrayLike) -> npt.NDArray[np.float64]: ...
+    def sigma_at(self, E: npt.ArrayLike, frame: str = "Ecm", band: float | None = None) -> Any: ...
+    def band(self, level: float = 0.68, inputs: Any = False
+             ) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
+    def input_errors(self, table: str | os.PathLike[str] | None = None) -> InputErrors: ...
+    def mean_l(self) -> npt.NDArray[np.float64]: ...
+    def mean_l2(self) -> npt.NDArray[np.float64]: ...
+    def spin_distribution(self) -> npt.NDArray[np.float64]: ...
+    def barrier_distribution_from_sigma(
+        self, step: float = 0.5) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
+    def compare(self, measurement: Measurement) -> Comparison: ...
+    def plot(self, kind: str = "sigma", ax: Any = None, measured: Measurement | None = None,
+             x: str = "Ecm", band: float | None = None) -> Any: ...
+
+ends: tuple[str, str]
+def failed_end_name(diagnostic: int) -> str: ...
+comparison_statistics: tuple[tuple[str, str, str, str], ...]
 
 def parse_nucleus(text: str) -> tuple[float, float]: ...
 def parse_reaction(text: str) -> tuple[tuple[float, float], tuple[float, float]]: ...
 def nucleus_name(A: float, Z: float) -> str: ...
+def reaction_name(A1: float, Z1: float, A2: float, Z2: float) -> str: ...
+def repeated_name(name: str, occurrence: int) -> str: ...
 def compute(A1: float, Z1: float, A2: float, Z2: float, table: NuclideTable,
             threads: int, energies: str | None = None) -> Result: ...
 def compute_many(reactions: Sequence[tuple[float, float, float, float]], table: NuclideTable,

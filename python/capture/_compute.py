@@ -11,7 +11,7 @@ from ._energies import specification
 from ._excerpt import excerpt
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
-from ._scan import At, Scan, _row
+from ._scan import At, Scan, _names, _row
 
 # Reactions per thread computed before their results are turned into rows, when only
 # the rows are kept.
@@ -30,7 +30,8 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
             threads: Optional[int] = None, energies=None, frame: Optional[str] = None) -> Result:
     """Computes the capture of a reaction and returns its Result.
 
-    The reaction is given as one argument, a name ("16O+208Pb"), a Reaction or a
+    The reaction is given as one argument, a name ("16O+208Pb", or whatever a line of a
+    batch's list holds, "16 8 208 82"), a Reaction or a
     (projectile, target) pair, or as two nuclei, each a name ("48Ca"), an (A, Z) pair or
     a Nucleus: compute("16O+208Pb") and compute("16O", "208Pb") are the same. `table` is
     a NuclideTable, the package's default table when None. `threads` computes the
@@ -93,10 +94,12 @@ def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable
     if keep_results:
         return Scan(chosen, _capture.compute_many(numbers, table, jobs, spec), columns)
     rows = []
+    names = _names(chosen)
     # A few reactions per thread at a time: their results go once their rows are made.
     step = _ROWS_AT_A_TIME * (jobs or os.cpu_count() or 1)
     for first in range(0, len(numbers), step):
         results = _capture.compute_many(numbers[first:first + step], table, jobs, spec)
-        rows += [_row(reaction, result, columns)
-                 for reaction, result in zip(chosen[first:first + step], results)]
+        rows += [_row(name, reaction, result, columns)
+                 for name, reaction, result
+                 in zip(names[first:first + step], chosen[first:first + step], results)]
     return Scan(chosen, None, columns, rows)

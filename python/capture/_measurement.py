@@ -5,7 +5,7 @@ import dataclasses
 import math
 import os
 import pathlib
-from typing import List, NamedTuple, Optional, Tuple
+from typing import Any, Dict, List, NamedTuple, Optional, Tuple
 
 import numpy as np
 
@@ -118,13 +118,11 @@ class Comparison:
     of a curve given to capture.compare), r (log10 of their ratio), use ("used",
     "not_positive": the computed or the measured cross section is not above 0,
     "shallow_pocket": the result has no cross section, "outside_grid": beyond a curve
-    given to capture.compare); sigma and r are NaN for the points left out. Then Bm
-    (MeV), where below (E < Bm) and above (E >= Bm) are split; shift, the energy shift
-    (MeV) of the computed curve that best meets the points near the barrier, positive
-    when the curve must move up (None when no shift keeps them on the curve); chi2 per
-    point over the chi2_count points with an uncertainty; the counts of points used and
-    left out.
-    """
+    given to capture.compare); sigma and r are NaN for the points left out. Then the
+    statistics, each an attribute by its name, as `capture --compare` prints them
+    (`statistics` holds them in its order); r is split at Bm into the points below
+    (E < Bm) and above (E >= Bm), and `below` and `above` give each side's three as
+    Statistics. The statistics:"""
 
     E: np.ndarray
     sigma_measured: np.ndarray
@@ -132,14 +130,33 @@ class Comparison:
     sigma: np.ndarray
     r: np.ndarray
     use: Tuple[str, ...]
-    Bm: float
-    below: Statistics
-    above: Statistics
-    shift: Optional[float]
-    chi2: float
-    chi2_count: int
-    used: int
-    left_out: int
+    statistics: Dict[str, Any]
+
+    def __getattr__(self, name: str) -> Any:
+        statistics = self.__dict__.get("statistics", {})
+        if name in statistics:
+            return statistics[name]
+        raise AttributeError(f"'Comparison' object has no attribute {name!r}")
+
+    def __dir__(self):
+        return [*super().__dir__(), *self.statistics]
+
+    @property
+    def below(self) -> Statistics:
+        """The statistics of r over the points below Bm."""
+        return self._side("below")
+
+    @property
+    def above(self) -> Statistics:
+        """The statistics of r over the points at or above Bm."""
+        return self._side("above")
+
+    def _side(self, side: str) -> Statistics:
+        return Statistics(*(self.statistics[f"{side}_{name}"] for name in Statistics._fields))
+
+
+Comparison.__doc__ = (Comparison.__doc__ or "") + "".join(
+    f"\n        {name}: {doc}" for name, _, _, doc in _capture.comparison_statistics)
 
 
 def compare(measurement: Measurement, E, sigma, Bm: float) -> Comparison:
@@ -163,8 +180,6 @@ def compare_result(measurement: Measurement, result) -> Comparison:
 def _comparison(measurement, parts):
     return Comparison(E=measurement.E, sigma_measured=measurement.sigma,
                       dsigma=measurement.dsigma, sigma=parts["sigma"], r=parts["r"],
-                      use=tuple(parts["use"]), Bm=parts["Bm"],
-                      below=Statistics(*parts["below"]), above=Statistics(*parts["above"]),
-                      shift=parts["shift"], chi2=parts["chi2"],
-                      chi2_count=parts["chi2_count"], used=parts["used"],
-                      left_out=parts["left_out"])
+                      use=tuple(parts["use"]),
+                      statistics={name: parts[name]
+                                  for name, *_ in _capture.comparison_statistics})

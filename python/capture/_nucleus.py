@@ -52,7 +52,8 @@ class Nucleus(collections.namedtuple("Nucleus", "A Z")):
 
 #: What a nucleus may be given as: "48Ca", (48, 20) or Nucleus(48, 20).
 NucleusLike = Union[str, Tuple[float, float], "Nucleus"]
-#: What a reaction may be given as: "48Ca+248Cm", a Reaction or a (projectile, target) pair.
+#: What a reaction may be given as: "48Ca+248Cm" or "48 20 248 96" (as a batch line),
+#: a Reaction or a (projectile, target) pair.
 ReactionLike = Union[str, Tuple[NucleusLike, NucleusLike], "Reaction"]
 
 
@@ -86,7 +87,8 @@ class Reaction(collections.namedtuple("Reaction", "projectile target")):
 
     @classmethod
     def parse(cls, text):
-        """The reaction named by `text`, such as "48Ca+248Cm"; ValueError if it names none."""
+        """The reaction `text` names as a line of a batch's list does: "48Ca+248Cm",
+        "48Ca 248Cm" or "48 20 248 96"; ValueError if it names none."""
         (A1, Z1), (A2, Z2) = _capture.parse_reaction(text)
         return cls((A1, Z1), (A2, Z2))
 

@@ -1,6 +1,7 @@
 """Result.plot: a result's curves drawn with matplotlib, imported only here."""
 
 from ._excerpt import excerpt
+from ._result import COMPLETE
 
 KINDS = {
     # kind: (x, y, x label, y label, logarithmic y); an x of None is the energy axis
@@ -21,7 +22,7 @@ ENERGY_AXES = {
 
 def why_no_curve(result, kind):
     """Why `result` has no curve of `kind`, or None when it has one."""
-    if kind == "potential" or result.end == "complete":
+    if kind == "potential" or result.end == COMPLETE:
         return None
     return (f"{result.reaction}: no {kind} curve: the capture pocket is too shallow "
             f"(Bcap = {result.barrier.Bcap:.3f} MeV, less than 1 MeV), so no energy was "

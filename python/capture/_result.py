@@ -16,8 +16,8 @@ from ._warning import CaptureWarning
 Result = _capture.Result
 Barrier = _capture.Barrier
 
-COMPLETE = "complete"
-SHALLOW_POCKET = "shallow_pocket"
+#: The names of a computation's ends, Result.end: "complete" and "shallow_pocket".
+COMPLETE, SHALLOW_POCKET = _capture.ends
 
 
 class Potential(NamedTuple):

@@ -6,7 +6,7 @@ from typing import TYPE_CHECKING, Any, Dict, List, NamedTuple, Optional, Sequenc
 from . import _band, _capture
 from ._capture import CaptureError
 from ._nucleus import Reaction
-from ._result import Barrier, Result
+from ._result import COMPLETE, Barrier, Result
 
 if TYPE_CHECKING:
     import pandas
@@ -28,16 +28,17 @@ class At(NamedTuple):
         return [name + suffix for name in self.sigma_columns() for suffix in suffixes]
 
 
-def _row(reaction: Reaction, outcome: Union[Result, CaptureError],
+def _row(name: str, reaction: Reaction, outcome: Union[Result, CaptureError],
          at: Optional[At] = None) -> Dict[str, Any]:
     (A1, Z1), (A2, Z2) = reaction
-    row = {"reaction": str(reaction), "end": None, "A1": A1, "Z1": Z1, "A2": A2, "Z2": Z2}
+    row = {"reaction": name, "end": None, "A1": A1, "Z1": Z1, "A2": A2, "Z2": Z2}
     columns = at.columns() if at else []
     if isinstance(outcome, CaptureError):
-        row.update(end=f"error {outcome.number}", **dict.fromkeys(Barrier.fields),
-                   energies=None, **dict.fromkeys(columns), warnings=[])
+        row.update(end=_capture.failed_end_name(outcome.number),
+                   **dict.fromkeys(Barrier.fields), energies=None, **dict.fromkeys(columns),
+                   warnings=None)
     else:
-        complete = outcome.end == "complete"
+        complete = outcome.end == COMPLETE
         sigma = dict.fromkeys(columns)
         codes = [warning.code for warning in outcome.warnings]
         if at and complete:
@@ -49,10 +50,22 @@ def _row(reaction: Reaction, outcome: Union[Result, CaptureError],
                 values += [low, high]
                 codes += [warning.code for warning in found]
             sigma = dict(zip(columns, (float(v) for triple in zip(*values) for v in triple)))
+        joined = ";".join(dict.fromkeys(codes))
         row.update(end=outcome.end, **outcome.barrier.as_dict(),
                    energies=len(outcome.energies) if complete else None, **sigma,
-                   warnings=codes)
+                   warnings=joined or None)
     return row
+
+
+def _names(reactions: Sequence[Reaction]) -> List[str]:
+    """The reactions' names, each a row's own: "16O_208Pb", the second "16O_208Pb_2"."""
+    seen: "collections.Counter[str]" = collections.Counter()
+    names = []
+    for (A1, Z1), (A2, Z2) in reactions:
+        name = _capture.reaction_name(A1, Z1, A2, Z2)
+        seen[name] += 1
+        names.append(_capture.repeated_name(name, seen[name]))
+    return names
 
 
 class Scan:
@@ -60,14 +73,17 @@ class Scan:
 
     `reactions` holds the Reactions; `results` for each its Result, or the CaptureError
     that ended its computation (not raised: the other reactions went on). `rows()` and
-    `to_dataframe()` give one row per reaction, named as a Result names its values:
-    reaction ("16O+208Pb"), end ("complete", "shallow_pocket", or "error N" with the
-    diagnostic's number), A1, Z1, A2, Z2, the Barrier's fields (B0 ... mu; None where the
-    computation did not get that far), energies (their number), the cross section (mb) at
-    each energy of compute_many's `at`, named as batch mode's summary names it
-    ("sigma_mb@E*=35", None where there is none), with compute_many's `band` each
-    followed by its band's edges ("sigma_mb@E*=35_low", "sigma_mb@E*=35_high"), and
-    warnings (the list of the warnings' codes, the band's among them). A scan made with keep_results=False holds its rows alone: `results` is None.
+    `to_dataframe()` give one row per reaction with the columns of a batch's summary.csv
+    but its `line`, named and spelled as there (docs/batch.md): reaction (its name,
+    "16O_208Pb", a repeated one "16O_208Pb_2"), end ("complete", "shallow_pocket", or
+    "error N" with the diagnostic's number), A1, Z1, A2, Z2, the Barrier's fields in the
+    order of Barrier.fields (None where the computation did not get that far), energies
+    (their number), the cross section (mb) at each energy of compute_many's `at`, named
+    as batch mode's --at names it ("sigma_mb@E*=35", None where there is none), with
+    compute_many's `band` each followed by its band's edges ("sigma_mb@E*=35_low",
+    "sigma_mb@E*=35_high"), and warnings (the warnings' codes, the band's among them, each
+    once, joined by ";"; None when there are none). A scan made with keep_results=False
+    holds its rows alone: `results` is None.
     """
 
     def __init__(self, reactions: Sequence[Reaction],
@@ -85,8 +101,8 @@ class Scan:
         """One dict per reaction, the columns of to_dataframe() as its keys."""
         if self._rows is not None:
             return list(self._rows)
-        return [_row(reaction, outcome, self.at)
-                for reaction, outcome in zip(self.reactions, self.results)]
+        return [_row(name, reaction, outcome, self.at) for name, reaction, outcome
+                in zip(_names(self.reactions), self.reactions, self.results)]
 
     def to_dataframe(self) -> "pandas.DataFrame":
         """The rows as a pandas DataFrame, indexed as `results`; needs pandas."""

@@ -4,6 +4,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -89,8 +90,27 @@ const char* use_name(capture::PointUse use) {
   return "";
 }
 
-py::tuple statistics_of(const capture::RStatistics& statistics) {
-  return py::make_tuple(statistics.mean, statistics.rms, statistics.count);
+py::object statistic_value(const capture::ComparisonStatistic& statistic,
+                           const capture::Comparison& comparison) {
+  const double value = statistic.value(comparison);
+  switch (statistic.kind) {
+    case capture::ComparisonStatistic::Kind::Count:
+      return py::int_(static_cast<long long>(value));
+    case capture::ComparisonStatistic::Kind::Value:
+      return py::float_(value);
+    case capture::ComparisonStatistic::Kind::OptionalValue:
+      return std::isnan(value) ? py::none() : py::object(py::float_(value));
+  }
+  return py::none();
+}
+
+const char* kind_name(capture::ComparisonStatistic::Kind kind) {
+  switch (kind) {
+    case capture::ComparisonStatistic::Kind::Count: return "count";
+    case capture::ComparisonStatistic::Kind::Value: return "value";
+    case capture::ComparisonStatistic::Kind::OptionalValue: return "optional";
+  }
+  return "";
 }
 
 // The points (E_measured, sigma_measured, dsigma_measured).
@@ -109,25 +129,20 @@ capture::Measurement measurement_of(const DoubleArray& E_measured,
   return measurement;
 }
 
-// A comparison's parts:
-//   Bm, sigma, r, use (one per point), below and above (mean, rms, count), shift (None
-//   when there is none), chi2, chi2_count, used, left_out
+// A comparison's parts: sigma, r, use (one per point), and each of
+// capture::comparison_statistics by its name (an optional one None when there is none).
 py::dict parts_of(const capture::Comparison& comparison) {
   py::dict parts;
-  parts["Bm"] = comparison.Bm;
   const auto& points = comparison.points;
   parts["sigma"] = read_only_column(points, [](const capture::ComparedPoint& p) { return p.sigma; });
   parts["r"] = read_only_column(points, [](const capture::ComparedPoint& p) { return p.r; });
   py::list uses;
   for (const capture::ComparedPoint& point : points) uses.append(use_name(point.use));
   parts["use"] = uses;
-  parts["below"] = statistics_of(comparison.below);
-  parts["above"] = statistics_of(comparison.above);
-  parts["shift"] = comparison.shift ? py::cast(*comparison.shift) : py::none();
-  parts["chi2"] = comparison.chi2;
-  parts["chi2_count"] = comparison.chi2_count;
-  parts["used"] = comparison.used;
-  parts["left_out"] = comparison.left_out;
+  for (const capture::ComparisonStatistic& statistic : capture::comparison_statistics) {
+    parts[py::str(statistic.name.data(), statistic.name.size())] =
+        statistic_value(statistic, comparison);
+  }
   return parts;
 }
 
@@ -201,6 +216,12 @@ void bind_measurements(py::module_& module) {
              py::arg("sigma_measured"), py::arg("dsigma_measured"),
              "The parts of the comparison of a Result, computed at each measured energy, with "
              "measured points.");
+  py::list statistics;
+  for (const capture::ComparisonStatistic& statistic : capture::comparison_statistics) {
+    statistics.append(py::make_tuple(std::string(statistic.name), kind_name(statistic.kind),
+                                     statistic.line_format, std::string(statistic.doc)));
+  }
+  module.attr("comparison_statistics") = py::tuple(statistics);
   module.def("bass_barrier", &bass_barrier, py::arg("A1"), py::arg("Z1"), py::arg("A2"),
              py::arg("Z2"), "(V, R, hw) of the Bass potential's barrier: MeV, fm, MeV.");
   module.def("oriented_bass_barriers", &oriented_bass_barriers, py::arg("A1"), py::arg("Z1"),

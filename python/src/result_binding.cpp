@@ -27,32 +27,7 @@ struct KnownBarrier {
   bool complete = false;
 };
 
-struct BarrierField {
-  const char* name;
-  double capture::Barrier::*value;
-  bool from_scan;  // found by the radial scan, so known for a shallow pocket too
-  const char* doc;
-};
-
-constexpr BarrierField barrier_fields[] = {
-    {"B0", &capture::Barrier::B0, true, "MeV, barrier height on the radial grid"},
-    {"RB0", &capture::Barrier::RB0, true, "fm, the distance of B0"},
-    {"Vpocket", &capture::Barrier::Vpocket, true,
-     "MeV, pocket depth (500 when the scan found no pocket)"},
-    {"Bcap", &capture::Barrier::Bcap, true, "MeV, capture pocket depth B0 - Vpocket"},
-    {"RB", &capture::Barrier::RB, false, "fm, effective barrier radius"},
-    {"Bm", &capture::Barrier::Bm, false, "MeV, centre of the barrier distribution"},
-    {"hw", &capture::Barrier::hw, false, "MeV, curvature energy of the transmission"},
-    {"hw0", &capture::Barrier::hw0, false,
-     "MeV, curvature energy from the potential's second derivative"},
-    {"W1", &capture::Barrier::W1, false, "MeV, width of the barrier distribution"},
-    {"Qvalue", &capture::Barrier::Qvalue, false, "MeV, Q value of the reaction"},
-    {"Estar", &capture::Barrier::Estar, false,
-     "MeV, excitation energy of the compound nucleus, B0 + Qvalue"},
-    {"mu", &capture::Barrier::mu, false, "MeV, reduced-mass energy"},
-};
-
-py::object field_value(const KnownBarrier& barrier, const BarrierField& field) {
+py::object field_value(const KnownBarrier& barrier, const capture::BarrierField& field) {
   if (!barrier.complete && !field.from_scan) return py::none();
   return py::float_(barrier.values.*field.value);
 }
@@ -60,7 +35,7 @@ py::object field_value(const KnownBarrier& barrier, const BarrierField& field) {
 // The same values, NaN matching NaN: what the computation found is the same.
 bool same_values(const KnownBarrier& a, const KnownBarrier& b) {
   if (a.complete != b.complete) return false;
-  for (const BarrierField& field : barrier_fields) {
+  for (const capture::BarrierField& field : capture::barrier_fields) {
     const double x = a.values.*field.value, y = b.values.*field.value;
     if (!(x == y || (std::isnan(x) && std::isnan(y)))) return false;
   }
@@ -69,7 +44,7 @@ bool same_values(const KnownBarrier& a, const KnownBarrier& b) {
 
 py::dict as_dict(const KnownBarrier& barrier) {
   py::dict values;
-  for (const BarrierField& field : barrier_fields) values[field.name] = field_value(barrier, field);
+  for (const capture::BarrierField& field : capture::barrier_fields) values[py::str(field.name.data(), field.name.size())] = field_value(barrier, field);
   return values;
 }
 
@@ -138,25 +113,39 @@ std::vector<std::filesystem::path> write(const capture::Result& result,
 }  // namespace
 
 void bind_result(py::module_& module) {
-  py::class_<KnownBarrier> barrier(
-      module, "Barrier",
-      R"(The barrier, pocket and compound-nucleus numbers of a reaction.
-
-The radial scan finds B0, RB0, Vpocket and Bcap; the others are None when the
-computation ended on a shallow pocket.)");
-  py::tuple names(std::size(barrier_fields));
-  for (std::size_t i = 0; i < std::size(barrier_fields); ++i) {
-    const BarrierField& field = barrier_fields[i];
-    names[i] = field.name;
+  std::string scan_fields;
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    if (!field.from_scan) continue;
+    if (!scan_fields.empty()) scan_fields += ", ";
+    scan_fields += field.name;
+  }
+  const std::string barrier_doc =
+      "The barrier, pocket and compound-nucleus numbers of a reaction.\n\nThe radial scan "
+      "finds " + scan_fields + "; the others are None when the computation ended on a "
+      "shallow pocket.";
+  py::class_<KnownBarrier> barrier(module, "Barrier", barrier_doc.c_str());
+  py::tuple names(std::size(capture::barrier_fields));
+  for (std::size_t i = 0; i < std::size(capture::barrier_fields); ++i) {
+    const capture::BarrierField& field = capture::barrier_fields[i];
+    names[i] = std::string(field.name);
+    const std::string doc = std::string(field.unit) + ", " + std::string(field.doc);
+    // The names are string literals, so their views end in a null character.
     barrier.def_property_readonly(
-        field.name, [&field](const KnownBarrier& b) { return field_value(b, field); }, field.doc);
+        field.name.data(), [&field](const KnownBarrier& b) { return field_value(b, field); },
+        doc.c_str());
   }
   barrier.attr("fields") = names;
+  // The names known after a shallow pocket, for the package's table and stubs.
+  py::list scan_names;
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    if (field.from_scan) scan_names.append(std::string(field.name));
+  }
+  barrier.attr("scan_fields") = py::tuple(scan_names);
   barrier.def("as_dict", &as_dict, "The values by name, in the order of Barrier.fields.")
       .def("__eq__", &same_values)
       .def("__repr__", [](const KnownBarrier& b) {
         std::string text;
-        for (const BarrierField& field : barrier_fields) {
+        for (const capture::BarrierField& field : capture::barrier_fields) {
           text += text.empty() ? "Barrier(" : ", ";
           text +=
               std::string(field.name) + "=" + py::repr(field_value(b, field)).cast<std::string>();
@@ -164,6 +153,12 @@ computation ended on a shallow pocket.)");
         return text + ")";
       });
   barrier.attr("__hash__") = py::none();
+
+  py::list end_names;
+  for (const capture::End end : capture::ends) end_names.append(std::string(capture::end_name(end)));
+  module.attr("ends") = py::tuple(end_names);
+  module.def("failed_end_name", &capture::failed_end_name, py::arg("diagnostic"),
+             "\"error N\": the end of a reaction that diagnostic N ended, in a table.");
 
   py::class_<capture::Result>(
       module, "Result",
@@ -186,9 +181,7 @@ The arrays are read-only views of the result's own values. A shallow-pocket resu
 no energies and no barrier distribution.)")
       .def_property_readonly(
           "end",
-          [](const capture::Result& r) {
-            return r.end == capture::End::Complete ? "complete" : "shallow_pocket";
-          },
+          [](const capture::Result& r) { return std::string(capture::end_name(r.end)); },
           "\"complete\", or \"shallow_pocket\": the computation stopped after the radial scan "
           "because the capture pocket is shallower than 1 MeV.")
       .def_property_readonly(

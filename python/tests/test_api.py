@@ -25,13 +25,17 @@ def same_result(a, b):
 
 
 def test_one_reaction_in_every_notation(reference_table):
+    # Every text a line of a batch's list takes, through the one parser.
     given = [("48Ca+248Cm",), (" 48ca + 248CM",), (capture.Reaction.parse("48Ca 248Cm"),),
+             ("48 20 248 96",), ("48, 20, 248, 96",), ("48 20 248 96 99 abc",),
              (("48Ca", "248Cm"),), ("48Ca", "248Cm"), ((48, 20), (248.0, 96)),
              (capture.Nucleus(48, 20), capture.Nucleus.parse("Cm-248"))]
     results = [capture.compute(*reaction, table=reference_table) for reaction in given]
     assert str(results[0].reaction) == "48Ca+248Cm"
     assert results[0].reaction == ((48, 20), (248, 96))
     assert all(same_result(results[0], other) for other in results[1:])
+    many = capture.compute_many([text for (text,) in given[:6]], reference_table)
+    assert all(same_result(results[0], other) for other in many.results)
 
 
 @pytest.mark.parametrize("projectile, error", [
@@ -51,6 +55,9 @@ def test_what_is_not_a_nucleus_is_refused(projectile, error, reference_table):
     ((), "0 arguments"),
     (("16O", "208Pb", object()), "table="),
     (("16O+208Pb+4He",), "not a reaction"),
+    (("16 8 208",), "or the four numbers A1 Z1 A2 Z2.*diagnostic 24"),
+    (("16 8 208 x",), "diagnostic 59"),
+    (("16 8 208 300",), "exceeds A"),
 ])
 def test_what_is_not_a_reaction_is_refused(arguments, message):
     with pytest.raises((TypeError, ValueError), match=message):

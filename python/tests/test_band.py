@@ -216,7 +216,7 @@ def test_sigma_at_and_compute_many_give_the_band_of_their_energies_beside_the_sa
         for name in ("sigma_mb@E*=35", "sigma_mb@E*=40"):
             assert after[name] == before[name]
             assert after[name + "_low"] < after[name] < after[name + "_high"]
-    assert banded[1]["warnings"] == ["band-few-calibration-points"]
+    assert banded[1]["warnings"] == "band-few-calibration-points"
     with pytest.raises(ValueError):
         capture.compute_many(["16O+208Pb"], band=0.68)
     with pytest.raises(ValueError):

@@ -20,3 +20,28 @@ def test_the_session_of_the_python_doc(name, tmp_path, monkeypatch):
     failed, attempted = runner.run(session)
     assert attempted > 10
     assert failed == 0, "see the doctest report above"
+
+
+def test_the_summarys_columns_are_documented_in_their_order():
+    """docs/batch.md's table of summary.csv's columns and the man page's header line name
+    the columns of the summary and of Scan.to_dataframe(), and docs/python.md the
+    Barrier's numbers, from the library's list."""
+    import capture
+    columns = ["line", "reaction", "end", "A1", "Z1", "A2", "Z2", *capture.Barrier.fields,
+               "energies", "warnings"]
+    text = (PROJECT / "docs" / "batch.md").read_text()
+    section = text[text.index("## summary.csv"):]
+    table = section[section.index("| column | content |"):].split("\n\n")[0]
+    documented = [name for row in table.splitlines()[2:]
+                  for name in re.findall(r"`([^`]+)`", row.split("|")[1])]
+    # --at's columns, one per energy, come before the warnings: one row for them all.
+    at_column = documented[-2]
+    assert documented == [*columns[:-1], at_column, columns[-1]]
+    assert at_column.split("=")[0].replace("FRAME", "E*") == \
+        capture._capture.sigma_column_name("Estar", 35).split("=")[0]
+    assert ",".join(columns) in (PROJECT / "capture.1").read_text().splitlines()
+    python = (PROJECT / "docs" / "python.md").read_text().splitlines()
+    barrier = next(line for line in python if line.startswith("| `barrier` |"))
+    named = re.findall(r"`(\w+)`", barrier)
+    assert named[:2 + len(capture.Barrier.fields)] == ["barrier", "Barrier",
+                                                        *capture.Barrier.fields]

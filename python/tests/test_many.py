@@ -1,11 +1,9 @@
 """compute_many: the results of many reactions, and their table against batch mode's."""
 
-import csv
 import os
 import subprocess
 import sys
 
-import numpy as np
 import pytest
 
 import capture
@@ -36,7 +34,7 @@ def scan(table_file):
 
 @pytest.fixture(scope="module")
 def batch_summary(table_file):
-    """The rows of summary.csv of the console program's batch mode for REACTIONS."""
+    """summary.csv of the console program's batch mode for REACTIONS."""
     directory = table_file.parent
     lines = []
     for reaction in REACTIONS:
@@ -47,8 +45,7 @@ def batch_summary(table_file):
                           "--table", str(table_file), "--out", "out"],
                          cwd=directory, capture_output=True, text=True)
     assert run.returncode == 1, run.stderr  # one line ended with a diagnostic
-    with open(directory / "out" / "summary.csv", newline="") as summary:
-        return list(csv.DictReader(summary))
+    return directory / "out" / "summary.csv"
 
 
 @pytest.mark.filterwarnings("ignore::capture.CaptureWarning")
@@ -65,25 +62,25 @@ def test_the_results_are_those_of_compute(scan, table_file):
                           "1 error>")
 
 
-def test_the_table_holds_batch_modes_summary(scan, batch_summary):
+def test_the_rows_name_and_spell_as_the_summary(scan):
     rows = scan.rows()
     assert list(rows[0]) == ["reaction", "end", "A1", "Z1", "A2", "Z2",
                              *capture.Barrier.fields, "energies", "warnings"]
+    assert [row["reaction"] for row in rows] == ["16O_208Pb", "80Se_208Pb", "12C_12C",
+                                                 "16O_A208.5Z82", "16O_208Pb_2",
+                                                 "A1000Z900_208Pb"]
     assert [row["end"] for row in rows] == ["complete", "shallow_pocket", "complete",
                                             "error 59", "complete", "shallow_pocket"]
-    assert rows[0]["reaction"] == "16O+208Pb" and rows[3]["reaction"] == "16O+A208.5Z82"
-    assert rows[-1]["warnings"] == ["no-barrier", "no-pocket"]
-    # The batch's columns, spelled its way, hold the same values.
-    spelled = {"E*": "Estar"}
-    for row, expected in zip(rows, batch_summary):
-        assert row["end"] == expected["end"].replace("shallow pocket", "shallow_pocket")
-        assert ";".join(dict.fromkeys(row["warnings"])) == expected["warnings"]
-        for column in list(expected)[3:-1]:
-            value = row[spelled.get(column, column)]
-            if expected[column] == "":
-                assert value is None, column
-            else:
-                assert value == float(expected[column]) or np.isnan(value), column
+    assert rows[0]["warnings"] is None and rows[-1]["warnings"] == "no-barrier;no-pocket"
+    assert rows[1]["B0"] == scan.results[1].barrier.B0 and rows[1]["Bm"] is None
+
+
+def test_the_dataframe_is_the_batch_summary_read_with_pandas(scan, batch_summary):
+    pandas = pytest.importorskip("pandas")
+    summary = pandas.read_csv(batch_summary)
+    frame = scan.to_dataframe()
+    assert list(summary.columns) == ["line", *frame.columns]  # `line` is the file's own
+    pandas.testing.assert_frame_equal(summary.drop(columns="line"), frame)
 
 
 def test_a_dataframe_with_pandas_and_rows_without(scan, monkeypatch):
@@ -91,7 +88,7 @@ def test_a_dataframe_with_pandas_and_rows_without(scan, monkeypatch):
     frame = scan.to_dataframe()
     assert list(frame.columns) == list(scan.rows()[0])
     assert frame.loc[0, "Estar"] == scan.results[0].barrier.Estar
-    assert frame.loc[5, "warnings"] == ["no-barrier", "no-pocket"]
+    assert frame.loc[5, "warnings"] == "no-barrier;no-pocket"
     monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas fails
     with pytest.raises(ImportError):
         scan.to_dataframe()
@@ -105,34 +102,33 @@ def test_a_single_reaction_is_refused(reactions, reference_table):
 
 
 def test_at_columns_are_batch_modes_and_rows_alone_are_the_same(table_file):
+    pandas = pytest.importorskip("pandas")
     directory = table_file.parent
-    (directory / "at.txt").write_text("16O 208Pb\n80Se 208Pb\n48Ca 248Cm\n")
+    (directory / "at.txt").write_text("16O 208Pb\n80Se 208Pb\n48Ca 248Cm\n1000 900 208 82\n")
     run = subprocess.run([os.environ["CAPTURE_PROGRAM"], "--batch", "at.txt", "--summary-only",
                           "--table", str(table_file), "--out", "at", "--energies",
                           "Elab=200:300:50", "--at", "E*=30,35.5"],
                          cwd=directory, capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
-    with open(directory / "at" / "summary.csv", newline="") as summary:
-        expected = list(csv.DictReader(summary))
+    summary = pandas.read_csv(directory / "at" / "summary.csv")
     table = capture.NuclideTable(table_file)
-    reactions = ["16O+208Pb", "80Se+208Pb", "48Ca+248Cm"]
+    reactions = ["16O+208Pb", "80Se+208Pb", "48Ca+248Cm", ((1000, 900), "208Pb")]
     scan = capture.compute_many(reactions, table, energies=[200, 250, 300], frame="Elab",
                                 at=[30, 35.5], at_frame="Estar")
-    rows = scan.rows()
+    frame = scan.to_dataframe()
     columns = ["sigma_mb@E*=30", "sigma_mb@E*=35.5"]
-    assert list(rows[0])[-4:] == ["energies", *columns, "warnings"]
-    for row, batch_row in zip(rows, expected):
-        for column in ["energies", *columns]:
-            if batch_row[column] == "":
-                assert row[column] is None
-            else:
-                assert row[column] == float(batch_row[column]), column
-    assert rows[0]["sigma_mb@E*=30"] == scan.results[0].sigma_at(30.0, frame="Estar")
+    assert list(frame.columns)[-4:] == ["energies", *columns, "warnings"]
+    # The --at columns are of the one schema: the summary read with pandas is the frame.
+    assert list(summary.columns) == ["line", *frame.columns]
+    pandas.testing.assert_frame_equal(summary.drop(columns="line"), frame)
+    assert frame.loc[0, "sigma_mb@E*=30"] == scan.results[0].sigma_at(30.0, frame="Estar")
+    assert frame[columns].isna().values.tolist() == [[False, False], [True, True],
+                                                     [False, False], [True, True]]
     alone = capture.compute_many(reactions, table, jobs=1, energies="Elab=200:300:50",
                                  at="E*=30,35.5", keep_results=False)
-    assert alone.results is None and len(alone) == 3
-    assert alone.rows() == rows
-    assert repr(alone) == "<capture.Scan of 3 reactions: 2 complete, 1 shallow_pocket>"
+    assert alone.results is None and len(alone) == 4
+    assert alone.rows() == scan.rows()
+    assert repr(alone) == "<capture.Scan of 4 reactions: 2 complete, 2 shallow_pocket>"
 
 
 def test_a_scan_stops_at_ctrl_c_within_a_fraction_of_a_second(reference_table):

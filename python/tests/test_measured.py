@@ -69,15 +69,17 @@ def test_result_compare_agrees_with_the_console_program(tmp_path):
     line = subprocess.run([os.environ["CAPTURE_PROGRAM"], "--compare", str(SHIPPED / "48Ca_238U.csv"),
                            "--table", table], capture_output=True, text=True, check=True).stdout
     fields = dict(field.split("=") for field in line.split())
-    assert fields["reaction"] == "48Ca_238U"
-    assert (int(fields["used"]), int(fields["left_out"])) == (c.used, c.left_out) == (9, 0)
-    for side in ("below", "above"):
-        mean, rms, count = getattr(c, side)
-        assert int(fields[side + "_count"]) == count
-        assert float(fields[side + "_mean"]) == pytest.approx(mean, abs=5e-5)
-        assert float(fields[side + "_rms"]) == pytest.approx(rms, abs=5e-5)
-    assert float(fields["shift"]) == pytest.approx(c.shift, abs=1e-9)
-    assert float(fields["chi2"]) == pytest.approx(c.chi2, rel=1e-3)
+    assert fields.pop("reaction") == "48Ca_238U"
+    # Every point is computed at its energy: none is left out.
+    assert (c.used, c.left_out) == (9, 0)
+    # The line's statistics are Python's, by name, in order, in the line's formats.
+    assert list(fields) == list(c.statistics)
+    for name, kind, line_format, _ in capture._capture.comparison_statistics:
+        value = getattr(c, name)
+        written = str(value) if kind == "count" else "nan" if value is None or np.isnan(value) \
+            else line_format % value
+        assert fields[name] == written, name
+    assert tuple(c.below) == (c.below_mean, c.below_rms, c.below_count)
 
 
 def test_the_baseline_of_40ca_on_40ca():

@@ -10,10 +10,12 @@ namespace {
 
 // Writes the start of the journal in full, then opens it for the rows to come.
 int start_journal(const std::filesystem::path& path, const ShardStamp& stamp,
-                  const std::vector<std::string>& known_rows, int unit) {
+                  const std::string& header, const std::vector<std::string>& known_rows,
+                  int unit) {
   auto start = textio::OutputChannel::replacing(
       unit, path.string(), textio::OutputChannel::Replacement::Durable);
   start.write_record(stamp_record(stamp));
+  start.write_record(header);
   for (const std::string& row : known_rows) start.write_record(row);
   start.close();
   return textio::open_channel_file(textio::full_path(path.string()),
@@ -29,12 +31,13 @@ std::filesystem::path journal_path(const std::filesystem::path& summary_path) {
 }
 
 BatchJournal::BatchJournal(const std::filesystem::path& summary_path, const ShardStamp& stamp,
+                           const std::string& header,
                            const std::vector<std::string>& known_rows, int unit)
     : path_(journal_path(summary_path)),
       unit_(unit),
       directory_(::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(),
                         O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-      file_(start_journal(path_, stamp, known_rows, unit)),
+      file_(start_journal(path_, stamp, header, known_rows, unit)),
       // A borrowed descriptor that gets every record at once: a reader finds no row half
       // written but at the very end, where a batch killed while writing left it.
       channel_(textio::OutputChannel::console(file_.get(), textio::full_path(path_.string()))),

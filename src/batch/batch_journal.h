@@ -24,18 +24,19 @@ inline constexpr std::chrono::milliseconds checkpoint_interval{250};
 // "<summary>.journal" beside the summary it stands in for.
 std::filesystem::path journal_path(const std::filesystem::path& summary_path);
 
-// The stamp of the batch, then each row of the summary once the reaction's files are
+// The stamp of the batch and the summary's header, then each row of the summary once the reaction's files are
 // written, closed and on the disk, in the order the reactions finish. A row in the
 // journal is what marks a reaction's directory as complete, also after a crash of the
 // machine. A finished batch removes its journal.
 class BatchJournal {
  public:
-  // Begins the journal of the summary at `summary_path` with the stamp and the rows
-  // already known, and puts it in place of an earlier one at once, so that no row the
+  // Begins the journal of the summary at `summary_path` with the stamp, the summary's
+  // `header` and the rows already known, and puts it in place of an earlier one at once, so that no row the
   // earlier journal held is lost whenever the batch dies. Failures end the batch, with
   // diagnostics on channel `unit`.
   BatchJournal(const std::filesystem::path& summary_path, const ShardStamp& stamp,
-               const std::vector<std::string>& known_rows, int unit);
+               const std::string& header, const std::vector<std::string>& known_rows,
+               int unit);
   // Stops taking checkpoints; the rows still waiting are not written.
   ~BatchJournal();
   BatchJournal(const BatchJournal&) = delete;

@@ -18,6 +18,7 @@
 #include "batch/stop_signals.h"
 #include "batch/summary_lock.h"
 #include "batch/summary_table.h"
+#include "capture/notation.h"
 #include "parallel/in_order.h"
 #include "records/console_run.h"
 #include "textio/output_channel.h"
@@ -35,7 +36,7 @@ constexpr std::size_t lines_at_a_time = 1024;
 
 ReactionOutcome unread_line(const ReactionLine& line) {
   ReactionOutcome outcome;
-  outcome.ending = Ending::Error;
+  outcome.end.reset();
   outcome.diagnostic = line.diagnostic;
   outcome.messages.push_back(line.message);
   if (!line.location.empty()) outcome.messages.push_back(line.location);
@@ -56,7 +57,7 @@ ListSurvey survey(const ReactionList& list, const Shard& shard) {
   ReactionList::Reader lines = list.lines();
   while (const std::optional<ReactionLine> line = lines.next()) {
     if (line->reaction && shard_holds(shard, found.line_count)) {
-      found.shard_names.insert(reaction_name(*line->reaction));
+      found.shard_names.insert(capture::reaction_name(*line->reaction));
     }
     ++found.line_count;
   }
@@ -100,10 +101,11 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
       summary_unit, summary_path.string(), textio::OutputChannel::Replacement::Durable,
       diagnostic_fd);
   if (options.shard.count > 1) summary.write_record(stamp_record(stamp));
-  summary.write_record(summary_header(options.energies.at));
+  const std::string header = summary_header(options.energies.at);
+  summary.write_record(header);
   std::vector<std::string> known_rows;
   for (const auto& [number, row] : keepable) known_rows.push_back(row);
-  BatchJournal journal(summary_path, stamp, known_rows, summary_unit);
+  BatchJournal journal(summary_path, stamp, header, known_rows, summary_unit);
   known_rows.clear();
 
   const StopSignals stop_signals;
@@ -141,7 +143,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
           for (const capture::Warning& warning : outcome.warnings) {
             result.messages.push_back(records::warning_line(warning));
           }
-          result.failed = outcome.ending == Ending::Error;
+          result.failed = !outcome.end;
           // The row marks the reaction complete: its files are written and closed.
           if (!result.failed) journal.add(result.row);
           progress.count_done();
@@ -166,7 +168,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   for (std::size_t i = 0;;) {
     std::optional<ReactionLine> line = lines.next();
     if (line) {
-      std::string name = line->reaction ? names.next(reaction_name(*line->reaction)) : "";
+      std::string name = line->reaction ? names.next(capture::reaction_name(*line->reaction)) : "";
       if (shard_holds(options.shard, i++)) {
         std::optional<std::string> kept_row;
         const auto row = keepable.find(line->number);

@@ -37,6 +37,19 @@ void check_stamp(std::string_view record, const ShardStamp& stamp,
                     "or give another --out.");
 }
 
+// The rows of a summary of another header are not this program's rows: a summary of an
+// earlier version of capture, whose columns were named and ordered otherwise.
+void check_header(const std::vector<std::string_view>& records, std::size_t index,
+                  const std::filesystem::path& path) {
+  if (index >= records.size() || records[index] == summary_header()) return;
+  throw Refusal(textio::resume_refused,
+                "capture: cannot resume: " + path.string() +
+                    " does not have the summary header of this version of capture (" +
+                    summary_header() +
+                    "); resuming would mix rows of two layouts. Run without --resume "
+                    "to start afresh, or give another --out.");
+}
+
 void take_rows(const std::vector<std::string_view>& records, std::size_t first,
                std::map<int, std::string>& rows) {
   for (std::size_t i = first; i < records.size(); ++i) {
@@ -59,7 +72,8 @@ std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_pat
     const auto records = textio::csv_records(whole_records(*text));
     if (records && !records->empty()) {
       check_stamp(records->front(), stamp, journal);
-      take_rows(*records, 1, rows);
+      check_header(*records, 1, journal);
+      take_rows(*records, 2, rows);
     }
     return rows;
   }
@@ -69,6 +83,7 @@ std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_pat
       // A shard's summary begins with its stamp, the whole batch's with the header.
       const bool sharded = stamp.shard.count > 1;
       if (sharded) check_stamp(records->front(), stamp, summary_path);
+      check_header(*records, sharded ? 1 : 0, summary_path);
       take_rows(*records, sharded ? 2 : 1, rows);
     }
   }

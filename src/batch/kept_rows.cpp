@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "batch/reaction_job.h"
+#include "batch/summary_records.h"
 #include "textio/csv.h"
 
 namespace batch {
 namespace {
-
-bool ran_to_an_end(const std::string& end) {
-  return end == "complete" || end == "shallow pocket";
-}
 
 // Whether the directory holds the files `kept` as regular files and none of the others
 // a reaction may write, as a run that keeps `kept` leaves it.
@@ -38,7 +35,7 @@ std::map<int, std::string> rows_to_keep(const std::map<int, std::string>& earlie
   std::map<int, std::string> kept;
   for (const auto& [number, row] : earlier) {
     const std::vector<textio::CsvField> fields = textio::csv_fields(row);
-    if (fields.size() < 3 || !ran_to_an_end(fields[2].text) ||
+    if (fields.size() < 3 || row_is_error(row) ||
         !holds_the_kept_files(out / fields[1].text, files)) {
       continue;
     }

@@ -54,7 +54,7 @@ std::vector<std::string> lines_of(const ScratchFile& file) {
 
 ReactionOutcome failed(const capture::Error& failure) {
   ReactionOutcome outcome;
-  outcome.ending = Ending::Error;
+  outcome.end.reset();
   outcome.diagnostic = failure.number();
   outcome.messages.emplace_back(failure.what());
   if (textio::location_of(failure)) outcome.messages.push_back(textio::location_line(failure));
@@ -119,7 +119,7 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
     console.close();
     ReactionOutcome outcome = std::move(records.outcome);
     outcome.warnings = records.warnings();
-    outcome.ending = end == capture::End::Complete ? Ending::Complete : Ending::ShallowPocket;
+    outcome.end = end;
     if (end == capture::End::Complete && energies.at) {
       outcome.sigma_at = column_cross_sections(reaction, outcome.barrier, *energies.at);
     }

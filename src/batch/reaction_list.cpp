@@ -1,21 +1,15 @@
 #include "batch/reaction_list.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <cstdint>
 
 #include "batch/read_once.h"
 #include "capture/notation.h"
-#include "textio/free_form_reader.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/trimmed.h"
 
 namespace batch {
 namespace {
-
-constexpr std::string_view line_name = "(reaction line)";
 
 // The failure of reading `text`, a part of a list line, placed in the list: line
 // `number`, columns counted from the start of the line.
@@ -36,14 +30,6 @@ std::string_view without_comment(std::string_view line) {
   return textio::trimmed(line.substr(0, line.find('#')));
 }
 
-// Whether the first word of a line holds a letter, as nuclide notation does and numbers
-// rarely do.
-bool first_word_has_letter(std::string_view text) {
-  const std::string_view word = text.substr(0, text.find_first_of(" \t,+"));
-  return std::any_of(word.begin(), word.end(),
-                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
-}
-
 // The reaction of a line that is not blank: `text` is `record` without its comment.
 ReactionLine read_line(std::string_view record, std::string_view text, int number,
                        const std::string& list) {
@@ -51,17 +37,13 @@ ReactionLine read_line(std::string_view record, std::string_view text, int numbe
   line.number = number;
   line.text = text;
   std::string notation_problem;
-  if (const auto reaction = capture::parse_reaction(text, &notation_problem)) {
-    line.reaction = *reaction;
-    return line;
-  }
   try {
-    line.reaction = read_reaction(text);
+    line.reaction = capture::read_reaction(text, &notation_problem);
   } catch (const capture::Error& failure) {
     line.diagnostic = failure.number();
     line.message = textio::diagnostic_line(static_cast<textio::Diagnostic>(failure.number()),
                                            true, reactions_unit, list);
-    if (first_word_has_letter(text)) line.notation_problem = "capture: " + notation_problem;
+    if (!notation_problem.empty()) line.notation_problem = "capture: " + notation_problem;
     line.location = location_in_list(failure, record, text, number, list);
   }
   return line;
@@ -79,16 +61,6 @@ ReactionLine overlong_line(const textio::IoFailure& failure, int number) {
 }
 
 }  // namespace
-
-capture::Reaction read_reaction(std::string_view line) {
-  // The line as the console would hold it: one record and its line end.
-  auto console = textio::InputChannel::from_text(textio::console_input_unit,
-                                                 std::string(line_name),
-                                                 std::string(line) + "\r\n", true);
-  std::array<double, 4> answer{};
-  textio::read_free_form(console, answer);
-  return {answer[0], answer[1], answer[2], answer[3]};
-}
 
 ReactionList::ReactionList(const std::string& path)
     : path_(textio::full_path(path)), copy_(reactions_unit) {

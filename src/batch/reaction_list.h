@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "batch/scratch_file.h"
@@ -29,12 +28,6 @@ struct ReactionLine {
   std::string notation_problem;
 };
 
-// The reaction on one line, read by the console's own reader as if the line were all of
-// the console input: the same separators, null values, repeat counts and slash, and the
-// rest of the line skipped. A line that ends before the fourth number fails with
-// diagnostic 24, like a console that closes.
-capture::Reaction read_reaction(std::string_view line);
-
 // The reactions list, read once from its file, which may be a pipe: its bytes go to a
 // scratch copy as they are read, and into its digest, so that its lines can be gone
 // through more than once, and memory stays the same however long the list is.
@@ -52,7 +45,7 @@ class ReactionList {
   class Reader {
    public:
     // The next line that is not blank once a '#' and what follows it are removed, read
-    // as nuclide notation (capture/notation.h) or else by read_reaction; none at the
+    // by capture::read_reaction (capture/notation.h); none at the
     // end. A line longer than textio::max_record_length holds no reaction: diagnostic
     // 66, with its first bytes as its text.
     std::optional<ReactionLine> next();

@@ -2,6 +2,7 @@
 // How one line of a batch ended and what its run found.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,15 +10,14 @@
 
 namespace batch {
 
-enum class Ending { Complete, ShallowPocket, Error };
-
 struct ReactionOutcome {
-  Ending ending = Ending::Complete;
-  int diagnostic = 0;                 // Error: the number of the diagnostic that ended the line
+  // How the computation ended; none when a diagnostic ended the line.
+  std::optional<capture::End> end = capture::End::Complete;
+  int diagnostic = 0;                 // no end: the number of the diagnostic that ended the line
   std::vector<std::string> messages;  // its diagnostic lines, in the order they arose
-  capture::Barrier barrier;           // Complete; ShallowPocket: what the scan found
+  capture::Barrier barrier;           // an end: what the computation found
   std::int64_t energy_count = 0;      // Complete
-  std::vector<capture::Warning> warnings;  // Complete; ShallowPocket
+  std::vector<capture::Warning> warnings;  // an end
   std::vector<double> sigma_at;  // Complete: mb, at the energies of the summary's columns
 };
 

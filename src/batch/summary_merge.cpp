@@ -73,6 +73,10 @@ ShardFile read_shard_file(const std::filesystem::path& path) {
   }
   file.stamp = *stamp;
   file.header = (*records)[1];
+  if (!is_summary_header(file.header)) {
+    refuse(file.name + " does not have the summary header of this version of capture (" +
+           summary_header() + "): a shard of an earlier version; run its batch again");
+  }
   file.rows.assign(records->begin() + 2, records->end());
   return file;
 }

@@ -1,7 +1,9 @@
 #include "batch/summary_records.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "capture/result.h"
 #include "textio/csv.h"
 
 namespace batch {
@@ -18,7 +20,10 @@ std::optional<int> row_line_number(std::string_view row) {
 
 bool row_is_error(std::string_view row) {
   const std::vector<textio::CsvField> fields = textio::csv_fields(row);
-  return fields.size() > 2 && fields[2].text.starts_with("error ");
+  return fields.size() > 2 &&
+         std::ranges::none_of(capture::ends, [&](capture::End end) {
+           return fields[2].text == capture::end_name(end);
+         });
 }
 
 }  // namespace batch

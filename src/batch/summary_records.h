@@ -14,7 +14,7 @@ namespace batch {
 // The line number that begins a row, or nothing when the first field is not one.
 std::optional<int> row_line_number(std::string_view row);
 
-// Whether a row's `end` field (the third) reports an error.
+// Whether a row's `end` field (the third) names no end of capture::end_name: an error.
 bool row_is_error(std::string_view row);
 
 }  // namespace batch

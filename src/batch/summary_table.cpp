@@ -9,18 +9,9 @@
 namespace batch {
 namespace {
 
-constexpr int result_columns = 10;  // B0 to energies
-
-std::string ending_text(const ReactionOutcome& outcome) {
-  switch (outcome.ending) {
-    case Ending::Complete:
-      return "complete";
-    case Ending::ShallowPocket:
-      return "shallow pocket";
-    case Ending::Error:
-      return "error " + std::to_string(outcome.diagnostic);
-  }
-  return {};
+std::string end_text(const ReactionOutcome& outcome) {
+  return outcome.end ? std::string(capture::end_name(*outcome.end))
+                     : capture::failed_end_name(outcome.diagnostic);
 }
 
 void append_fields(std::string& row, std::initializer_list<std::string_view> fields) {
@@ -56,41 +47,60 @@ std::string warning_codes(const std::vector<capture::Warning>& warnings) {
 }  // namespace
 
 std::string summary_header(const std::optional<capture::EnergySpec>& at) {
-  std::string header = "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies";
+  std::string header = "line,reaction,end,A1,Z1,A2,Z2";
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    append_fields(header, {field.name});
+  }
+  append_fields(header, {"energies"});
   if (at) {
     for (const double E : at->values) append_fields(header, {capture::sigma_column_name(at->frame, E)});
   }
   return header + ",warnings";
 }
 
+bool is_summary_header(std::string_view header) {
+  const std::string plain = summary_header();
+  const std::string_view warnings = ",warnings";
+  const std::string_view before = std::string_view(plain).substr(0, plain.size() - warnings.size());
+  if (!header.starts_with(before) || !header.ends_with(warnings)) return false;
+  if (header.size() < plain.size()) return false;
+  // Between them, none or more columns named as capture::sigma_column_name names them.
+  const std::string column = capture::sigma_column_name(capture::EnergyFrame::Ecm, 0);
+  const std::string_view prefix = std::string_view(column).substr(0, column.find('@') + 1);
+  std::string_view at = header.substr(before.size(), header.size() - plain.size());
+  while (!at.empty()) {
+    if (!at.starts_with(',') || !at.substr(1).starts_with(prefix)) return false;
+    const std::size_t next = at.find(',', 1);
+    at = next == std::string_view::npos ? std::string_view() : at.substr(next);
+  }
+  return true;
+}
+
 std::string summary_row(const ReactionLine& line, std::string_view name,
                         const ReactionOutcome& outcome, std::size_t at_columns) {
   std::string row = std::to_string(line.number);
   append_fields(row, {textio::csv_field(line.reaction ? name : std::string_view(line.text)),
-                      textio::csv_field(ending_text(outcome))});
+                      textio::csv_field(end_text(outcome))});
   if (line.reaction) {
     append_numbers(row,
                    {line.reaction->A1, line.reaction->Z1, line.reaction->A2, line.reaction->Z2});
   } else {
     append_empty_fields(row, 4);
   }
-  const capture::Barrier& b = outcome.barrier;
-  switch (outcome.ending) {
-    case Ending::Complete:
-      append_numbers(row, {b.B0, b.RB, b.Bm, b.hw, b.hw0, b.W1, b.Bcap, b.Qvalue, b.Estar});
-      append_fields(row, {std::to_string(outcome.energy_count)});
-      break;
-    case Ending::ShallowPocket:
-      append_numbers(row, {b.B0});
-      append_empty_fields(row, 5);  // RB to W1
-      append_numbers(row, {b.Bcap});
-      append_empty_fields(row, 3);  // Qvalue, E*, energies
-      break;
-    case Ending::Error:
-      append_empty_fields(row, result_columns);
-      break;
+  const bool complete = outcome.end == capture::End::Complete;
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    if (complete || (outcome.end && field.from_scan)) {
+      append_numbers(row, {outcome.barrier.*field.value});
+    } else {
+      append_empty_fields(row, 1);
+    }
   }
-  if (outcome.ending == Ending::Complete && outcome.sigma_at.size() == at_columns) {
+  if (complete) {
+    append_fields(row, {std::to_string(outcome.energy_count)});
+  } else {
+    append_empty_fields(row, 1);
+  }
+  if (complete && outcome.sigma_at.size() == at_columns) {
     for (const double sigma : outcome.sigma_at) append_numbers(row, {sigma});
   } else {
     append_empty_fields(row, static_cast<int>(at_columns));

@@ -18,18 +18,20 @@ namespace batch {
 inline constexpr int summary_unit = textio::unit::summary;
 inline constexpr std::string_view summary_file_name = "summary.csv";
 
-// line, reaction, end, A1, Z1, A2, Z2, B0, RB, Bm, hw, hw0, W1, Bcap, Qvalue, E*, energies,
-// then a column of cross sections for each energy of `at` (capture::sigma_column_name),
-// warnings
+// The header: line, reaction, end, A1, Z1, A2, Z2, the names of capture::barrier_fields
+// in their order, energies, then a column of cross sections for each energy of `at`
+// (capture::sigma_column_name), warnings. Python's Scan.to_dataframe() has the same columns.
 std::string summary_header(const std::optional<capture::EnergySpec>& at = std::nullopt);
 
+// Whether `header` is a header summary_header() writes, with any columns of --at.
+bool is_summary_header(std::string_view header);
+
 // The row of a line: its number; the reaction's directory name, or the text of a line
-// that holds no reaction; "complete", "shallow pocket" or "error N"; the reaction; and
-// what the run found, empty where it did not get that far: a shallow pocket has only
-// B0 and Bcap, an error nothing; last the codes of the run's warnings (warning.h), each
-// once, in the order they first came, separated by ';'.
-// Before the warnings, the `at_columns` cross sections of a complete reaction (empty
-// fields for another).
+// that holds no reaction; the end's name (capture::end_name, or "error N"); the
+// reaction; and what the run found, empty where it did not get that far: a shallow
+// pocket has only what the radial scan finds, an error nothing; then the `at_columns`
+// cross sections of a complete reaction (empty fields for another); last the codes of the
+// run's warnings (warning.h), each once, in the order they first came, separated by ';'.
 std::string summary_row(const ReactionLine& line, std::string_view name,
                         const ReactionOutcome& outcome, std::size_t at_columns = 0);
 

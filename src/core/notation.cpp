@@ -1,10 +1,14 @@
 #include "capture/notation.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 
 #include "nuclide/element_symbols.h"
 #include "nuclide/whole_number.h"
+#include "textio/free_form_reader.h"
+#include "textio/input_channel.h"
 #include "textio/excerpt.h"
 #include "textio/shortest_number.h"
 #include "textio/trimmed.h"
@@ -105,12 +109,33 @@ std::optional<Reaction> parse_reaction(std::string_view text, std::string* probl
   return Reaction{projectile->A, projectile->Z, target->A, target->Z};
 }
 
+Reaction read_reaction(std::string_view text, std::string* notation_problem) {
+  std::string problem;
+  if (const auto reaction = parse_reaction(text, &problem)) return *reaction;
+  // Whether the first word holds a letter, as notation does and numbers rarely do.
+  const std::string_view word = text.substr(0, text.find_first_of(" \t,+"));
+  if (std::any_of(word.begin(), word.end(), is_letter)) tell(notation_problem, problem);
+  auto console = textio::InputChannel::from_text(textio::console_input_unit, "(reaction line)",
+                                                 std::string(text) + "\r\n", true);
+  std::array<double, 4> answer{};
+  textio::read_free_form(console, answer);
+  return {answer[0], answer[1], answer[2], answer[3]};
+}
+
 std::string nucleus_name(double A, double Z) {
   const std::string_view symbol = nuclide::element_symbol(Z);
   if (nuclide::is_whole(A) && A >= 1.0 && nuclide::is_whole(Z) && symbol != "  ") {
     return textio::shortest_number(A) + std::string(symbol.substr(0, symbol.find(' ')));
   }
   return "A" + textio::shortest_number(A) + "Z" + textio::shortest_number(Z);
+}
+
+std::string reaction_name(const Reaction& reaction) {
+  return nucleus_name(reaction.A1, reaction.Z1) + "_" + nucleus_name(reaction.A2, reaction.Z2);
+}
+
+std::string repeated_name(const std::string& name, int occurrence) {
+  return occurrence == 1 ? name : name + "_" + std::to_string(occurrence);
 }
 
 }  // namespace capture

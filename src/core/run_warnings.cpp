@@ -1,5 +1,6 @@
 #include "core/run_warnings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -95,13 +96,24 @@ std::string count_of(std::int64_t count, std::int64_t total) {
   return std::to_string(count) + " of " + std::to_string(total);
 }
 
-// "W1 = NaN, E* = Infinity" for the named values that are not finite; empty when all are.
-std::string non_finite_values(std::initializer_list<std::pair<const char*, double>> values) {
+// "W1 = NaN, E* = Infinity" for the numbers of the report that are not finite; empty when
+// all are. A complete run's in the report's order; after a shallow pocket, those the radial
+// scan found, in the order of the Barrier's members.
+std::string non_finite_in_report(const Barrier& b, bool complete) {
+  std::vector<const BarrierField*> fields;
+  for (const BarrierField& field : barrier_fields) {
+    if (field.report_place > 0 && (complete || field.from_scan)) fields.push_back(&field);
+  }
+  if (complete) {
+    std::ranges::sort(fields, {}, [](const BarrierField* field) { return field->report_place; });
+  }
   std::string list;
-  for (const auto& [name, value] : values) {
+  for (const BarrierField* field : fields) {
+    const double value = b.*field->value;
     if (std::isfinite(value)) continue;
     if (!list.empty()) list += ", ";
-    list += std::string(name) + " = " + reported(value, 0);
+    list += field->label;
+    list += " = " + reported(value, 0);
   }
   return list;
 }
@@ -208,16 +220,7 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
                            "check the mass excesses of the partners and the compound nucleus in "
                            "the nuclide table"}));
   }
-  const std::string report = complete ? non_finite_values({{"Bm", b.Bm},
-                                                           {"RB", b.RB},
-                                                           {"hw", b.hw},
-                                                           {"W1", b.W1},
-                                                           {"Bcap", b.Bcap},
-                                                           {"B0", b.B0},
-                                                           {"Qvalue", b.Qvalue},
-                                                           {"hw0", b.hw0},
-                                                           {"E*", b.Estar}})
-                                      : non_finite_values({{"B0", b.B0}, {"Bcap", b.Bcap}});
+  const std::string report = non_finite_in_report(b, complete);
   if (!report.empty()) {
     out.push_back(warning(WarningCode::NonFinite,
                           {"the report holds values that are not finite (", report,

@@ -49,11 +49,11 @@ TEST(BatchEnergies, AtAddsAColumnPerEnergyWithTheLibrarysCrossSection) {
   const auto records = records_of(read_file(dir / "summary.csv"));
   ASSERT_EQ(records.size(), 4u);
   const std::vector<std::string>& header = records[0];
-  ASSERT_EQ(header.size(), 20u);
-  EXPECT_EQ(header[16], "energies");
-  EXPECT_EQ(header[17], "sigma_mb@E*=30");
-  EXPECT_EQ(header[18], "sigma_mb@E*=40.5");
-  EXPECT_EQ(header[19], "warnings");
+  ASSERT_EQ(header.size(), 23u);
+  EXPECT_EQ(header[19], "energies");
+  EXPECT_EQ(header[20], "sigma_mb@E*=30");
+  EXPECT_EQ(header[21], "sigma_mb@E*=40.5");
+  EXPECT_EQ(header[22], "warnings");
 
   const capture::NuclideTable table =
       capture::NuclideTable::from_text(test_support::reference_table(), "WS4_Beta4.txt");
@@ -61,15 +61,15 @@ TEST(BatchEnergies, AtAddsAColumnPerEnergyWithTheLibrarysCrossSection) {
   const double Q = grid.barrier.Qvalue;
   const std::vector<double> Ecm = {30 - Q, 40.5 - Q};
   const auto at = capture::cross_sections_at(grid.barrier, Ecm);
-  EXPECT_EQ(records[1][17], textio::shortest_number(at[0].sigma));
-  EXPECT_EQ(records[1][18], textio::shortest_number(at[1].sigma));
+  EXPECT_EQ(records[1][20], textio::shortest_number(at[0].sigma));
+  EXPECT_EQ(records[1][21], textio::shortest_number(at[1].sigma));
   // The reaction's own grid stays the default one.
-  EXPECT_EQ(records[1][16], std::to_string(grid.energies.size()));
+  EXPECT_EQ(records[1][19], std::to_string(grid.energies.size()));
   // A shallow pocket has no cross section.
-  EXPECT_EQ(records[2][2], "shallow pocket");
-  EXPECT_EQ(records[2][17], "");
-  EXPECT_EQ(records[2][18], "");
-  EXPECT_FALSE(records[3][17].empty());
+  EXPECT_EQ(records[2][2], "shallow_pocket");
+  EXPECT_EQ(records[2][20], "");
+  EXPECT_EQ(records[2][21], "");
+  EXPECT_FALSE(records[3][20].empty());
 }
 
 TEST(BatchEnergies, EnergiesApplyToEveryReaction) {
@@ -91,13 +91,13 @@ TEST(BatchEnergies, EnergiesApplyToEveryReaction) {
     EXPECT_EQ(rows.size(), 8u) << sigma;
   }
   // --at at an energy of the grid: the very value the reaction's file holds.
-  EXPECT_EQ(records[1][16], "3");
+  EXPECT_EQ(records[1][19], "3");
   const capture::NuclideTable table =
       capture::NuclideTable::from_text(test_support::reference_table(), "WS4_Beta4.txt");
   capture::ComputeOptions options;
   options.energies = capture::parse_energy_spec("Elab=250");
   const capture::Result at = capture::compute({16, 8, 208, 82}, table, options);
-  EXPECT_EQ(records[1][17], textio::shortest_number(at.energies[0].sigma));
+  EXPECT_EQ(records[1][20], textio::shortest_number(at.energies[0].sigma));
 }
 
 TEST(BatchEnergies, RefusesWhatCannotGoTogether) {

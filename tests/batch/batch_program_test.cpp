@@ -160,13 +160,14 @@ TEST_F(BatchRun, SummarisesEveryLineWithTheValuesTheRunsReport) {
   ASSERT_EQ(run.status, 1);
   const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"line", "reaction", "end", "A1", "Z1", "A2", "Z2",
-                                               "B0", "RB", "Bm", "hw", "hw0", "W1", "Bcap",
-                                               "Qvalue", "E*", "energies", "warnings"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{
+                         "line", "reaction", "end", "A1", "Z1", "A2", "Z2", "B0", "RB0", "Vpocket",
+                         "Bcap", "RB", "Bm", "hw", "hw0", "W1", "Qvalue", "Estar", "mu",
+                         "energies", "warnings"}));
   const std::vector<std::vector<std::string>> heads = {
       {"2", "16O_208Pb", "complete", "16", "8", "208", "82"},
       {"3", "48Ca_248Cm", "complete", "48", "20", "248", "96"},
-      {"4", "80Se_208Pb", "shallow pocket", "80", "34", "208", "82"},
+      {"4", "80Se_208Pb", "shallow_pocket", "80", "34", "208", "82"},
       {"6", "16 8 x 82", "error 59", "", "", "", ""},
       {"7", "12 6", "error 24", "", "", "", ""},
       {"8", "12C_12C", "complete", "12", "6", "12", "6"},
@@ -190,17 +191,18 @@ TEST_F(BatchRun, SummarisesEveryLineWithTheValuesTheRunsReport) {
                                           as_printed(field("Bcap"))}),
                 barrier);
       EXPECT_EQ((std::vector<std::string>{as_printed(field("B0")), as_printed(field("Qvalue")),
-                                          as_printed(field("hw0")), as_printed(field("E*"))}),
+                                          as_printed(field("hw0")), as_printed(field("Estar"))}),
                 compound);
       // sigma_cap.DAT: reaction, header, empty record, the energies, empty record, summary.
       EXPECT_EQ(field("energies"),
                 std::to_string(record_count(read_file(run_dir / "sigma_cap.DAT")) - 5));
-    } else if (row[2] == "shallow pocket") {
+    } else if (row[2] == "shallow_pocket") {
       const auto message = report_values(read_file(run_dir / "console.out"), "Bcap =");
       ASSERT_EQ(message.size(), 2u);
       EXPECT_EQ(as_printed(field("Bcap")), message[0]);
       EXPECT_GT(std::stod(field("B0")), std::stod(field("Bcap")));
-      for (const char* column : {"RB", "Bm", "hw", "hw0", "W1", "Qvalue", "E*", "energies"}) {
+      for (const char* column :
+           {"RB", "Bm", "hw", "hw0", "W1", "Qvalue", "Estar", "mu", "energies"}) {
         EXPECT_EQ(field(column), "") << column;
       }
     } else {
@@ -208,7 +210,7 @@ TEST_F(BatchRun, SummarisesEveryLineWithTheValuesTheRunsReport) {
     }
   }
   // Full double precision: the barrier of 16O + 208Pb has more digits than any report shows.
-  EXPECT_GT(rows[1][9].size(), 12u);
+  EXPECT_GT(rows[1][12].size(), 12u);  // Bm
 }
 
 TEST_F(BatchRun, ReportsLinesThatHoldNoReactionByLineNumber) {
@@ -324,7 +326,7 @@ TEST_F(BatchRun, ReportsTheDiagnosticsAndWarningsOfAReactionThatRunsOn) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read_file(console_file), console_run.output);
   const auto rows = parse_csv(read_file(dir / "out" / "summary.csv"));
-  EXPECT_EQ(rows[1][2], "shallow pocket");
+  EXPECT_EQ(rows[1][2], "shallow_pocket");
   EXPECT_EQ(rows[1].back(), "no-barrier;no-pocket");
 }
 
@@ -378,7 +380,7 @@ TEST_F(BatchRun, ReadsNuclideNotationAsTheNumbersItStandsFor) {
   const std::string summary = files.extract("summary.csv").mapped();
   const std::string number_summary = number_files.extract("summary.csv").mapped();
   EXPECT_EQ(summary.substr(0, number_summary.size()), number_summary);
-  EXPECT_EQ(summary.substr(number_summary.size()), "4,48Xx 248Cm,error 59,,,,,,,,,,,,,,,\r\n");
+  EXPECT_EQ(summary.substr(number_summary.size()), "4,48Xx 248Cm,error 59,,,,,,,,,,,,,,,,,,\r\n");
   EXPECT_TRUE(files == number_files);
 }
 
@@ -674,7 +676,7 @@ TEST_F(BatchRun, VouchesForNoReactionWhoseFilesMayNotBeOnTheDisk) {
   EXPECT_FALSE(fs::exists(dir / "out" / "summary.csv"));
   const std::string journal = read_file(dir / "out" / "summary.csv.journal");
   EXPECT_TRUE(journal.starts_with("# capture shard 1 of 1, 2 reaction lines"));
-  EXPECT_EQ(record_count(journal), 1u) << "no row after the stamp";
+  EXPECT_EQ(record_count(journal), 2u) << "no row after the stamp and the header";
 }
 
 TEST_F(BatchRun, ReportsAMissingInputFileWithoutCreatingIt) {

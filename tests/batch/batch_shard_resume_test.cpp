@@ -333,6 +333,60 @@ TEST_F(ScaledBatch, ResumeRefusesTheFilesOfAnotherBatch) {
       << resumed.errors;
 }
 
+// A summary or journal of the header an earlier version wrote ("E*", "shallow pocket"):
+// its rows have other columns, and resuming from it would mix the two.
+TEST_F(ScaledBatch, ResumeRefusesTheSummaryOfAnEarlierHeader) {
+  write_file(dir / "reactions.txt", mixed_list);
+  const std::string earlier_header =
+      "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings";
+  // Spelled out: <pty.h> defines B0, which the library's headers name.
+  const std::string header =
+      "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,energies,"
+      "warnings";
+  auto with_earlier_header = [&](std::string text) {
+    return text.replace(text.find(header), header.size(), earlier_header);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> batch;
+    const char* file;  // the file the earlier version wrote, made from this version's
+    std::function<std::string(const std::string&)> earlier;
+  };
+  const std::vector<std::string> whole = {"--batch", "reactions.txt", "--out", "out"};
+  const std::vector<std::string> shard = {"--batch", "reactions.txt", "--out", "out",
+                                          "--shard", "1/2"};
+  const Case cases[] = {
+      {"a whole batch's summary", whole, "summary.csv", with_earlier_header},
+      {"a shard's summary", shard, "summary-1-of-2.csv", with_earlier_header},
+      // An earlier journal: the stamp, then the rows without a header.
+      {"a shard's journal", shard, "summary-1-of-2.csv.journal",
+       [&](const std::string& summary) {
+         std::string text = summary;
+         return text.erase(text.find(header), header.size() + 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "out");
+    capture(c.batch);
+    const fs::path summary = dir / "out" / (c.batch == shard ? "summary-1-of-2.csv" : "summary.csv");
+    write_file(dir / "out" / c.file, c.earlier(read_file(summary)));
+    const std::string before = read_file(summary);
+    std::vector<std::string> resume = c.batch;
+    resume.push_back("--resume");
+    const auto resumed = capture(resume);
+    EXPECT_EQ(resumed.status, 5);
+    EXPECT_EQ(resumed.errors.rfind("capture: cannot resume: ", 0), 0u) << resumed.errors;
+    EXPECT_NE(resumed.errors.find(std::string(c.file) +
+                                  " does not have the summary header of this version of "
+                                  "capture (" + header + "); resuming would mix rows of two "
+                                  "layouts."),
+              std::string::npos)
+        << resumed.errors;
+    EXPECT_EQ(read_file(summary), before);
+  }
+}
+
 TEST_F(ScaledBatch, KeepsTheChosenFilesOrNoneWithTheSameSummary) {
   write_file(dir / "reactions.txt", mixed_list);
   const auto whole = capture({"--batch", "reactions.txt", "--out", "whole"});

@@ -24,14 +24,14 @@ check() {
 mkdir "$tmp/scan"
 printf '%s\r\n' \
   '# capture shard 1 of 1' \
-  'line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings' \
+  'line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,Estar,energies,warnings' \
   '1,16O_208Pb,complete,16,8,208,82,76.35,11.58,74.18,1.96,4.66,2.07,16.48,-30.59,45.75,83,' \
   '2,48Ca_238U,complete,48,20,238,92,192.48,10.90,190.46,2.44,3.53,3.29,5.91,-158.95,33.53,129,0' \
-  '3,40000Ca_208Pb,shallow pocket,40000,20,208,82,285.44,,,,,,-500,,,,63' \
+  '3,40000Ca_208Pb,shallow_pocket,40000,20,208,82,285.44,,,,,,-500,,,,63' \
   '4,"16, 8, 208, Pb",error 59,,,,,,,,,,,,,,,' \
   '5,12C_12C,complete,12,6,12,6,6.18,7.68,5.95,0.75,2.82,0.71,20.00,20.41,26.60,50,63' \
-  '6,80Se_208Pb,shallow pocket,80,34,208,82,285.44,,,,,,0.54,,,,' \
-  '7,86Kr_208Pb,shallow pocket,86,36,208,82,290.10,1.0,70.00,,,,0.50,,-65.00,,' >"$tmp/scan/summary.csv"
+  '6,80Se_208Pb,shallow_pocket,80,34,208,82,285.44,,,,,,0.54,,,,' \
+  '7,86Kr_208Pb,shallow_pocket,86,36,208,82,290.10,1.0,70.00,,,,0.50,,-65.00,,' >"$tmp/scan/summary.csv"
 check scan 0 "plot_summary.sh: wrote $tmp/scan/summary.png: 2 reactions, 1 warned (1 beyond the axes), 3 without values, 1 lines without a reaction"
 is_png "$tmp/scan/summary.png" || fail "scan: summary.png missing or not a PNG"
 
@@ -41,7 +41,7 @@ is_png "$tmp/scan/summary.png" || fail "labels: summary.png missing or not a PNG
 
 # Nothing to draw: only a line that holds no reaction.
 mkdir "$tmp/none"
-printf '%s\r\n' 'line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies' \
+printf '%s\r\n' 'line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,Estar,energies' \
   '1,12 6,error 24,,,,,,,,,,,,,,' >"$tmp/none/summary.csv"
 check none 1 ""
 [[ ! -e $tmp/none/summary.png ]] || fail "none: a picture without reactions"

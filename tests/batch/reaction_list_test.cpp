@@ -11,12 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "capture/notation.h"
 #include "support/test_files.h"
 #include "textio/io_failure.h"
 
 namespace {
 
-using batch::read_reaction;
+using capture::read_reaction;
 using capture::Reaction;
 
 // Every line of the list at `path`, in one pass of its reader.

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "capture/notation.h"
+
 namespace {
 
 TEST(ReactionName, JoinsThePartners) {
-  EXPECT_EQ(batch::reaction_name({16, 8, 208, 82}), "16O_208Pb");
-  EXPECT_EQ(batch::reaction_name({48, 20, 248, 96.5}), "48Ca_A248Z96.5");
+  EXPECT_EQ(capture::reaction_name({16, 8, 208, 82}), "16O_208Pb");
+  EXPECT_EQ(capture::reaction_name({48, 20, 248, 96.5}), "48Ca_A248Z96.5");
 }
 
 TEST(DistinctNames, SuffixesRepeatsInOrder) {

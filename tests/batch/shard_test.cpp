@@ -117,7 +117,7 @@ TEST(SummaryRecords, NumberRowsAndTellErrors) {
   EXPECT_EQ(batch::row_line_number("8,x"), 8);
   EXPECT_EQ(batch::row_line_number("line,reaction"), std::nullopt);
   EXPECT_TRUE(batch::row_is_error("6,\"16 8, x\",error 59,,"));
-  EXPECT_FALSE(batch::row_is_error("4,80Se_208Pb,shallow pocket,80"));
+  EXPECT_FALSE(batch::row_is_error("4,80Se_208Pb,shallow_pocket,80"));
 }
 
 TEST(FileSelection, ReadsAListOfTheFileWords) {

@@ -12,6 +12,9 @@
 #include "batch/refusal.h"
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
+#include "batch/summary_table.h"
+#include "capture/energies.h"
+#include "capture/error.h"
 #include "support/test_files.h"
 
 namespace {
@@ -21,7 +24,8 @@ using test_support::read_file;
 using test_support::TemporaryDirectory;
 using test_support::write_file;
 
-const std::string header = "line,reaction,end,A1,Z1,A2,Z2,B0";
+const std::string header = batch::summary_header();
+const std::string at_header = batch::summary_header(capture::parse_energy_spec("E*=35"));
 // Rows as a batch writes them, with gaps in the line numbers (comments), a quoted field
 // holding a comma and an extra column the merge must carry without knowing it.
 const std::vector<std::string> rows = {"2,16O_208Pb,complete,16,8,208,82,76.3",
@@ -29,7 +33,7 @@ const std::vector<std::string> rows = {"2,16O_208Pb,complete,16,8,208,82,76.3",
                                        "5,\"16, 8, x\",error 59,,,,,",
                                        "6,12C_12C,complete,12,6,12,6,6.1",
                                        "9,16O_208Pb_2,complete,16,8,208,82,76.3",
-                                       "10,80Se_208Pb,shallow pocket,80,34,208,82,285.4",
+                                       "10,80Se_208Pb,shallow_pocket,80,34,208,82,285.4",
                                        "11,4He_208Pb,complete,4,2,208,82,21.0"};
 
 std::string records(const std::vector<std::string>& lines) {
@@ -95,6 +99,18 @@ TEST_F(MergeShards, GivesBackTheWholeSummaryByteForByte) {
   }
 }
 
+TEST_F(MergeShards, TakesTheColumnsOfAtWhenEveryShardHasThem) {
+  write_shards(3);
+  for (unsigned k = 1; k <= 3; ++k) {
+    const fs::path path = dir / batch::shard_summary_name({k, 3});
+    std::string text = read_file(path);
+    text.replace(text.find(header), header.size(), at_header);
+    write_file(path, text);
+  }
+  batch::merge_shard_summaries(dir.path());
+  EXPECT_EQ(read_file(dir / "summary.csv"), records({at_header}) + records(rows));
+}
+
 TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
   struct Case {
     const char* what;
@@ -150,13 +166,24 @@ TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
       {"not a shard",
        [](MergeShards& t) { write_file(t.dir / "summary-3-of-3.csv", records({header})); },
        "summary-3-of-3.csv is not a shard summary"},
-      {"header",
+      {"other --at columns",
        [](MergeShards& t) {
          std::string text = shard_text(stamp_of(3, 3));
-         text.replace(text.find(header), header.size(), header + ",warnings");
+         text.replace(text.find(header), header.size(), at_header);
          write_file(t.dir / "summary-3-of-3.csv", text);
        },
        "summary-3-of-3.csv has another header than summary-1-of-3.csv"},
+      {"an earlier version's header",
+       [](MergeShards& t) {
+         const std::string earlier =
+             "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings";
+         std::string text = shard_text(stamp_of(3, 3));
+         text.replace(text.find(header), header.size(), earlier);
+         write_file(t.dir / "summary-3-of-3.csv", text);
+       },
+       "summary-3-of-3.csv does not have the summary header of this version of capture "
+       "(line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
+       "energies,warnings): a shard of an earlier version; run its batch again"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

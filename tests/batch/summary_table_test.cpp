@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "capture/energies.h"
 #include "textio/shortest_number.h"
 
 namespace {
@@ -42,9 +43,34 @@ batch::ReactionLine reaction_line(int number, capture::Reaction reaction) {
   return line;
 }
 
+TEST(SummaryHeader, NamesTheBarriersNumbersInTheOrderOfItsMembers) {
+  EXPECT_EQ(batch::summary_header(),
+            "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
+            "energies,warnings");
+}
+
+TEST(SummaryHeader, PutsTheColumnsOfAtBeforeTheWarningsAndKnowsThemAgain) {
+  const std::string at = batch::summary_header(capture::parse_energy_spec("E*=30,40.5"));
+  EXPECT_EQ(at,
+            "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
+            "energies,sigma_mb@E*=30,sigma_mb@E*=40.5,warnings");
+  EXPECT_TRUE(batch::is_summary_header(batch::summary_header()));
+  EXPECT_TRUE(batch::is_summary_header(at));
+  for (const std::string earlier :
+       {"line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings",
+        "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
+        "energies,other,warnings",
+        "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
+        "energies,warnings,sigma_mb@E*=30"}) {
+    EXPECT_FALSE(batch::is_summary_header(earlier)) << earlier;
+  }
+}
+
 TEST(SummaryRow, CompleteRunHasEveryValue) {
   batch::ReactionOutcome outcome;
   outcome.barrier = {.B0 = 76.5,
+                     .RB0 = 11.75,
+                     .Vpocket = 60.25,
                      .Bcap = 16.25,
                      .RB = 11.5,
                      .Bm = 0.1 + 0.2,
@@ -56,48 +82,48 @@ TEST(SummaryRow, CompleteRunHasEveryValue) {
                      .mu = 1.0};
   outcome.energy_count = 87;
   EXPECT_EQ(batch::summary_row(reaction_line(2, {16, 8, 208, 82}), "16O_208Pb", outcome),
-            "2,16O_208Pb,complete,16,8,208,82,76.5,11.5,0.30000000000000004,1.5,4.5,2.5,16.25,"
-            "-30.75,45.75,87,");
+            "2,16O_208Pb,complete,16,8,208,82,76.5,11.75,60.25,16.25,11.5,0.30000000000000004,"
+            "1.5,4.5,2.5,-30.75,45.75,1,87,");
 }
 
 TEST(SummaryRow, WarningsAreTheirCodesEachOnceInTheOrderTheyCame) {
   batch::ReactionOutcome outcome;
-  outcome.ending = batch::Ending::ShallowPocket;
+  outcome.end = capture::End::ShallowPocket;
   outcome.warnings = {{"missing-nuclide", "the target"},
                       {"no-pocket", "no capture pocket"},
                       {"missing-nuclide", "the compound nucleus"}};
   EXPECT_EQ(batch::summary_row(reaction_line(1, {238, 92, 238, 92}), "238U_238U", outcome),
-            "1,238U_238U,shallow pocket,238,92,238,92,0,,,,,,0,,,,missing-nuclide;no-pocket");
+            "1,238U_238U,shallow_pocket,238,92,238,92,0,0,0,0,,,,,,,,,,missing-nuclide;no-pocket");
 }
 
 TEST(SummaryRow, HasWarningsWhenItsLastFieldIsNotEmpty) {
-  EXPECT_TRUE(
-      batch::row_has_warnings("1,238U_238U,shallow pocket,238,92,238,92,0,,,,,,0,,,,no-pocket"));
-  EXPECT_FALSE(
-      batch::row_has_warnings("4,80Se_208Pb,shallow pocket,80,34,208,82,285.5,,,,,,0.5,,,,"));
-  EXPECT_FALSE(batch::row_has_warnings("7,\"16, 8, x\",error 59,,,,,,,,,,,,,,,"));
+  EXPECT_TRUE(batch::row_has_warnings(
+      "1,238U_238U,shallow_pocket,238,92,238,92,0,0,0,0,,,,,,,,,,no-pocket"));
+  EXPECT_FALSE(batch::row_has_warnings(
+      "4,80Se_208Pb,shallow_pocket,80,34,208,82,285.5,12,285,0.5,,,,,,,,,,"));
+  EXPECT_FALSE(batch::row_has_warnings("7,\"16, 8, x\",error 59,,,,,,,,,,,,,,,,,,"));
 }
 
 TEST(SummaryRow, ShallowPocketHasTheScanOnly) {
   batch::ReactionOutcome outcome;
-  outcome.ending = batch::Ending::ShallowPocket;
+  outcome.end = capture::End::ShallowPocket;
   outcome.barrier = {.B0 = 285.5, .RB0 = 12.0, .Vpocket = 285.0, .Bcap = 0.5};
   EXPECT_EQ(batch::summary_row(reaction_line(4, {80, 34, 208, 82}), "80Se_208Pb", outcome),
-            "4,80Se_208Pb,shallow pocket,80,34,208,82,285.5,,,,,,0.5,,,,");
+            "4,80Se_208Pb,shallow_pocket,80,34,208,82,285.5,12,285,0.5,,,,,,,,,,");
 }
 
 TEST(SummaryRow, ErrorHasItsNumberAndNoValues) {
   batch::ReactionOutcome failed;
-  failed.ending = batch::Ending::Error;
+  failed.end.reset();
   failed.diagnostic = 38;
   EXPECT_EQ(batch::summary_row(reaction_line(3, {16, 8.5, 208, 82}), "A16Z8.5_208Pb", failed),
-            "3,A16Z8.5_208Pb,error 38,16,8.5,208,82,,,,,,,,,,,");
+            "3,A16Z8.5_208Pb,error 38,16,8.5,208,82,,,,,,,,,,,,,,");
 
   batch::ReactionLine unread;
   unread.number = 7;
   unread.text = "16, 8, x";
   failed.diagnostic = 59;
-  EXPECT_EQ(batch::summary_row(unread, "", failed), "7,\"16, 8, x\",error 59,,,,,,,,,,,,,,,");
+  EXPECT_EQ(batch::summary_row(unread, "", failed), "7,\"16, 8, x\",error 59,,,,,,,,,,,,,,,,,,");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ template <class Run>
 std::string end_of(Run run) {
   try {
     const records::ConsoleRunEnd end = run();
-    std::string text = end.end == capture::End::Complete ? "complete" : "shallow pocket";
+    std::string text(capture::end_name(end.end));
     for (const capture::Warning& warning : end.warnings) text += "\n" + records::warning_line(warning);
     return text;
   } catch (const capture::Error& failure) {
@@ -117,8 +117,8 @@ struct Case {
 
 const Case cases[] = {
     {"Complete", "16 8 208 82\n", false, "complete"},
-    {"ShallowPocket", "80 34 208 82\n", false, "shallow pocket"},
-    {"ShallowPocketBeyondItsField", "40000 8 208 82\n", false, "shallow pocket", true},
+    {"ShallowPocket", "80 34 208 82\n", false, "shallow_pocket"},
+    {"ShallowPocketBeyondItsField", "40000 8 208 82\n", false, "shallow_pocket", true},
     {"EnergyGridTooLarge", "250 200 250 200\n", false, "capture: severe (65)"},
     {"AnswerNotANumber", "16 8 lead 82\n", false, "capture: severe (59)"},
     {"AnswerOutOfRange", "16 8 1e999 82\n", false, "capture: severe (64)"},

@@ -9,10 +9,14 @@
 
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "capture/barrier.h"
 #include "capture/files.h"
 #include "records/directory_lock.h"
 #include "support/output_files.h"
@@ -100,6 +104,39 @@ TEST_F(ReactionRecords, CompleteResultWritesEveryFileInItsLayout) {
   EXPECT_EQ(file("sigma_cap.DAT"), complete_sigma);
   EXPECT_EQ(file("console"), (Records{reaction_record, " ", barrier_summary, compound_summary}));
   EXPECT_EQ(files.diagnostics(), "");
+}
+
+// The report prints the Barrier's numbers that capture::barrier_fields places in it, each
+// at its place and with its label: the warnings about values that are not finite rely on
+// it.
+TEST_F(ReactionRecords, TheReportPrintsTheLabelledNumbersOfTheBarrierInTheirOrder) {
+  capture::Result result = complete_result();
+  std::map<int, std::pair<std::string, double>> placed;
+  double value = 0.0;
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    value += 1.0;  // each member its own value
+    result.barrier.*field.value = value;
+    if (field.report_place > 0) {
+      EXPECT_TRUE(placed.emplace(field.report_place, std::pair{std::string(field.label), value})
+                      .second);
+    }
+  }
+  std::vector<std::pair<std::string, double>> labelled;
+  for (const auto& [place, label_and_value] : placed) labelled.push_back(label_and_value);
+  write(result);
+  std::vector<std::pair<std::string, double>> printed;
+  for (const std::string& record : file("console")) {
+    const std::size_t equals = record.find(" = ");
+    if (equals == std::string::npos) continue;
+    std::istringstream labels(record.substr(0, equals)), values(record.substr(equals + 3));
+    for (std::string label; std::getline(labels, label, ',');) {
+      label.erase(0, label.find_first_not_of(' '));
+      double number = 0.0;
+      values >> number;
+      printed.emplace_back(label, number);
+    }
+  }
+  EXPECT_EQ(printed, labelled);
 }
 
 // Each file is in the file system as soon as its last record is written, long before

@@ -34,33 +34,36 @@ from capture._system_class import CLASSES, system_class
 SHIFT_REACH = 15.0
 STEP = 0.5
 
-COLUMNS = ["reaction", "points", "used", "Bm", "below_n", "below_mean", "below_rms",
-           "above_n", "above_mean", "above_rms", "shift", "chi2",
-           "wong_VB", "wong_below_mean", "wong_below_rms", "wong_above_mean",
-           "wong_above_rms", "wong_shift", "wong_chi2"]
+# The comparison's statistics (capture --compare's), then the baseline's barrier and the
+# statistics of its curve: those that are not counts, Bm aside (the split is the
+# program's Bm for both).
+STATISTICS = capture._capture.comparison_statistics
+WONG_STATISTICS = [statistic for statistic in STATISTICS
+                   if statistic[1] != "count" and statistic[0] != "Bm"]
+COLUMNS = (["reaction"] + [name for name, *_ in STATISTICS] + ["wong_VB"]
+           + ["wong_" + name for name, *_ in WONG_STATISTICS])
 
 
 def number(value, decimals):
     """A value with `decimals` decimals, empty when it does not exist."""
     if value is None or math.isnan(value):
         return ""
-    text = f"{value:.{decimals}f}"
-    return text[1:] if text.startswith("-") and float(text) == 0 else text
+    written = f"{value:.{decimals}f}"
+    return written[1:] if written.startswith("-") and float(written) == 0 else written
 
 
-def chi2_text(value):
-    return "" if math.isnan(value) else f"{value:.3g}"
+def text(value, line_format):
+    """A value in the format of capture --compare's line, empty when it does not exist,
+    without the sign of a zero."""
+    if value is None or (isinstance(value, float) and math.isnan(value)):
+        return ""
+    written = line_format % value if line_format else str(value)
+    return written[1:] if written.startswith("-") and float(written) == 0 else written
 
 
-def statistics(comparison, prefix=""):
-    return {
-        prefix + "below_mean": number(comparison.below.mean, 3),
-        prefix + "below_rms": number(comparison.below.rms, 3),
-        prefix + "above_mean": number(comparison.above.mean, 3),
-        prefix + "above_rms": number(comparison.above.rms, 3),
-        prefix + "shift": number(comparison.shift, 2),
-        prefix + "chi2": chi2_text(comparison.chi2),
-    }
+def statistics(comparison, chosen, prefix=""):
+    return {prefix + name: text(getattr(comparison, name), line_format)
+            for name, _, line_format, _ in chosen}
 
 
 def baseline_energies(result, measurement):
@@ -86,12 +89,9 @@ def validate(measurement):
     computed = result.compare(measurement)
     E = baseline_energies(result, measurement)
     wong = capture.compare(measurement, E, barrier.sigma(E), result.barrier.Bm)
-    row = {"reaction": measurement.name, "points": str(len(measurement)),
-           "used": str(computed.used), "Bm": number(result.barrier.Bm, 2),
-           "below_n": str(computed.below.count), "above_n": str(computed.above.count),
-           "wong_VB": number(barrier.V, 2)}
-    row.update(statistics(computed))
-    row.update(statistics(wong, "wong_"))
+    row = {"reaction": measurement.name, "wong_VB": text(barrier.V, "%.3f")}
+    row.update(statistics(computed, STATISTICS))
+    row.update(statistics(wong, WONG_STATISTICS, "wong_"))
     return row, result, wong_sigma, computed, wong
 
 
@@ -148,11 +148,12 @@ def draw_ratios(path, runs):
 WEAKLY_BOUND = {(6, 3), (7, 3), (9, 4), (10, 5), (11, 5)}
 # Below this compound-nucleus charge, fission is only part of capture.
 FISSION_ONLY_BELOW_Z = 90
-SET_COLUMNS = ["name", "class", "observable", "lower_bound", "points", "used", "left_out",
-               "Bm", "W1", "below_n", "below_mean", "below_rms", "above_n", "above_mean",
-               "above_rms", "shift", "wong_below_mean", "wong_below_rms", "wong_above_mean",
-               "wong_above_rms", "wong_shift", "beta2", "beta4", "deformed_below_mean",
-               "deformed_below_rms", "deformed_above_mean", "deformed_above_rms"]
+# The same figures for each shipped set, with its class, its W1 and the target's
+# deformations, and those of the deformed-target baseline.
+SET_COLUMNS = (["name", "class", "observable", "lower_bound"]
+               + [name for name, *_ in STATISTICS] + ["W1"]
+               + ["wong_" + name for name, *_ in WONG_STATISTICS] + ["beta2", "beta4"]
+               + ["deformed_" + name for name, *_ in WONG_STATISTICS])
 CLASS_COLUMNS = ["data", "class", "observable", "side", "sets", "points", "left_out", "mean",
                  "rms", "median_abs_shift", "wong_mean", "wong_rms", "deformed_mean",
                  "deformed_rms"]
@@ -192,25 +193,14 @@ class Set:
                                         result.barrier.Bm)
 
     def row(self):
-        c, w, barrier = self.computed, self.wong, self.result.barrier
-        return {"name": self.measurement.name, "class": self.system, "observable": self.kind,
-                "lower_bound": self.lower_bound, "points": str(len(self.measurement)),
-                "used": str(c.used), "left_out": str(c.left_out), "Bm": number(barrier.Bm, 2),
-                "W1": number(barrier.W1, 2), "below_n": str(c.below.count),
-                "below_mean": number(c.below.mean, 3), "below_rms": number(c.below.rms, 3),
-                "above_n": str(c.above.count), "above_mean": number(c.above.mean, 3),
-                "above_rms": number(c.above.rms, 3), "shift": number(c.shift, 2),
-                "wong_below_mean": number(w.below.mean, 3),
-                "wong_below_rms": number(w.below.rms, 3),
-                "wong_above_mean": number(w.above.mean, 3),
-                "wong_above_rms": number(w.above.rms, 3),
-                "wong_shift": number(w.shift, 2),
-                "beta2": number(self.deformed_target.deformations[0], 3),
-                "beta4": number(self.deformed_target.deformations[1], 3),
-                "deformed_below_mean": number(self.deformed.below.mean, 3),
-                "deformed_below_rms": number(self.deformed.below.rms, 3),
-                "deformed_above_mean": number(self.deformed.above.mean, 3),
-                "deformed_above_rms": number(self.deformed.above.rms, 3)}
+        row = {"name": self.measurement.name, "class": self.system, "observable": self.kind,
+               "lower_bound": self.lower_bound, "W1": number(self.result.barrier.W1, 2),
+               "beta2": number(self.deformed_target.deformations[0], 3),
+               "beta4": number(self.deformed_target.deformations[1], 3)}
+        row.update(statistics(self.computed, STATISTICS))
+        row.update(statistics(self.wong, WONG_STATISTICS, "wong_"))
+        row.update(statistics(self.deformed, WONG_STATISTICS, "deformed_"))
+        return row
 
 
 def shipped_sets():
