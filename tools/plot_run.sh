@@ -135,7 +135,7 @@ declare -A run
 record_of_run=0
 if [[ -f $record_file ]]; then
   if [[ $potential_file -nt $record_file ]]; then
-    warn "$record_file is older than Potential.DAT, from an earlier run; not read"
+    warn "$record_file is older than Potential.DAT, from an earlier run; not read: the barrier and the pocket are not marked"
   else
     while read -r name value _; do
       [[ -z $name || $name == \#* ]] || run[$name]=${value-}
@@ -173,7 +173,8 @@ if ((record_of_run)); then
     check_start "$bdis_file" B_first 0.000051 && bdis_of_run=1
   fi
 else
-  warn "$record_file not found: the barrier and the pocket are not marked (batch mode and Result.write leave a run record; a console run does not)"
+  [[ -f $record_file ]] ||
+    warn "$record_file not found: the barrier and the pocket are not marked (batch mode and Result.write leave a run record; a console run does not)"
   # Bm from the report record that closes sigma_cap.DAT: the first 9-column field after
   # its label (docs/file-formats.md).
   label=' Bm, RB, hw, W1, Bcap = '

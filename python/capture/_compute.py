@@ -1,7 +1,8 @@
 """compute and compute_many: reactions computed by the library, the GIL released."""
 
+import os
 import warnings
-from typing import Iterable, Optional
+from typing import Iterable, Optional, Union
 
 from . import _capture
 from ._capture import NuclideTable
@@ -10,16 +11,35 @@ from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
 from ._scan import Scan
 
+#: What `table=` takes: a NuclideTable, the path of a table file, or None for the default.
+TableLike = Union[NuclideTable, str, "os.PathLike[str]", None]
+
+
+def _table(value):
+    """The NuclideTable that `table=` names: itself, the table read from a path, or the
+    default table for None."""
+    if value is None:
+        return default_table()
+    if isinstance(value, NuclideTable):
+        return value
+    if isinstance(value, (str, os.PathLike)):
+        return NuclideTable(value)
+    raise TypeError(f"table = {value!r} is not a nuclide table: give a capture.NuclideTable, "
+                    f"the path of a table file (str or os.PathLike), or None for the default "
+                    f"table")
+
 
 def _threads(value, name):
     if value is None:
         return 0
-    if isinstance(value, bool) or not isinstance(value, int) or value < 1:
-        raise ValueError(f"{name} = {value!r} is not a positive whole number or None")
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} = {value!r} is not a whole number: give a positive int or None")
+    if value < 1:
+        raise ValueError(f"{name} = {value!r} is not positive: give a positive int or None")
     return value
 
 
-def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTable] = None,
+def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
             threads: Optional[int] = None) -> Result:
     """Computes the capture of a reaction and returns its Result.
 
@@ -37,26 +57,27 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
     record the computation reaches, an energy grid of more than 50000 energies.
     """
     (A1, Z1), (A2, Z2) = reaction_of(reaction)
-    table = default_table() if table is None else table
-    result = _capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads"))
+    threads = _threads(threads, "threads")
+    result = _capture.compute(A1, Z1, A2, Z2, _table(table), threads)
     for warning in result.warnings:
         warnings.warn(warning, stacklevel=2)
     return result
 
 
-def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable] = None, *,
+def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
                  jobs: Optional[int] = None) -> Scan:
     """Computes many reactions side by side and returns them as a Scan.
 
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
     (projectile, target) pair of nuclei; a single reaction is a TypeError. They are
     computed on `jobs` threads (one per core when None) with the GIL released, each
-    reaction's energies on its own thread, as batch mode does. A reaction that fails has
+    reaction's energies on its own thread, as batch mode does. `table` is taken as
+    compute takes it. A reaction that fails has
     its CaptureError among the Scan's results, and the others go on; the warnings are in
     the results and the table, not issued. Arguments that are not reactions raise
     TypeError or ValueError before anything is computed.
     """
     chosen = reactions_of(reactions)
-    table = default_table() if table is None else table
+    jobs = _threads(jobs, "jobs")
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
-    return Scan(chosen, _capture.compute_many(numbers, table, _threads(jobs, "jobs")))
+    return Scan(chosen, _capture.compute_many(numbers, _table(table), jobs))

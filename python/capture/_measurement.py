@@ -3,6 +3,7 @@
 
 import dataclasses
 import math
+import numbers
 import os
 import pathlib
 from typing import List, NamedTuple, Optional, Tuple
@@ -126,6 +127,11 @@ class Comparison:
 def compare(measurement: Measurement, E, sigma, Bm: float) -> Comparison:
     """Compares the excitation function sigma(E) (mb at MeV, E increasing), split at
     Bm (MeV), with `measurement`. Result.compare calls it with a result's curve."""
+    if not isinstance(measurement, Measurement):
+        raise TypeError(f"measurement = {measurement!r} is not a capture.Measurement: read "
+                        f"one with capture.Measurement.read(path)")
+    if Bm is not None and (isinstance(Bm, bool) or not isinstance(Bm, numbers.Real)):
+        raise TypeError(f"Bm = {Bm!r} is not a number or None")
     parts = _capture.compare(np.asarray(E, dtype=float), np.asarray(sigma, dtype=float),
                              math.nan if Bm is None else Bm, measurement.E, measurement.sigma,
                              measurement.dsigma)

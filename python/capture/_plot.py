@@ -23,14 +23,21 @@ def why_no_curve(result, kind):
 
 
 def plot(result, kind, ax, measured=None):
-    if kind not in KINDS:
+    from ._measurement import Measurement
+    if not isinstance(kind, str) or kind not in KINDS:
         raise ValueError(f"kind = {kind!r} is not one of {', '.join(map(repr, KINDS))}")
+    if measured is not None and not isinstance(measured, Measurement):
+        raise TypeError(f"measured = {measured!r} is not a capture.Measurement or None")
     if measured is not None and kind != "sigma":
         raise ValueError(f"measured points go on the \"sigma\" plot, not on {kind!r}")
     x, y, x_label, y_label, logarithmic = KINDS[kind]
     if ax is None:
         import matplotlib.pyplot as plt
         _, ax = plt.subplots()
+    else:
+        import matplotlib.axes
+        if not isinstance(ax, matplotlib.axes.Axes):
+            raise TypeError(f"ax = {ax!r} is not a matplotlib Axes or None")
     reason = why_no_curve(result, kind)
     if reason:
         ax.text(0.5, 0.5, reason, transform=ax.transAxes, ha="center", va="center", wrap=True)

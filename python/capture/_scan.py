@@ -1,7 +1,10 @@
 """Scan: the results of compute_many, and their table."""
 
 import collections
-from typing import TYPE_CHECKING, Any, Dict, List, Sequence, Union
+import collections.abc
+import numbers
+import typing
+from typing import TYPE_CHECKING, Any, Dict, Iterator, List, Sequence, Union
 
 from ._capture import CaptureError
 from ._nucleus import Reaction
@@ -24,8 +27,11 @@ def _row(reaction: Reaction, outcome: Union[Result, CaptureError]) -> Dict[str, 
     return row
 
 
-class Scan:
+class Scan(collections.abc.Sequence):
     """The reactions compute_many computed, in the order given, with their results.
+
+    A Scan is a sequence of its results: len(scan), scan[0], scan[-1], iteration and
+    `in` go over `results`; a slice, scan[1:3], is the Scan of those reactions.
 
     `reactions` holds the Reactions; `results` for each its Result, or the CaptureError
     that ended its computation (not raised: the other reactions went on). `rows()` and
@@ -43,6 +49,22 @@ class Scan:
 
     def __len__(self):
         return len(self.results)
+
+    @typing.overload
+    def __getitem__(self, index: int) -> Union[Result, CaptureError]: ...
+
+    @typing.overload
+    def __getitem__(self, index: slice) -> "Scan": ...
+
+    def __getitem__(self, index):
+        if isinstance(index, slice):
+            return Scan(self.reactions[index], self.results[index])
+        if isinstance(index, bool) or not isinstance(index, numbers.Integral):
+            raise TypeError(f"Scan indices are whole numbers or slices, not {index!r}")
+        return self.results[index]
+
+    def __iter__(self) -> Iterator[Union[Result, CaptureError]]:
+        return iter(self.results)
 
     def rows(self) -> List[Dict[str, Any]]:
         """One dict per reaction, the columns of to_dataframe() as its keys."""

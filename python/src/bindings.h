@@ -3,6 +3,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <filesystem>
+#include <string>
+
 #include "capture/error.h"
 
 namespace capture_python {
@@ -16,5 +19,12 @@ void bind_measurements(pybind11::module_& module);  // measured data, comparison
 
 // A capture.CaptureError instance for `failure`, not raised.
 pybind11::object capture_error(const capture::Error& failure);
+
+// The path that the argument `name` gives as a str or an os.PathLike; a TypeError saying
+// so for anything else.
+std::filesystem::path path_argument(pybind11::handle value, const char* name);
+
+// The text of the argument `name`, a str; a TypeError saying so for anything else.
+std::string text_argument(pybind11::handle value, const char* name);
 
 }  // namespace capture_python

@@ -1,5 +1,6 @@
 """compute_many: the results of many reactions, and their table against batch mode's."""
 
+import collections.abc
 import csv
 import os
 import subprocess
@@ -102,3 +103,18 @@ def test_a_dataframe_with_pandas_and_rows_without(scan, monkeypatch):
 def test_a_single_reaction_is_refused(reactions, reference_table):
     with pytest.raises(TypeError, match="one reaction"):
         capture.compute_many(reactions, reference_table)
+
+
+def test_a_scan_is_a_sequence_of_its_results(scan):
+    assert isinstance(scan, collections.abc.Sequence)
+    assert list(scan) == scan.results and len(scan) == 6
+    assert scan[0] is scan.results[0] and scan[-1] is scan.results[5]
+    assert scan[np.int64(3)] is scan.results[3]  # a CaptureError, in its place
+    with pytest.raises(IndexError):
+        scan[6]
+    part = scan[1:5:2]
+    assert isinstance(part, capture.Scan)
+    assert part.reactions == scan.reactions[1:5:2] and part.results == scan.results[1:5:2]
+    assert part.rows() == scan.rows()[1:5:2]
+    assert scan[::-1].results == list(reversed(scan))
+    assert scan.results[2] in scan and scan.index(scan.results[2]) == 2
