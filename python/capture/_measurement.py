@@ -43,7 +43,7 @@ class Measurement:
     def __init__(self, *, name, reaction, E, sigma, dsigma=None, observable="", references=(),
                  sources=(), energy=""):
         self.name = name
-        self.reaction = reaction if isinstance(reaction, Reaction) else Reaction(*reaction)
+        self.reaction = as_reaction(reaction)
         self.E = _frozen(E)
         self.sigma = _frozen(sigma)
         self.dsigma = _frozen(np.full(len(self.E), np.nan) if dsigma is None else dsigma)

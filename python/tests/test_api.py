@@ -128,8 +128,8 @@ def test_a_shallow_pocket_result(reference_table, tmp_path):
         "Potential.DAT": True, "Bdis.dat": False, "T.dat": True, "sigma_cap.DAT": False,
         "run.txt": True}
     assert (tmp_path / "T.dat").read_text() == "an earlier run's"
-    record = dict(line.split(" ", 1) for line in (tmp_path / "run.txt").read_text().splitlines()
-                  if not line.startswith("#"))
+    record = dict(line.partition(" ")[::2] for line in
+                  (tmp_path / "run.txt").read_text().splitlines() if not line.startswith("#"))
     assert record["end"] == "shallow_pocket" and "Bm" not in record
     assert float(record["Bcap"].split()[0]) == result.barrier.Bcap
     with pytest.raises(FileExistsError):
@@ -229,6 +229,8 @@ WRONG_ARGUMENTS = [
     (lambda r, s: capture.Reaction.parse(None), TypeError, "is not a str naming a reaction"),
     (lambda r, s: capture.Nucleus("48", 20), TypeError, "A = '48' is not a number"),
     (lambda r, s: capture.Measurement.read(5), TypeError, "os.PathLike"),
+    (lambda r, s: capture.Measurement(name="x", reaction=5, E=[70.0], sigma=[1.0]), TypeError,
+     'give a name such as "48Ca+248Cm"'),
     (lambda r, s: capture.bass_barrier(5), TypeError, "give a name such as"),
     (lambda r, s: s["0"], TypeError, "Scan indices are whole numbers or slices"),
     (lambda r, s: s[1.0], TypeError, "Scan indices are whole numbers or slices"),
