@@ -71,11 +71,10 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
     (projectile, target) pair of nuclei; a single reaction is a TypeError. They are
     computed on `jobs` threads (one per core when None) with the GIL released, each
-    reaction's energies on its own thread, as batch mode does. `table` is taken as
-    compute takes it. A reaction that fails has
-    its CaptureError among the Scan's results, and the others go on; the warnings are in
-    the results and the table, not issued. Arguments that are not reactions raise
-    TypeError or ValueError before anything is computed.
+    reaction's energies on its own thread, as batch mode does; `table` is what compute
+    takes. A reaction that fails has its CaptureError among the Scan's results, and the
+    others go on; the warnings are in the results and the table, not issued. Arguments
+    that are not reactions raise TypeError or ValueError before anything is computed.
     """
     chosen = reactions_of(reactions)
     jobs = _threads(jobs, "jobs")

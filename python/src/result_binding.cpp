@@ -251,8 +251,9 @@ no energies and no barrier distribution.)")
 writes them for this reaction, then the run record "run.txt" (the numbers of the run,
 for the tools that draw it), and returns their paths. A file that gets no record (a
 shallow-pocket result writes only "Potential.DAT") is made empty when missing and left
-as it was otherwise, as a console run leaves it. Raises CaptureError when a file cannot be written, and at once, writing
-nothing, while another run or call writes the directory (diagnostic 75).)");
+as it was otherwise, as a console run leaves it. Raises CaptureError when a file cannot
+be written, and at once, writing nothing, while another run or call writes the directory
+(diagnostic 75).)");
 }
 
 }  // namespace capture_python
