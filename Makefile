@@ -43,14 +43,16 @@ python: NEEDS = python
 python: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target python_package
 
-# `make validate`: every measured excitation function of data/measured/ computed with the
-# default table and held against its measurement, beside the single-barrier baseline:
-# summary.csv and the pictures in $(VALIDATION_DIR)/ (docs/validation.md). Builds the
-# Python package first; the pictures need matplotlib.
+# `make validate`: every measured excitation function shipped (data/measured/ and the
+# EXFOR entries of data/exfor/) computed with the default table and held against its
+# measurement, beside the single-barrier baseline: the tables and pictures in
+# $(VALIDATION_DIR)/ (docs/validation.md); VALIDATE_FLAGS=--per-reaction adds a picture per
+# set. Builds the Python package first; the pictures need matplotlib.
 VALIDATION_DIR ?= validation
+VALIDATE_FLAGS ?=
 validate: python
 	PYTHONPATH=$(BUILD_DIR)/python MPLBACKEND=Agg $(or $(PYTHON),/usr/bin/python3) \
-	  tools/validation/validate.py $(VALIDATION_DIR)
+	  tools/validation/validate.py $(VALIDATION_DIR) $(VALIDATE_FLAGS)
 
 # Every target, the Python package among them, then every test; without GoogleTest no
 # test is configured, which fails here. The reasons of skipped tests are shown last.

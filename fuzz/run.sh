@@ -12,7 +12,8 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 findings="$build/findings"
 mkdir -p "$findings"
 
-targets=(free_form_reader_fuzzer field_rendering_fuzzer whole_run_fuzzer table_once_fuzzer)
+targets=(free_form_reader_fuzzer field_rendering_fuzzer whole_run_fuzzer table_once_fuzzer
+         exfor_reader_fuzzer)
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   log="$findings/$target.log"

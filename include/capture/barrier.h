@@ -12,7 +12,7 @@ struct Barrier {
   double Bcap = 0.0;     // MeV, capture pocket depth B0 - Vpocket
   double RB = 0.0;       // fm, effective barrier radius
   double Bm = 0.0;       // MeV, centre of the barrier distribution
-  double hw = 0.0;       // MeV, width of the transmission step
+  double hw = 0.0;       // sqrt(MeV): sqrt(2 |D2|), width of the transmission step
   double hw0 = 0.0;      // MeV, curvature energy from the potential's second derivative
   double W1 = 0.0;       // MeV, width of the barrier distribution
   double Qvalue = 0.0;   // MeV

@@ -3,6 +3,7 @@
 // free-form rules of the console program.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace capture {
@@ -31,6 +32,15 @@ class NuclideTable {
 
   // The name diagnostics give the table: the file's full path, or the name given.
   const std::string& name() const;
+
+  // The quadrupole and hexadecapole deformations of a nuclide's record (BetaA, BetaB).
+  struct Deformations {
+    double beta2 = 0.0;
+    double beta4 = 0.0;
+  };
+  // Those of the record of (A, Z), found as a partner lookup finds it; none where the
+  // table has no such record.
+  std::optional<Deformations> deformations(double A, double Z) const;
 
   // The library's own view of the table.
   explicit NuclideTable(std::shared_ptr<const detail::TableData> data);

@@ -12,10 +12,11 @@ pocket and the capture cross section against energy, computed by the capture lib
 See docs/python.md.
 """
 
-from ._baseline import SingleBarrier, bass_barrier
+from ._baseline import DeformedTarget, SingleBarrier, bass_barrier, deformed_target
 from ._capture import CaptureError, NuclideTable, __version__
 from ._compute import compute, compute_many
 from ._default_table import default_table as _default_table
+from ._exfor import ExforSubentry, exfor_measurements, exfor_subentries
 from ._measurement import Comparison, Measurement, Statistics, compare, measurements
 from ._nucleus import Nucleus, Reaction
 from ._result import Barrier, BarrierDistribution, Potential, Result
@@ -33,7 +34,9 @@ __all__ = [
     "BarrierDistribution",
     "CaptureError",
     "CaptureWarning",
+    "ExforSubentry",
     "Comparison",
+    "DeformedTarget",
     "Measurement",
     "Nucleus",
     "NuclideTable",
@@ -47,5 +50,8 @@ __all__ = [
     "compare",
     "compute",
     "compute_many",
+    "deformed_target",
+    "exfor_measurements",
+    "exfor_subentries",
     "measurements",
 ]

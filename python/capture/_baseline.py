@@ -1,11 +1,12 @@
 """The single-barrier baseline: Wong's formula with the barrier of the Bass potential
 (docs/validation.md)."""
 
-from typing import NamedTuple
+from typing import NamedTuple, Optional, Tuple
 
 import numpy as np
 
 from . import _capture
+from ._capture import NuclideTable
 from ._nucleus import ReactionLike, as_reaction
 
 
@@ -28,3 +29,31 @@ def bass_barrier(reaction: ReactionLike) -> SingleBarrier:
     r = as_reaction(reaction)
     return SingleBarrier(*_capture.bass_barrier(r.projectile.A, r.projectile.Z, r.target.A,
                                                  r.target.Z))
+
+
+class DeformedTarget(NamedTuple):
+    """The single barrier averaged over the orientations of a deformed target: the
+    target's deformations (beta2, beta4) and the barrier of each orientation, the
+    midpoints of equal steps of cos theta in [0, 1] (docs/validation.md)."""
+
+    deformations: Tuple[float, float]
+    barriers: Tuple[SingleBarrier, ...]
+
+    def sigma(self, E) -> np.ndarray:
+        """Wong's cross section (mb) at the energies E (MeV), averaged over the
+        orientations."""
+        return np.mean([barrier.sigma(E) for barrier in self.barriers], axis=0)
+
+
+def deformed_target(reaction: ReactionLike, table: Optional[NuclideTable] = None) -> DeformedTarget:
+    """The Bass barrier of `reaction` with its target deformed as the table's record of it
+    says (BetaA = beta2, BetaB = beta4; spherical where the table has no record), averaged
+    over the target's orientations. The table is the default one unless given."""
+    r = as_reaction(reaction)
+    if table is None:
+        table = NuclideTable.default()
+    found = table.deformations(r.target.A, r.target.Z)
+    beta2, beta4 = found if found is not None else (0.0, 0.0)
+    barriers = _capture.oriented_bass_barriers(r.projectile.A, r.projectile.Z, r.target.A,
+                                               r.target.Z, beta2, beta4)
+    return DeformedTarget((beta2, beta4), tuple(SingleBarrier(*b) for b in barriers))

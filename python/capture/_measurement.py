@@ -55,16 +55,32 @@ class Measurement:
         self.energy = energy
 
     @classmethod
-    def read(cls, path: "str | os.PathLike[str]", reaction=None) -> "Measurement":
-        """Reads a file in the format of the shipped data (docs/validation.md). The
-        reaction is `reaction` (anything capture.compute takes, "58Ni+64Ni") when given,
+    def read(cls, path: "str | os.PathLike[str]", reaction=None,
+             subentry: Optional[str] = None) -> "Measurement":
+        """Reads a file in the format of the shipped data (docs/validation.md), or with
+        `subentry` ("D1041005") one subentry of an EXFOR entry file. The reaction of a
+        CSV file is `reaction` (anything capture.compute takes, "58Ni+64Ni") when given,
         else the file's "# reaction:" line. Raises CaptureError naming the file, line and
-        column of what is malformed."""
+        column of what is malformed (and the entry and subentry in an EXFOR file)."""
+        if subentry is not None or os.fspath(path).endswith(".x4"):
+            if reaction is not None:
+                raise ValueError("an EXFOR subentry names its own reaction")
+            from ._exfor import exfor_subentries, read_exfor
+            if subentry is not None:
+                return read_exfor(path, subentry)
+            usable = exfor_subentries(path)
+            if len(usable) != 1:
+                raise ValueError(f"{os.fspath(path)} has {len(usable)} usable subentries: name "
+                                 "one with subentry=")
+            return usable[0].measurement
         numbers = None
         if reaction is not None:
             given = as_reaction(reaction)
             numbers = (given.projectile.A, given.projectile.Z, given.target.A, given.target.Z)
-        parts = _capture.read_measurement(os.fspath(path), numbers)
+        return cls._from_parts(_capture.read_measurement(os.fspath(path), numbers))
+
+    @classmethod
+    def _from_parts(cls, parts) -> "Measurement":
         A1, Z1, A2, Z2 = parts["reaction"]
         return cls(name=parts["name"], reaction=((A1, Z1), (A2, Z2)), E=parts["E"],
                    sigma=parts["sigma"], dsigma=parts["dsigma"], observable=parts["observable"],

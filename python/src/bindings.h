@@ -7,6 +7,7 @@
 #include <string>
 
 #include "capture/error.h"
+#include "capture/measurement.h"
 
 namespace capture_python {
 
@@ -16,6 +17,10 @@ void bind_nuclei(pybind11::module_& module);   // nucleus names and notation
 void bind_result(pybind11::module_& module);   // Result, Barrier
 void bind_compute(pybind11::module_& module);  // compute, compute_many, cross_section_factors
 void bind_measurements(pybind11::module_& module);  // measured data, comparison, baseline
+void bind_exfor(pybind11::module_& module);          // EXFOR entry files
+
+// The parts of a measurement as the Python layer builds a Measurement from them.
+pybind11::dict measurement_parts(const capture::Measurement& measurement);
 
 // A capture.CaptureError instance for `failure`, not raised.
 pybind11::object capture_error(const capture::Error& failure);

@@ -33,9 +33,11 @@ py::array_t<double> read_only_column(const std::vector<Point>& points, Value val
   return array;
 }
 
+}  // namespace
+
 //   name, reaction (A1, Z1, A2, Z2), observable, energy, sources, references,
 //   E, sigma, dsigma (NaN where none is given)
-py::dict parts_of(const capture::Measurement& measurement) {
+py::dict measurement_parts(const capture::Measurement& measurement) {
   py::dict parts;
   parts["name"] = measurement.name;
   const capture::Reaction& r = measurement.reaction;
@@ -51,13 +53,15 @@ py::dict parts_of(const capture::Measurement& measurement) {
   return parts;
 }
 
+namespace {
+
 py::dict read_measurement(const std::string& path, std::optional<ReactionNumbers> reaction) {
   std::optional<capture::Reaction> given;
   if (reaction) {
     const auto [A1, Z1, A2, Z2] = *reaction;
     given = capture::Reaction{A1, Z1, A2, Z2};
   }
-  return parts_of(capture::read_measurement(path, given));
+  return measurement_parts(capture::read_measurement(path, given));
 }
 
 const char* use_name(capture::PointUse use) {
@@ -116,6 +120,17 @@ py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
   return parts;
 }
 
+// (V, R, hw) of each orientation of a deformed target.
+std::vector<std::tuple<double, double, double>> oriented_bass_barriers(
+    double A1, double Z1, double A2, double Z2, double beta2, double beta4) {
+  std::vector<std::tuple<double, double, double>> barriers;
+  for (const capture::SingleBarrier& b :
+       capture::oriented_bass_barriers({A1, Z1, A2, Z2}, {beta2, beta4})) {
+    barriers.emplace_back(b.V, b.R, b.hw);
+  }
+  return barriers;
+}
+
 std::tuple<double, double, double> bass_barrier(double A1, double Z1, double A2, double Z2) {
   const capture::SingleBarrier barrier = capture::bass_barrier({A1, Z1, A2, Z2});
   return {barrier.V, barrier.R, barrier.hw};
@@ -142,6 +157,9 @@ void bind_measurements(py::module_& module) {
              "The parts of the comparison of a computed curve with measured points.");
   module.def("bass_barrier", &bass_barrier, py::arg("A1"), py::arg("Z1"), py::arg("A2"),
              py::arg("Z2"), "(V, R, hw) of the Bass potential's barrier: MeV, fm, MeV.");
+  module.def("oriented_bass_barriers", &oriented_bass_barriers, py::arg("A1"), py::arg("Z1"),
+             py::arg("A2"), py::arg("Z2"), py::arg("beta2"), py::arg("beta4"),
+             "(V, R, hw) of the Bass barrier for each orientation of a deformed target.");
   module.def("wong_cross_sections", &wong_cross_sections, py::arg("V"), py::arg("R"),
              py::arg("hw"), py::arg("E"), "Wong's cross section (mb) at each energy E (MeV).");
 }

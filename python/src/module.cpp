@@ -15,4 +15,5 @@ PYBIND11_MODULE(_capture, module) {
   capture_python::bind_result(module);
   capture_python::bind_compute(module);
   capture_python::bind_measurements(module);
+  capture_python::bind_exfor(module);
 }

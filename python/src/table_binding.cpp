@@ -38,6 +38,15 @@ and may be shared by any number of threads computing at the same time.)")
       .def_property_readonly("name", &capture::NuclideTable::name,
                              "The name diagnostics give the table: the file's full path, "
                              "or the name given to from_text.")
+      .def(
+          "deformations",
+          [](const capture::NuclideTable& table, double A, double Z) -> py::object {
+            const auto found = table.deformations(A, Z);
+            if (!found) return py::none();
+            return py::make_tuple(found->beta2, found->beta4);
+          },
+          py::arg("A"), py::arg("Z"),
+          "(beta2, beta4) of the record of (A, Z) (BetaA, BetaB), None where there is none.")
       .def("__repr__", [](const capture::NuclideTable& table) {
         return "capture.NuclideTable(" + py::repr(py::str(table.name())).cast<std::string>() + ")";
       });

@@ -86,3 +86,20 @@ def test_plot_draws_the_measured_points_with_their_error_bars():
     assert ax.get_yscale() == "log"
     with pytest.raises(ValueError):
         result.plot("potential", measured=measurement)
+
+
+def test_the_deformed_target_baseline_takes_the_tables_deformations():
+    table = capture.NuclideTable.default()
+    assert table.deformations(238, 92) == (0.236, 0.098)
+    assert table.deformations(400, 92) is None
+    deformed = capture.deformed_target("48Ca+238U")
+    assert deformed.deformations == (0.236, 0.098)
+    assert len(deformed.barriers) == 32
+    heights = [b.V for b in deformed.barriers]
+    assert heights[0] > capture.bass_barrier("48Ca+238U").V > heights[-1]
+    E = np.array([180.0, 200.0])
+    assert np.allclose(deformed.sigma(E), np.mean([b.sigma(E) for b in deformed.barriers], axis=0))
+    # A spherical target (no deformation in the table) is the single barrier itself.
+    spherical = capture.deformed_target("48Ca+208Pb")
+    assert spherical.deformations == (0.0, 0.0)
+    assert all(b == capture.bass_barrier("48Ca+208Pb") for b in spherical.barriers)

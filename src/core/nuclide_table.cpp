@@ -23,6 +23,13 @@ NuclideTable NuclideTable::from_text(std::string text, std::string name) {
       textio::InputChannel::from_text(detail::table_unit, std::move(name), std::move(text)));
 }
 
+std::optional<NuclideTable::Deformations> NuclideTable::deformations(double A, double Z) const {
+  nuclide::NuclideRecord holder = data_->loaded_holder();
+  const auto record = data_->find(A, Z, holder);
+  if (!record) return std::nullopt;
+  return Deformations{record->BetaA, record->BetaB};
+}
+
 const std::string& NuclideTable::name() const {
   return data_->name();
 }

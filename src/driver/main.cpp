@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "capture/nuclide_table.h"
 #include "capture/version.h"
 #include "driver/command_line.h"
+#include "driver/exfor_compare.h"
 #include "records/comparison_line.h"
 #include "records/console_run.h"
 #include "records/exit_status.h"
@@ -60,23 +62,32 @@ int run_interactive(const driver::ConsoleOptions& options) {
 }
 
 // The reaction of a measured file computed and compared with it: one line on standard
-// output, then the warnings of the computation.
+// output, then the warnings of the computation. An EXFOR entry ("ENTRY.x4", or
+// "ENTRY.x4:SUBENTRY" for one subentry) gives a line per usable subentry, each followed
+// by its warnings.
 int run_compare(const std::string& measured_file, const driver::ConsoleOptions& options) {
-  const capture::Measurement measurement = capture::read_measurement(measured_file);
+  const std::optional<driver::ExforFile> exfor = driver::exfor_file(measured_file);
+  const std::vector<capture::Measurement> measurements =
+      exfor ? driver::exfor_measurements(*exfor)
+            : std::vector<capture::Measurement>{capture::read_measurement(measured_file)};
   const auto table = capture::NuclideTable::from_file(
       options.table.value_or(std::string(records::table_file_name)));
-  const capture::Result result = capture::compute(measurement.reaction, table);
-  // A line feed alone ends the line, for the scripts that read it.
-  const std::string line =
-      records::comparison_line(measurement, capture::compare(result, measurement)) + "\n";
-  if (std::fputs(line.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
-    throw textio::IoFailure(textio::Diagnostic::WriteError, textio::console_output_unit,
-                            "/dev/stdout");
+  bool warned = false;
+  for (const capture::Measurement& measurement : measurements) {
+    const capture::Result result = capture::compute(measurement.reaction, table);
+    // A line feed alone ends the line, for the scripts that read it.
+    const std::string line =
+        records::comparison_line(measurement, capture::compare(result, measurement)) + "\n";
+    if (std::fputs(line.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+      throw textio::IoFailure(textio::Diagnostic::WriteError, textio::console_output_unit,
+                              "/dev/stdout");
+    }
+    for (const capture::Warning& warning : result.warnings) {
+      textio::write_diagnostic(2, records::warning_line(warning));
+    }
+    warned = warned || !result.warnings.empty();
   }
-  for (const capture::Warning& warning : result.warnings) {
-    textio::write_diagnostic(2, records::warning_line(warning));
-  }
-  return options.strict && !result.warnings.empty() ? records::strict_warning : records::complete;
+  return options.strict && warned ? records::strict_warning : records::complete;
 }
 
 }  // namespace

@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
-"""validate.py OUT_DIR [--summary-only]
+"""validate.py OUT_DIR [--summary-only] [--per-reaction]
 
-Computes every measured reaction shipped with the package `capture` with the default
-nuclide table, compares it with its measurement, and does the same for the
-single-barrier baseline (Wong's formula, Bass's barrier) on the same energies. Writes
-into OUT_DIR:
-  summary.csv             one row per measurement: the statistics of both
-  <name>.png              computed curves, measured points and Bm, log scale
-  r_vs_E_minus_Bm.png     r = log10(sigma_computed / sigma_measured) against E - Bm
-                          for every reaction, the program beside the baseline
---summary-only writes summary.csv alone. `make validate` runs it into validation/;
-docs/validation.md shows the table and reads it.
+Computes every measured excitation function shipped with the package `capture` (the
+curated CSV sets of data/measured/ and the usable subentries of the EXFOR entries of
+data/exfor/) with the default nuclide table, compares each with its measurement, and does
+the same for the single-barrier baseline (Wong's formula, Bass's barrier) on the same
+energies. Writes into OUT_DIR:
+  summary.csv             one row per curated set: the statistics of both
+  sets.csv                one row per shipped set, curated and EXFOR, with its class
+  classes.csv             r per class of system, observable and side of Bm: the headline
+                          (data = capture) and, apart, the lower bounds
+  r_vs_E_minus_Bm.png     r against E - Bm for the curated sets, program and baseline
+  r_<class>.png           r against (E - Bm)/W1 for every set of a class of system: the
+                          program, the single barrier and the deformed-target barrier
+--per-reaction adds <name>.png for each set: computed curves, measured points and Bm on a
+log scale. --summary-only writes the three tables alone. `make validate` runs it into
+validation/; docs/validation.md shows summary.csv and classes.csv and reads them.
 """
 
 import csv
 import math
 import pathlib
+import statistics as stats
 import sys
 
 import capture
@@ -65,16 +71,27 @@ def validate(measurement):
     return row, result, wong_sigma, computed, wong
 
 
-def draw_reaction(path, measurement, result, wong_sigma):
+def lowest_of_interest(measurement, comparison):
+    """The lowest positive cross section measured, or computed at a measured energy: the
+    single barrier's tail far below the data is not of interest."""
+    values = [x for x in list(measurement.sigma) + list(comparison.sigma) if x > 0]
+    return min(values) if values else None
+
+
+def draw_reaction(path, measurement, result, wong_sigma, comparison):
     import matplotlib.pyplot as plt
     figure, ax = plt.subplots(figsize=(7, 5))
     result.plot("sigma", ax, measured=measurement)
     ax.plot(result.energies, wong_sigma, linestyle="--", color="gray",
             label="Wong + Bass (one barrier)")
-    ax.axvline(result.barrier.Bm, color="gray", linestyle=":", linewidth=1)
-    ax.annotate(f"$B_m$ = {result.barrier.Bm:.1f} MeV", (result.barrier.Bm, 0.97),
-                xycoords=("data", "axes fraction"), ha="right", va="top", rotation=90,
-                fontsize=8, color="gray")
+    if result.barrier.Bm is not None:
+        # A line named in the legend: no label on the plot to hide points.
+        ax.axvline(result.barrier.Bm, color="gray", linestyle=":", linewidth=1,
+                   label=f"$B_m$ = {result.barrier.Bm:.1f} MeV")
+    lowest = lowest_of_interest(measurement, comparison)
+    if lowest is not None:
+        # From a decade below the lowest point of interest.
+        ax.set_ylim(bottom=lowest / 10)
     ax.set_title(f"{measurement.name}: {measurement.observable}", fontsize=9)
     ax.legend(fontsize=8)
     figure.tight_layout()
@@ -103,28 +120,214 @@ def draw_ratios(path, runs):
     plt.close(figure)
 
 
+# Classes of system, by the product of the charges and the compound nucleus's charge;
+# the first that holds names the class.
+CLASSES = [("superheavy-forming", "Z_CN >= 104", lambda z1, z2: z1 + z2 >= 104),
+           ("heavy", "Z1 Z2 >= 1600", lambda z1, z2: z1 * z2 >= 1600),
+           ("medium", "500 <= Z1 Z2 < 1600", lambda z1, z2: z1 * z2 >= 500),
+           ("light", "Z1 Z2 < 500", lambda z1, z2: True)]
+# Projectiles that break up easily: their complete fusion is less than capture.
+WEAKLY_BOUND = {(6, 3), (7, 3), (9, 4), (10, 5), (11, 5)}
+# Below this compound-nucleus charge, fission is only part of capture.
+FISSION_ONLY_BELOW_Z = 90
+SET_COLUMNS = ["name", "class", "observable", "lower_bound", "points", "used", "left_out",
+               "Bm", "W1", "below_n", "below_mean", "below_rms", "above_n", "above_mean",
+               "above_rms", "shift", "wong_below_mean", "wong_below_rms", "wong_above_mean",
+               "wong_above_rms", "wong_shift", "beta2", "beta4", "deformed_below_mean",
+               "deformed_below_rms", "deformed_above_mean", "deformed_above_rms"]
+CLASS_COLUMNS = ["data", "class", "observable", "side", "sets", "points", "left_out", "mean",
+                 "rms", "median_abs_shift", "wong_mean", "wong_rms", "deformed_mean",
+                 "deformed_rms"]
+
+
+def system_class(reaction):
+    z1, z2 = round(reaction.projectile.Z), round(reaction.target.Z)
+    return next(name for name, _, holds in CLASSES if holds(z1, z2))
+
+
+def observable_kind(observable):
+    """"capture-fission" for fission data, else "fusion"."""
+    return "capture-fission" if "fission" in observable.lower() or observable == "F" else "fusion"
+
+
+def lower_bound(kind, reaction):
+    """Why the set bounds capture from below, or ""."""
+    projectile, target = reaction.projectile, reaction.target
+    if (round(projectile.A), round(projectile.Z)) in WEAKLY_BOUND:
+        return "weakly bound projectile"
+    if kind == "capture-fission" and projectile.Z + target.Z < FISSION_ONLY_BELOW_Z:
+        return f"fission only, Z_CN < {FISSION_ONLY_BELOW_Z}"
+    return ""
+
+
+class Set:
+    """A shipped measurement computed and compared, with its class."""
+
+    def __init__(self, measurement, result):
+        self.measurement = measurement
+        self.result = result
+        self.kind = observable_kind(measurement.observable)
+        self.system = system_class(measurement.reaction)
+        self.lower_bound = lower_bound(self.kind, measurement.reaction)
+        barrier = capture.bass_barrier(measurement.reaction)
+        self.wong_sigma = barrier.sigma(result.energies)
+        self.computed = result.compare(measurement)
+        self.wong = capture.compare(measurement, result.energies, self.wong_sigma,
+                                    result.barrier.Bm)
+        self.deformed_target = capture.deformed_target(measurement.reaction)
+        self.deformed = capture.compare(measurement, result.energies,
+                                        self.deformed_target.sigma(result.energies),
+                                        result.barrier.Bm)
+
+    def row(self):
+        c, w, barrier = self.computed, self.wong, self.result.barrier
+        return {"name": self.measurement.name, "class": self.system, "observable": self.kind,
+                "lower_bound": self.lower_bound, "points": str(len(self.measurement)),
+                "used": str(c.used), "left_out": str(c.left_out), "Bm": number(barrier.Bm, 2),
+                "W1": number(barrier.W1, 2), "below_n": str(c.below.count),
+                "below_mean": number(c.below.mean, 3), "below_rms": number(c.below.rms, 3),
+                "above_n": str(c.above.count), "above_mean": number(c.above.mean, 3),
+                "above_rms": number(c.above.rms, 3), "shift": number(c.shift, 2),
+                "wong_below_mean": number(w.below.mean, 3),
+                "wong_below_rms": number(w.below.rms, 3),
+                "wong_above_mean": number(w.above.mean, 3),
+                "wong_above_rms": number(w.above.rms, 3),
+                "wong_shift": number(w.shift, 2),
+                "beta2": number(self.deformed_target.deformations[0], 3),
+                "beta4": number(self.deformed_target.deformations[1], 3),
+                "deformed_below_mean": number(self.deformed.below.mean, 3),
+                "deformed_below_rms": number(self.deformed.below.rms, 3),
+                "deformed_above_mean": number(self.deformed.above.mean, 3),
+                "deformed_above_rms": number(self.deformed.above.rms, 3)}
+
+
+def shipped_sets():
+    """Every shipped measurement, curated first, computed side by side."""
+    measurements = list(capture.measurements())
+    measurements += [subentry.measurement for subentry in capture.exfor_measurements()]
+    results = capture.compute_many([m.reaction for m in measurements]).results
+    for measurement, result in zip(measurements, results):
+        if isinstance(result, capture.CaptureError):
+            raise result
+    return [Set(m, r) for m, r in zip(measurements, results)]
+
+
+def class_rows(sets):
+    """r pooled over the points of each class, observable and side of Bm; the headline
+    (data = capture) without the lower bounds, then the lower bounds apart."""
+    rows = []
+    for data, chosen in (("capture", [s for s in sets if not s.lower_bound]),
+                         ("lower bound", [s for s in sets if s.lower_bound])):
+        groups = [(system, kind, [s for s in chosen if s.system == system and s.kind == kind])
+                  for system, _, _ in reversed(CLASSES) for kind in ("fusion", "capture-fission")]
+        groups.append(("all", "all", chosen))
+        for system, kind, group in groups:
+            if not group:
+                continue
+            shifts = [abs(s.computed.shift) for s in group if s.computed.shift is not None]
+            for side, below in (("below Bm", True), ("above Bm", False)):
+                r, wong_r, deformed_r, left_out = [], [], [], 0
+                for s in group:
+                    Bm = s.result.barrier.Bm
+                    for E, value, wong, deformed in zip(s.computed.E, s.computed.r, s.wong.r,
+                                                        s.deformed.r):
+                        if math.isnan(value):
+                            # A set without a pocket has no Bm: its points count below.
+                            left_out += (Bm is None or E < Bm) == below
+                            continue
+                        if (E < Bm) != below:
+                            continue
+                        r.append(value)
+                        if not math.isnan(wong):
+                            wong_r.append(wong)
+                        if not math.isnan(deformed):
+                            deformed_r.append(deformed)
+                rows.append({
+                    "data": data, "class": system, "observable": kind, "side": side,
+                    "sets": str(len(group)), "points": str(len(r)),
+                    "left_out": str(left_out),
+                    "mean": number(stats.fmean(r), 3) if r else "",
+                    "rms": number(math.sqrt(stats.fmean(x * x for x in r)), 3) if r else "",
+                    "median_abs_shift": number(stats.median(shifts), 2) if shifts else "",
+                    "wong_mean": number(stats.fmean(wong_r), 3) if wong_r else "",
+                    "wong_rms": number(math.sqrt(stats.fmean(x * x for x in wong_r)), 3)
+                    if wong_r else "",
+                    "deformed_mean": number(stats.fmean(deformed_r), 3) if deformed_r else "",
+                    "deformed_rms": number(math.sqrt(stats.fmean(x * x for x in deformed_r)), 3)
+                    if deformed_r else ""})
+    return rows
+
+
+def draw_class(path, system, sets):
+    """r against (E - Bm)/W1 for every set of one class: the program beside the baseline,
+    lower bounds as open markers."""
+    import matplotlib.pyplot as plt
+    figure, axes = plt.subplots(1, 3, figsize=(17, 5), sharey=True)
+    for s in sets:
+        if s.result.barrier.Bm is None:  # no pocket: nothing was computed
+            continue
+        x = (s.computed.E - s.result.barrier.Bm) / s.result.barrier.W1
+        style = dict(marker="o", linestyle="none", markersize=3, alpha=0.6,
+                     color="tab:blue" if s.kind == "fusion" else "tab:red")
+        if s.lower_bound:
+            style.update(markerfacecolor="none", color="gray")
+        for ax, comparison in zip(axes, (s.computed, s.wong, s.deformed)):
+            ax.plot(x, comparison.r, **style)
+    for ax, title in zip(axes, ("capture (barrier distribution)", "Wong + Bass (one barrier)",
+                                "Wong + Bass, deformed target")):
+        ax.axhline(0.0, color="black", linewidth=0.8)
+        ax.axvline(0.0, color="gray", linestyle=":", linewidth=0.8)
+        ax.set_xlabel(r"$(E_\mathrm{c.m.} - B_m) / W_1$")
+        ax.set_title(f"{system}: {title}", fontsize=10)
+        ax.grid(alpha=0.3)
+    axes[0].set_ylabel(r"$r = \log_{10}(\sigma_\mathrm{computed} / \sigma_\mathrm{measured})$")
+    from matplotlib.lines import Line2D
+    axes[2].legend(handles=[
+        Line2D([], [], marker="o", linestyle="none", color="tab:blue", label="fusion"),
+        Line2D([], [], marker="o", linestyle="none", color="tab:red", label="capture-fission"),
+        Line2D([], [], marker="o", linestyle="none", color="gray", markerfacecolor="none",
+               label="lower bound")], fontsize=8)
+    figure.tight_layout()
+    figure.savefig(path, dpi=100)
+    plt.close(figure)
+
+
+def write_csv(path, columns, rows):
+    with open(path, "w", newline="") as table:
+        writer = csv.DictWriter(table, columns, lineterminator="\n")
+        writer.writeheader()
+        writer.writerows(rows)
+
+
 def main(arguments):
-    if len(arguments) not in (1, 2) or (len(arguments) == 2 and arguments[1] != "--summary-only"):
+    flags = set(arguments[1:])
+    if not arguments or arguments[0].startswith("--") or \
+            not flags <= {"--summary-only", "--per-reaction"} or len(flags) != len(arguments) - 1:
         print(__doc__, file=sys.stderr)
         return 2
     out = pathlib.Path(arguments[0])
-    pictures = len(arguments) == 1
+    pictures = "--summary-only" not in flags
     out.mkdir(parents=True, exist_ok=True)
+    sets = shipped_sets()
+    curated = len(capture.measurements())
     rows, runs = [], []
-    for measurement in capture.measurements():
-        row, result, wong_sigma, computed, wong = validate(measurement)
+    for s in sets[:curated]:
+        row, result, wong_sigma, computed, wong = validate(s.measurement)
         rows.append(row)
-        runs.append((measurement, result, computed, wong))
-        if pictures:
-            draw_reaction(out / f"{measurement.name}.png", measurement, result, wong_sigma)
-    with open(out / "summary.csv", "w", newline="") as summary:
-        writer = csv.DictWriter(summary, COLUMNS, lineterminator="\n")
-        writer.writeheader()
-        writer.writerows(rows)
+        runs.append((s.measurement, result, computed, wong))
+    if pictures and "--per-reaction" in flags:
+        for s in sets:
+            draw_reaction(out / f"{s.measurement.name}.png", s.measurement, s.result,
+                          s.wong_sigma, s.computed)
+    write_csv(out / "summary.csv", COLUMNS, rows)
+    write_csv(out / "sets.csv", SET_COLUMNS, [s.row() for s in sets])
+    write_csv(out / "classes.csv", CLASS_COLUMNS, class_rows(sets))
     if pictures:
         draw_ratios(out / "r_vs_E_minus_Bm.png", runs)
-    print(f"validate.py: wrote {out / 'summary.csv'} ({len(rows)} reactions)"
-          + (" and the pictures" if pictures else ""))
+        for system, _, _ in CLASSES:
+            draw_class(out / f"r_{system}.png", system, [s for s in sets if s.system == system])
+    print(f"validate.py: wrote {out / 'summary.csv'} ({len(rows)} curated sets), sets.csv "
+          f"({len(sets)} sets) and classes.csv" + (" and the pictures" if pictures else ""))
     return 0
 
 

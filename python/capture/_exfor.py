@@ -1,0 +1,64 @@
+"""EXFOR entry files read by the library's X4 reader (docs/validation.md)."""
+
+import dataclasses
+import os
+import pathlib
+from typing import List, Tuple
+
+from . import _capture
+from ._measurement import Measurement
+
+
+@dataclasses.dataclass(frozen=True)
+class ExforSubentry:
+    """A usable subentry of an EXFOR entry: a heavy-ion fusion (FUS) or fission (F)
+    excitation function.
+
+    subentry: "D1041005" ("D1041005.2" for the second usable reaction of a subentry);
+    pointer: its REACTION pointer (0 without); code: the REACTION code; process: "FUS" or
+    "F"; reference: the entry's first REFERENCE code; authors: "M.Hugi et al.";
+    conversions: what the reader converted or chose, one line each; measurement: the
+    Measurement (c.m. MeV, mb).
+    """
+
+    subentry: str
+    pointer: int
+    code: str
+    process: str
+    reference: str
+    authors: str
+    conversions: Tuple[str, ...]
+    measurement: Measurement
+
+
+def _subentry(parts) -> ExforSubentry:
+    return ExforSubentry(subentry=parts["subentry"], pointer=parts["pointer"],
+                         code=parts["code"], process=parts["process"],
+                         reference=parts["reference"], authors=parts["authors"],
+                         conversions=tuple(parts["conversions"]),
+                         measurement=Measurement._from_parts(parts["measurement"]))
+
+
+def exfor_subentries(path: "str | os.PathLike[str]") -> List[ExforSubentry]:
+    """The usable subentries of the EXFOR entry file `path`, in the order of the file.
+    Raises CaptureError (64) naming the file, entry, subentry and line of anything in
+    them the reader cannot interpret."""
+    return [_subentry(parts) for parts in _capture.exfor_subentries(os.fspath(path))]
+
+
+def read_exfor(path: "str | os.PathLike[str]", subentry: str) -> Measurement:
+    """The measurement of one subentry of an EXFOR entry file."""
+    return Measurement._from_parts(_capture.read_exfor_measurement(os.fspath(path), subentry))
+
+
+#: The EXFOR entries shipped with the package and their index (data/exfor/).
+EXFOR_DIR = pathlib.Path(__file__).resolve().parent / "exfor"
+
+
+def exfor_measurements() -> List[ExforSubentry]:
+    """The usable subentries of every EXFOR entry shipped with the package, in the order
+    of its index (by entry, then subentry)."""
+    found = []
+    for path in sorted(EXFOR_DIR.glob("*.x4")):
+        found += exfor_subentries(path)
+    return found
