@@ -1,33 +1,13 @@
 """compute and compute_many: reactions computed by the library, the GIL released."""
 
-import os
 import warnings
-from typing import Iterable, Optional, Union
+from typing import Iterable, Optional
 
 from . import _capture
-from ._capture import NuclideTable
-from ._default_table import default_table
+from ._default_table import TableLike, table_of
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
 from ._scan import Scan
-
-#: What `table=` takes: a NuclideTable, the path of a table file, or None for the default.
-TableLike = Union[NuclideTable, str, "os.PathLike[str]", None]
-
-
-def _table(value):
-    """The NuclideTable that `table=` names: itself, the table read from a path, or the
-    default table for None."""
-    if value is None:
-        return default_table()
-    if isinstance(value, NuclideTable):
-        return value
-    if isinstance(value, (str, os.PathLike)):
-        return NuclideTable(value)
-    raise TypeError(f"table = {value!r} is not a nuclide table: give a capture.NuclideTable, "
-                    f"the path of a table file (str or os.PathLike), or None for the default "
-                    f"table")
-
 
 def _threads(value, name):
     if value is None:
@@ -46,9 +26,9 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
     The reaction is given as one argument, a name ("16O+208Pb"), a Reaction or a
     (projectile, target) pair, or as two nuclei, each a name ("48Ca"), an (A, Z) pair or
     a Nucleus: compute("16O+208Pb") and compute("16O", "208Pb") are the same. `table` is
-    a NuclideTable, the package's default table when None. `threads` computes the
-    energies on that many threads, one per core when None; the numbers do not depend on
-    it. The GIL is released while the library computes, so Python threads may compute
+    a NuclideTable, or the path of a table file (str or os.PathLike) read for this call;
+    the package's default table when None. `threads` computes the energies on that many
+    threads, one per core when None; the numbers do not depend on it. The GIL is released while the library computes, so Python threads may compute
     reactions side by side.
 
     Each of the Result's warnings is issued through warnings.warn as a CaptureWarning.
@@ -58,7 +38,7 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
     """
     (A1, Z1), (A2, Z2) = reaction_of(reaction)
     threads = _threads(threads, "threads")
-    result = _capture.compute(A1, Z1, A2, Z2, _table(table), threads)
+    result = _capture.compute(A1, Z1, A2, Z2, table_of(table), threads)
     for warning in result.warnings:
         warnings.warn(warning, stacklevel=2)
     return result
@@ -79,4 +59,4 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
     chosen = reactions_of(reactions)
     jobs = _threads(jobs, "jobs")
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
-    return Scan(chosen, _capture.compute_many(numbers, _table(table), jobs))
+    return Scan(chosen, _capture.compute_many(numbers, table_of(table), jobs))

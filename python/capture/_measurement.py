@@ -11,7 +11,7 @@ from typing import List, NamedTuple, Optional, Tuple
 import numpy as np
 
 from . import _capture
-from ._nucleus import Reaction, as_reaction
+from ._nucleus import as_reaction
 
 #: The measured excitation functions shipped with the package.
 MEASURED_DIR = pathlib.Path(__file__).resolve().parent / "measured"

@@ -186,6 +186,8 @@ def test_a_table_may_be_given_by_its_path(reference_table, tmp_path):
     for given in (path, str(path)):
         assert same_result(capture.compute("16O+208Pb", table=given), expected)
         assert same_result(capture.compute_many(["16O+208Pb"], table=given)[0], expected)
+        assert (capture.deformed_target("48Ca+238U", table=given) ==
+                capture.deformed_target("48Ca+238U", table=reference_table))
     with pytest.raises(capture.CaptureError, match="open failure") as missing:
         capture.compute("16O+208Pb", table=tmp_path / "missing.txt")
     assert missing.value.number == 30
@@ -208,6 +210,7 @@ WRONG_ARGUMENTS = [
     (lambda r, s: capture.compute(16), TypeError, 'give a name such as "48Ca+248Cm"'),
     (lambda r, s: capture.compute_many(5), TypeError, "give an iterable of reactions"),
     (lambda r, s: capture.compute_many(["16O+208Pb"], table=[]), TypeError, "nuclide table"),
+    (lambda r, s: capture.deformed_target("48Ca+238U", table=5), TypeError, "nuclide table"),
     (lambda r, s: capture.compute_many(["16O+208Pb"], jobs=1.5), TypeError, "a positive int"),
     (lambda r, s: capture.NuclideTable(5), TypeError, "give a str or an os.PathLike"),
     (lambda r, s: capture.NuclideTable.from_text(b"16 8 0 0 0"), TypeError,
