@@ -1,6 +1,8 @@
 #pragma once
 // Many reactions computed side by side, as a batch computes its lines.
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -26,5 +28,13 @@ using Outcome = std::variant<Result, Error>;
 // gets that error as its outcome, and the others go on.
 std::vector<Outcome> compute_many(std::span<const Reaction> reactions, const NuclideTable& table,
                                   const ComputeManyOptions& options = {});
+
+// The same, handing each outcome to take(index, outcome) on the calling thread as soon as
+// its turn comes, in the order of `reactions`, rather than holding them all. An exception
+// from `take` stops the computation: the other threads end their current reaction, and
+// the exception leaves here.
+void compute_many(std::span<const Reaction> reactions, const NuclideTable& table,
+                  const std::function<void(std::size_t, const Outcome&)>& take,
+                  const ComputeManyOptions& options = {});
 
 }  // namespace capture

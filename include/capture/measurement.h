@@ -39,11 +39,14 @@ struct Measurement {
 //
 // Fails with capture::Error 64 naming the file, the line and, for a field, its column
 // (number and name), for example
-//   "capture: severe (64): malformed measured cross sections, file /data/x.csv, line 9,
-//    column 2 (sigma_mb): 'abc' is not a number";
+//   "capture: severe (64): input conversion error, file /data/x.csv, line 9,
+//    column 2 (sigma_mb): 'abc' is not a finite number";
 // for a field that is not a finite number (a negative cross section or uncertainty
-// included), a line with fewer fields than the header, a missing column, no reaction and
-// no points. A file that cannot be opened fails with 9 or 30, as a table file does.
+// included), a line with more or fewer fields than the header, a missing column, a
+// second "# reaction:" line, no reaction and no points (these at the line behind the
+// last). A field is quoted as textio::quoted_excerpt quotes it: at most 40 bytes,
+// escaped. A byte-order mark before the first line is skipped. A line longer than 1 MiB
+// fails with 66; a file that cannot be opened fails with 9 or 30, as a table file does.
 Measurement read_measurement(const std::string& path,
                              const std::optional<Reaction>& reaction = std::nullopt);
 

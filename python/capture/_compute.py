@@ -5,6 +5,7 @@ from typing import Iterable, Optional
 
 from . import _capture
 from ._default_table import TableLike, table_of
+from ._excerpt import excerpt
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
 from ._scan import Scan
@@ -13,9 +14,10 @@ def _threads(value, name):
     if value is None:
         return 0
     if isinstance(value, bool) or not isinstance(value, int):
-        raise TypeError(f"{name} = {value!r} is not a whole number: give a positive int or None")
+        raise TypeError(f"{name} = {excerpt(value)} is not a whole number: give a positive int "
+                        f"or None")
     if value < 1:
-        raise ValueError(f"{name} = {value!r} is not positive: give a positive int or None")
+        raise ValueError(f"{name} = {excerpt(value)} is not positive: give a positive int or None")
     return value
 
 

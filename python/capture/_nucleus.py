@@ -6,6 +6,7 @@ import numbers
 from typing import Tuple, Union
 
 from . import _capture
+from ._excerpt import excerpt
 
 
 def _exact(value):
@@ -35,15 +36,15 @@ class Nucleus(collections.namedtuple("Nucleus", "A Z")):
     def __new__(cls, A, Z):
         for name, value in (("A", A), ("Z", Z)):
             if isinstance(value, bool) or not isinstance(value, numbers.Real):
-                raise TypeError(f"{name} = {value!r} is not a number")
+                raise TypeError(f"{name} = {excerpt(value)} is not a number")
             if not math.isfinite(value):
-                raise ValueError(f"{name} = {value!r} is not finite")
+                raise ValueError(f"{name} = {excerpt(value)} is not finite")
         if A < 1:
-            raise ValueError(f"A = {A!r}: a nucleus has a mass number of at least 1")
+            raise ValueError(f"A = {excerpt(A)}: a nucleus has a mass number of at least 1")
         if Z < 0:
-            raise ValueError(f"Z = {Z!r}: a proton number is not negative")
+            raise ValueError(f"Z = {excerpt(Z)}: a proton number is not negative")
         if Z > A:
-            raise ValueError(f"Z = {Z!r} exceeds A = {A!r}")
+            raise ValueError(f"Z = {excerpt(Z)} exceeds A = {excerpt(A)}")
         return super().__new__(cls, _exact(A), _exact(Z))
 
     @classmethod
@@ -71,7 +72,7 @@ def _as(kind, value, what):
     try:
         first, second = value
     except (TypeError, ValueError):
-        raise TypeError(f"{value!r} is not {what}") from None
+        raise TypeError(f"{excerpt(value)} is not {what}") from None
     return kind(first, second)
 
 
@@ -121,7 +122,7 @@ def reaction_of(arguments):
 def reactions_of(reactions):
     """The Reactions of an iterable of reactions; a single reaction is a TypeError."""
     if isinstance(reactions, (str, Reaction)):
-        raise TypeError(f"{reactions!r} is one reaction: give a list of reactions, or "
+        raise TypeError(f"{excerpt(reactions)} is one reaction: give a list of reactions, or "
                         f"compute it with capture.compute")
     try:
         given = iter(reactions)

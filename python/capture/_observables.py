@@ -8,6 +8,7 @@ import numbers
 import numpy as np
 
 from . import _capture
+from ._excerpt import excerpt
 
 #: The spacing of the energy grid, MeV.
 GRID_STEP = 0.5
@@ -53,7 +54,7 @@ def barrier_distribution_from_sigma(energies, sigma, step):
         raise TypeError(f"step = {step!r} is not a number: give a multiple of {GRID_STEP} MeV")
     spacing = step / GRID_STEP
     if not (np.isfinite(spacing) and spacing >= 1 and spacing == round(spacing)):
-        raise ValueError(f"step = {step!r} MeV is not a positive multiple of {GRID_STEP} MeV")
+        raise ValueError(f"step = {excerpt(step)} MeV is not a positive multiple of {GRID_STEP} MeV")
     if np.any(np.diff(energies) != GRID_STEP):
         raise ValueError(f"the energies are not a grid of {GRID_STEP} MeV steps")
     m = int(spacing)

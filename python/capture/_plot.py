@@ -1,5 +1,7 @@
 """Result.plot: a result's curves drawn with matplotlib, imported only here."""
 
+from ._excerpt import excerpt
+
 KINDS = {
     # kind: (x, y, x label, y label, logarithmic y)
     "sigma": (lambda r: r.energies, lambda r: r.sigma,
@@ -25,11 +27,11 @@ def why_no_curve(result, kind):
 def plot(result, kind, ax, measured=None):
     from ._measurement import Measurement
     if not isinstance(kind, str) or kind not in KINDS:
-        raise ValueError(f"kind = {kind!r} is not one of {', '.join(map(repr, KINDS))}")
+        raise ValueError(f"kind = {excerpt(kind)} is not one of {', '.join(map(repr, KINDS))}")
     if measured is not None and not isinstance(measured, Measurement):
-        raise TypeError(f"measured = {measured!r} is not a capture.Measurement or None")
+        raise TypeError(f"measured = {excerpt(measured)} is not a capture.Measurement or None")
     if measured is not None and kind != "sigma":
-        raise ValueError(f"measured points go on the \"sigma\" plot, not on {kind!r}")
+        raise ValueError(f"measured points go on the \"sigma\" plot, not on {excerpt(kind)}")
     x, y, x_label, y_label, logarithmic = KINDS[kind]
     if ax is None:
         import matplotlib.pyplot as plt

@@ -23,24 +23,34 @@ capture::Result compute(double A1, double Z1, double A2, double Z2,
   return capture::compute({A1, Z1, A2, Z2}, table, {threads});
 }
 
-// Each reaction's Result, or the CaptureError that ended it.
+// A signal handler of Python's (Ctrl-C's KeyboardInterrupt) raised an exception while the
+// reactions were computed; it is pending in the calling thread.
+struct Interrupted {};
+
+// Each reaction's Result, or the CaptureError that ended it. The reactions are computed
+// with the GIL released; each outcome is made a Python object as its turn comes, and
+// Python's signal handlers run between two of them, so that Ctrl-C stops a long scan
+// within about one reaction's time.
 py::list compute_many(const std::vector<std::array<double, 4>>& numbers,
                       const capture::NuclideTable& table, unsigned jobs) {
   std::vector<capture::Reaction> reactions;
   reactions.reserve(numbers.size());
   for (const auto& [A1, Z1, A2, Z2] : numbers) reactions.push_back({A1, Z1, A2, Z2});
-  std::vector<capture::Outcome> outcomes;
-  {
-    py::gil_scoped_release released;
-    outcomes = capture::compute_many(reactions, table, {jobs});
-  }
   py::list results;
-  for (capture::Outcome& outcome : outcomes) {
-    if (auto* result = std::get_if<capture::Result>(&outcome)) {
-      results.append(py::cast(std::move(*result)));
+  const auto take = [&](std::size_t, const capture::Outcome& outcome) {
+    const py::gil_scoped_acquire acquired;
+    if (PyErr_CheckSignals() != 0) throw Interrupted{};
+    if (const auto* result = std::get_if<capture::Result>(&outcome)) {
+      results.append(py::cast(*result));
     } else {
       results.append(capture_error(std::get<capture::Error>(outcome)));
     }
+  };
+  try {
+    const py::gil_scoped_release released;
+    capture::compute_many(reactions, table, take, {jobs});
+  } catch (const Interrupted&) {
+    throw py::error_already_set();
   }
   return results;
 }

@@ -33,19 +33,34 @@ py::array_t<double> read_only_column(const std::vector<Point>& points, Value val
   return array;
 }
 
+// Text of a measured file as str: UTF-8, each byte that is none (a Latin-1 "M\xfcller"
+// in a reference) kept as the escape \xNN, so that no file fails for its comments.
+py::str text_of(const std::string& text) {
+  PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<py::ssize_t>(text.size()),
+                                           "backslashreplace");
+  if (decoded == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(decoded);
+}
+
+py::list texts_of(const std::vector<std::string>& texts) {
+  py::list list;
+  for (const std::string& text : texts) list.append(text_of(text));
+  return list;
+}
+
 }  // namespace
 
 //   name, reaction (A1, Z1, A2, Z2), observable, energy, sources, references,
 //   E, sigma, dsigma (NaN where none is given)
 py::dict measurement_parts(const capture::Measurement& measurement) {
   py::dict parts;
-  parts["name"] = measurement.name;
+  parts["name"] = text_of(measurement.name);
   const capture::Reaction& r = measurement.reaction;
   parts["reaction"] = ReactionNumbers{r.A1, r.Z1, r.A2, r.Z2};
-  parts["observable"] = measurement.observable;
-  parts["energy"] = measurement.energy;
-  parts["sources"] = measurement.sources;
-  parts["references"] = measurement.references;
+  parts["observable"] = text_of(measurement.observable);
+  parts["energy"] = text_of(measurement.energy);
+  parts["sources"] = texts_of(measurement.sources);
+  parts["references"] = texts_of(measurement.references);
   const auto& points = measurement.points;
   parts["E"] = read_only_column(points, [](const capture::MeasuredPoint& p) { return p.E; });
   parts["sigma"] = read_only_column(points, [](const capture::MeasuredPoint& p) { return p.sigma; });

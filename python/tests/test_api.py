@@ -57,6 +57,20 @@ def test_what_is_not_a_reaction_is_refused(arguments, message):
         capture.compute(*arguments)
 
 
+@pytest.mark.parametrize("call, shown", [
+    # The library's message and the package's own quote as little of a long text.
+    (lambda: capture.Nucleus.parse("16" + "O" * 200_000), "\"16" + "O" * 38 + "\"..."),
+    (lambda: capture.compute("16O+208Pb", threads="\x1b[2J" + "9" * 200_000),
+     "'\\x1b[2J" + "9" * 36 + "'..."),
+    (lambda: capture.Nucleus("\x00" * 100, 8), "'" + "\\x00" * 40 + "'..."),
+])
+def test_messages_quote_a_bounded_escaped_excerpt(call, shown):
+    with pytest.raises((TypeError, ValueError)) as failure:
+        call()
+    assert shown in str(failure.value)
+    assert len(str(failure.value)) < 300
+
+
 def test_nuclei_show_whole_numbers_as_integers():
     assert repr(capture.Nucleus.parse("16O")) == "Nucleus(A=16, Z=8)"
     assert repr(capture.Nucleus(16.0, np.float64(8))) == "Nucleus(A=16, Z=8)"

@@ -118,3 +118,28 @@ def test_a_scan_is_a_sequence_of_its_results(scan):
     assert part.rows() == scan.rows()[1:5:2]
     assert scan[::-1].results == list(reversed(scan))
     assert scan.results[2] in scan and scan.index(scan.results[2]) == 2
+
+
+def test_a_scan_stops_at_ctrl_c_within_a_fraction_of_a_second(reference_table):
+    """SIGINT in the middle of a long scan raises KeyboardInterrupt about one reaction
+    later, not once the scan is done (here some 10 s of work on two threads)."""
+    import signal
+    import threading
+    import time
+
+    sent = []
+
+    def interrupt():
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(0.5, interrupt)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            capture.compute_many(["48Ca+248Cm"] * 1000, reference_table, jobs=2)
+        raised = time.monotonic()
+    finally:
+        timer.cancel()
+    assert sent, "the scan ended before the signal"
+    assert raised - sent[0] < 1.0

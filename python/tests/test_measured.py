@@ -36,6 +36,16 @@ def test_a_malformed_file_names_line_and_column(tmp_path):
     assert str(failure.value).endswith(f"file {path}, line 3, column 3 (dsigma_mb): '-0.2' is negative")
 
 
+def test_a_comment_in_latin_1_is_read_with_its_byte_escaped(tmp_path):
+    """Files of old are often Latin-1: the byte that is not UTF-8 is kept as \\xNN in the
+    provenance; the console program reads the same file."""
+    path = tmp_path / "old.csv"
+    path.write_bytes(b"# reaction: 16O_208Pb\n# reference: M\xfcller et al.\nEcm_MeV,sigma_mb\n80,100\n")
+    measurement = capture.Measurement.read(path)
+    assert measurement.references == ["M\\xfcller et al."]
+    assert list(measurement.sigma) == [100]
+
+
 def test_the_two_point_statistics_reach_python():
     E = np.arange(10.0, 20.01, 0.5)
     measurement = capture.Measurement(

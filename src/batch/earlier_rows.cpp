@@ -1,24 +1,22 @@
 #include "batch/earlier_rows.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "batch/batch_journal.h"
 #include "batch/summary_records.h"
+#include "textio/csv.h"
+#include "batch/summary_table.h"
 #include "capture/error.h"
 #include "records/exit_status.h"
+#include "textio/channel_file.h"
+#include "textio/regular_file.h"
 
 namespace batch {
 namespace {
 
 std::optional<std::string> read_if_there(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return textio::read_regular_file(textio::full_path(path.string()), summary_unit);
 }
 
 // The text up to and with the last CR LF: a row is whole only with its line end.
@@ -58,7 +56,7 @@ std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_pat
   // which directories were written to the end.
   const std::filesystem::path journal = journal_path(summary_path);
   if (const std::optional<std::string> text = read_if_there(journal)) {
-    const auto records = summary_records(whole_records(*text));
+    const auto records = textio::csv_records(whole_records(*text));
     if (records && !records->empty()) {
       check_stamp(records->front(), stamp, journal);
       take_rows(*records, 1, rows);
@@ -66,7 +64,7 @@ std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_pat
     return rows;
   }
   if (const std::optional<std::string> text = read_if_there(summary_path)) {
-    const auto records = summary_records(*text);
+    const auto records = textio::csv_records(*text);
     if (records && !records->empty()) {
       // A shard's summary begins with its stamp, the whole batch's with the header.
       const bool sharded = stamp.shard.count > 1;

@@ -14,7 +14,8 @@ namespace batch {
 // those of the summary. A stamp that differs from `stamp` in any way throws
 // capture::Error with records::resume_refused: resuming would mix two batches. A
 // summary of a whole batch carries no stamp, so its rows are taken as they are. Missing
-// or unreadable files give no rows.
+// files give no rows; one that is not a regular file, or holds a record longer than
+// 1 MiB, ends the batch with diagnostic 30 or 66 (textio::read_regular_file).
 std::map<int, std::string> earlier_rows(const std::filesystem::path& summary_path,
                                         const ShardStamp& stamp);
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "batch/reaction_job.h"
-#include "batch/summary_records.h"
+#include "textio/csv.h"
 
 namespace batch {
 namespace {
@@ -37,9 +37,9 @@ std::map<int, std::string> rows_to_keep(const std::map<int, std::string>& earlie
                                         const FileSelection& files) {
   std::map<int, std::string> kept;
   for (const auto& [number, row] : earlier) {
-    const std::vector<std::string> fields = csv_fields(row);
-    if (fields.size() < 3 || !ran_to_an_end(fields[2]) ||
-        !holds_the_kept_files(out / fields[1], files)) {
+    const std::vector<textio::CsvField> fields = textio::csv_fields(row);
+    if (fields.size() < 3 || !ran_to_an_end(fields[2].text) ||
+        !holds_the_kept_files(out / fields[1].text, files)) {
       continue;
     }
     kept.emplace(number, row);
@@ -48,8 +48,8 @@ std::map<int, std::string> rows_to_keep(const std::map<int, std::string>& earlie
 }
 
 bool row_is_for(const std::string& row, const std::string& name) {
-  const std::vector<std::string> fields = csv_fields(row);
-  return fields.size() >= 2 && fields[1] == name;
+  const std::vector<textio::CsvField> fields = textio::csv_fields(row);
+  return fields.size() >= 2 && fields[1].text == name;
 }
 
 }  // namespace batch

@@ -10,11 +10,11 @@
 #include "textio/free_form_reader.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
+#include "textio/trimmed.h"
 
 namespace batch {
 namespace {
 
-constexpr std::string_view blanks = " \t";
 constexpr std::string_view line_name = "(reaction line)";
 
 // The failure of reading `text`, a part of a list line, placed in the list: line
@@ -33,10 +33,7 @@ std::string location_in_list(const capture::Error& failure, std::string_view rec
 }
 
 std::string_view without_comment(std::string_view line) {
-  line = line.substr(0, line.find('#'));
-  const std::size_t first = line.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return line.substr(first, line.find_last_not_of(blanks) + 1 - first);
+  return textio::trimmed(line.substr(0, line.find('#')));
 }
 
 // Whether the first word of a line holds a letter, as nuclide notation does and numbers

@@ -12,7 +12,9 @@ class SummaryLock {
  public:
   // Takes the lock of the summary at `summary_path`. When another batch or merge holds
   // it, ends at once with diagnostic 75 on channel `unit`, naming the summary, before
-  // anything is written. Where no lock file can be made or locked, goes on unguarded.
+  // anything is written. Where the lock file cannot be made or locked (a link or a
+  // directory in its place, a file system without locks), ends at once with diagnostic
+  // 76 on channel `unit`, naming the lock file: a batch never runs unguarded.
   SummaryLock(const std::filesystem::path& summary_path, int unit);
   // Removes the lock file, then lets the lock go.
   ~SummaryLock();

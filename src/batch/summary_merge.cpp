@@ -1,10 +1,8 @@
 #include "batch/summary_merge.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +11,13 @@
 #include "batch/shard_stamp.h"
 #include "batch/summary_lock.h"
 #include "batch/summary_records.h"
+#include "textio/csv.h"
 #include "batch/summary_table.h"
 #include "capture/error.h"
 #include "records/exit_status.h"
+#include "textio/io_failure.h"
 #include "textio/output_channel.h"
+#include "textio/regular_file.h"
 
 namespace batch {
 namespace {
@@ -36,11 +37,10 @@ struct ShardFile {
 };
 
 std::string read_whole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) refuse(path.string() + ": cannot be read");
-  return text.str();
+  std::optional<std::string> text =
+      textio::read_regular_file(textio::full_path(path.string()), summary_unit);
+  if (!text) refuse(path.string() + ": cannot be read");
+  return std::move(*text);
 }
 
 // Every file named summary-K-of-N.csv, by name.
@@ -63,7 +63,7 @@ ShardFile read_shard_file(const std::filesystem::path& path) {
   ShardFile file;
   file.name = path.filename().string();
   file.text = read_whole(path);
-  const auto records = summary_records(file.text);
+  const auto records = textio::csv_records(file.text);
   if (!records) refuse(file.name + " ends in the middle of a record (cut short?)");
   const std::optional<ShardStamp> stamp =
       records->empty() ? std::nullopt : parse_stamp(records->front());
@@ -169,6 +169,8 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
     shards = by_shard(files);
     for (const ShardFile* shard : shards) check_shard(*shard, *shards.front());
     rows = rows_in_line_order(shards);
+  } catch (const textio::IoFailure&) {
+    throw;  // a shard that cannot be read is a diagnostic of its own, not a misfit
   } catch (const capture::Error& refusal) {
     throw capture::Error(refusal.number(),
                          "capture: cannot merge " + directory.string() + ": " + refusal.what());

@@ -9,13 +9,7 @@
 
 namespace batch {
 
-// The records of a summary file without their CR LF ends. A CR LF inside double
-// quotes belongs to its field. Nothing when the text does not end with a whole record
-// (a file cut short).
-std::optional<std::vector<std::string_view>> summary_records(std::string_view text);
-
-// The fields of a record, unquoted.
-std::vector<std::string> csv_fields(std::string_view record);
+// A summary file's records and fields are read as textio/csv.h reads them.
 
 // The line number that begins a row, or nothing when the first field is not one.
 std::optional<int> row_line_number(std::string_view row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "textio/csv.h"
 #include "textio/shortest_number.h"
 
 namespace batch {
@@ -61,8 +62,8 @@ std::string summary_header() {
 std::string summary_row(const ReactionLine& line, std::string_view name,
                         const ReactionOutcome& outcome) {
   std::string row = std::to_string(line.number);
-  append_fields(row, {csv_field(line.reaction ? name : std::string_view(line.text)),
-                      csv_field(ending_text(outcome))});
+  append_fields(row, {textio::csv_field(line.reaction ? name : std::string_view(line.text)),
+                      textio::csv_field(ending_text(outcome))});
   if (line.reaction) {
     append_numbers(row,
                    {line.reaction->A1, line.reaction->Z1, line.reaction->A2, line.reaction->Z2});
@@ -92,19 +93,6 @@ std::string summary_row(const ReactionLine& line, std::string_view name,
 bool row_has_warnings(std::string_view row) {
   // The warnings column comes last, and its codes never need quotes.
   return !row.empty() && row.back() != ',';
-}
-
-std::string csv_field(std::string_view text) {
-  const bool needs_quotes = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                            (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!needs_quotes) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
 }
 
 }  // namespace batch

@@ -29,8 +29,4 @@ std::string summary_row(const ReactionLine& line, std::string_view name,
 // Whether a row summary_row wrote (now, or in an earlier batch resumed) names warnings.
 bool row_has_warnings(std::string_view row);
 
-// A field as it stands, or in double quotes (inner quotes doubled) when it holds a
-// comma, a quote, a line end or a blank at either end.
-std::string csv_field(std::string_view text);
-
 }  // namespace batch

@@ -26,15 +26,23 @@ Outcome outcome_of(const Reaction& reaction, const NuclideTable& table) {
 
 std::vector<Outcome> compute_many(std::span<const Reaction> reactions, const NuclideTable& table,
                                   const ComputeManyOptions& options) {
-  const unsigned threads = options.jobs > 0 ? options.jobs : parallel::default_thread_count();
   std::vector<Outcome> outcomes;
   outcomes.reserve(reactions.size());
+  compute_many(
+      reactions, table, [&](std::size_t, const Outcome& outcome) { outcomes.push_back(outcome); },
+      options);
+  return outcomes;
+}
+
+void compute_many(std::span<const Reaction> reactions, const NuclideTable& table,
+                  const std::function<void(std::size_t, const Outcome&)>& take,
+                  const ComputeManyOptions& options) {
+  const unsigned threads = options.jobs > 0 ? options.jobs : parallel::default_thread_count();
   parallel::run_in_order(
       static_cast<std::int64_t>(reactions.size()), threads,
       static_cast<std::int64_t>(threads) * reactions_in_flight_per_thread,
       [&](std::int64_t i) { return outcome_of(reactions[static_cast<std::size_t>(i)], table); },
-      [&](std::int64_t, const Outcome& outcome) { outcomes.push_back(outcome); });
-  return outcomes;
+      [&](std::int64_t i, const Outcome& outcome) { take(static_cast<std::size_t>(i), outcome); });
 }
 
 }  // namespace capture

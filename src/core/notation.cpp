@@ -5,6 +5,7 @@
 
 #include "nuclide/element_symbols.h"
 #include "nuclide/whole_number.h"
+#include "textio/excerpt.h"
 #include "textio/shortest_number.h"
 #include "textio/trimmed.h"
 
@@ -36,7 +37,7 @@ void tell(std::string* problem, std::string message) {
 }
 
 std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return textio::quoted_excerpt(text, '"');
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), A);
   if (error != std::errc()) {
     tell(problem,
-         "mass number " + std::string(digits) + " in " + quoted(nuclide) + " is too large");
+         "mass number " + std::string(digits.substr(0, textio::excerpt_length)) +
+             (digits.size() > textio::excerpt_length ? "..." : "") + " in " + quoted(nuclide) + " is too large");
     return std::nullopt;
   }
   // Z is at least 1, so this also rejects a mass number 0.

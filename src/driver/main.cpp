@@ -95,6 +95,9 @@ int run_compare(const std::string& measured_file, const driver::ConsoleOptions& 
 int main(int argc, char** argv) {
   // A closed standard output is a failed write, reported as such, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  // So is a file that reaches the size limit (ulimit -f): the write fails with EFBIG and
+  // ends the run with 38, as a full disk does.
+  std::signal(SIGXFSZ, SIG_IGN);
   keep_freed_memory();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const driver::Command command = driver::parse_command_line(arguments);

@@ -9,6 +9,7 @@
 
 #include "capture/error.h"
 #include "textio/diagnostic.h"
+#include "textio/excerpt.h"
 #include "textio/trimmed.h"
 
 namespace measured::exfor {
@@ -85,7 +86,7 @@ class EntryText {
 
   Subentry& current(std::string_view line) {
     if (entry_.subentries.empty()) {
-      fail(next_, "'" + std::string(keyword_of(line)) + "' before the first SUBENT");
+      fail(next_, textio::quoted_excerpt(keyword_of(line)) + " before the first SUBENT");
     }
     return entry_.subentries.back();
   }
@@ -121,7 +122,7 @@ class EntryText {
     std::size_t value = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (field.empty() || error != std::errc() || end != field.data() + field.size()) {
-      fail(next_, std::string(what) + ": '" + std::string(field) + "' is not a count");
+      fail(next_, std::string(what) + ": " + textio::quoted_excerpt(field) + " is not a count");
     }
     return value;
   }

@@ -18,6 +18,7 @@
 #include "measured/exfor_format.h"
 #include "measured/exfor_reaction.h"
 #include "measured/measured_unit.h"
+#include "textio/excerpt.h"
 #include "textio/input_channel.h"
 #include "textio/trimmed.h"
 
@@ -204,8 +205,8 @@ class SubentryReader {
         const auto unit = dictionary::find(dictionary::units, table.units[k]);
         if (!unit || unit->family == "B" || unit->family == "PC" || unit->family == "E" ||
             unit->family == "NO") {
-          fail(table.line, "heading '" + table.headings[k] + "' in '" + table.units[k] +
-                               "' is not in the dictionary");
+          fail(table.line, "heading " + textio::quoted_excerpt(table.headings[k]) + " in " +
+                               textio::quoted_excerpt(table.units[k]) + " is not in the dictionary");
         }
         continue;
       }
@@ -224,7 +225,8 @@ class SubentryReader {
     const auto unit = dictionary::find(dictionary::units, column.unit());
     if (!unit) {
       fail(column.table->line,
-           "unit '" + column.unit() + "' of " + column.heading() + " is not in the dictionary");
+           "unit " + textio::quoted_excerpt(column.unit()) + " of " +
+               textio::escaped(column.heading()) + " is not in the dictionary");
     }
     return *unit;
   }
@@ -238,7 +240,8 @@ class SubentryReader {
     const auto number = measured::exfor::field_number(field);
     if (!number) {
       fail(table.row_lines[r],
-           "'" + std::string(field) + "' is not a number (" + column.heading() + ")");
+           textio::quoted_excerpt(field) + " is not a number (" +
+               textio::escaped(column.heading()) + ")");
     }
     return number;
   }

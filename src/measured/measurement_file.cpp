@@ -1,5 +1,6 @@
 #include "capture/measurement.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -9,13 +10,16 @@
 #include "capture/error.h"
 #include "capture/notation.h"
 #include "measured/measured_unit.h"
+#include "textio/csv.h"
 #include "textio/diagnostic.h"
+#include "textio/excerpt.h"
 #include "textio/input_channel.h"
 #include "textio/trimmed.h"
 
 namespace capture {
 namespace {
 
+using textio::quoted_excerpt;
 using textio::trimmed;
 
 // What a measured file fails with: diagnostic 64, the file, the line and what is wrong.
@@ -25,6 +29,8 @@ using textio::trimmed;
                                       "file " + file + ", line " + std::to_string(line) + ", " +
                                           problem));
 }
+
+constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
 // A provenance line "# key: value": the value when the key is `key`.
 std::optional<std::string_view> provenance(std::string_view line, std::string_view key) {
@@ -73,14 +79,13 @@ struct Columns {
   std::optional<std::size_t> E, sigma, dsigma;
 };
 
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const std::size_t comma = line.find(',');
-    fields.push_back(trimmed(line.substr(0, comma)));
-    if (comma == std::string_view::npos) return fields;
-    line.remove_prefix(comma + 1);
+// The fields of a line without the blanks around them.
+std::vector<std::string> fields_of(std::string_view line) {
+  std::vector<std::string> fields;
+  for (const textio::CsvField& field : textio::csv_fields(line)) {
+    fields.emplace_back(trimmed(field.text));
   }
+  return fields;
 }
 
 class MeasurementText {
@@ -92,6 +97,8 @@ class MeasurementText {
 
   void line(std::string_view text) {
     ++line_;
+    // A byte-order mark some editors put before the first line is no part of it.
+    if (line_ == 1 && text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
     if (text.starts_with('#')) return comment(text);
     if (trimmed(text).empty()) return;
     if (columns_.count == 0) return header(text);
@@ -99,26 +106,33 @@ class MeasurementText {
   }
 
   Measurement finish(const std::optional<Reaction>& given) {
+    // What the file lacks is missing at its end: behind its last line, at line 1 of an
+    // empty file.
+    const std::size_t end = std::max<std::size_t>(line_, 1);
     if (given) {
       measurement_.reaction = *given;
-    } else if (!reaction_found_) {
-      fail(file_, line_, "the file names no reaction (no \"# reaction:\" line)");
+    } else if (reaction_line_ == 0) {
+      fail(file_, end, "the file names no reaction (no \"# reaction:\" line)");
     }
-    if (columns_.count == 0) fail(file_, line_, "no header (Ecm_MeV,sigma_mb,...)");
-    if (measurement_.points.empty()) fail(file_, line_, "no measured point");
+    if (columns_.count == 0) fail(file_, end, "no header (Ecm_MeV,sigma_mb,...)");
+    if (measurement_.points.empty()) fail(file_, end, "no measured point");
     return std::move(measurement_);
   }
 
  private:
   void comment(std::string_view text) {
     if (const auto value = provenance(text, "reaction")) {
+      if (reaction_line_ != 0) {
+        fail(file_, line_, "a second \"# reaction:\" line; the first is line " +
+                               std::to_string(reaction_line_));
+      }
       const auto reaction = reaction_line(*value);
       if (!reaction) {
-        fail(file_, line_, "'" + std::string(*value) + "' names no reaction (A1 Z1 A2 Z2 = ...)");
+        fail(file_, line_, quoted_excerpt(*value) + " names no reaction (A1 Z1 A2 Z2 = ...)");
       }
       measurement_.name = reaction->first;
       measurement_.reaction = reaction->second;
-      reaction_found_ = true;
+      reaction_line_ = line_;
     } else if (const auto observable = provenance(text, "observable")) {
       measurement_.observable = *observable;
     } else if (const auto energy = provenance(text, "energy")) {
@@ -131,7 +145,7 @@ class MeasurementText {
   }
 
   void header(std::string_view text) {
-    const std::vector<std::string_view> names = fields_of(text);
+    const std::vector<std::string> names = fields_of(text);
     for (std::size_t k = 0; k < names.size(); ++k) {
       std::optional<std::size_t>* column = names[k] == "Ecm_MeV"     ? &columns_.E
                                            : names[k] == "sigma_mb"  ? &columns_.sigma
@@ -149,8 +163,8 @@ class MeasurementText {
   }
 
   void point(std::string_view text) {
-    const std::vector<std::string_view> fields = fields_of(text);
-    if (fields.size() < columns_.count) {
+    const std::vector<std::string> fields = fields_of(text);
+    if (fields.size() != columns_.count) {
       fail(file_, line_, std::to_string(fields.size()) + " fields where the header has " +
                              std::to_string(columns_.count));
     }
@@ -163,7 +177,7 @@ class MeasurementText {
 
   // The finite number in field `k`; a cross section or its uncertainty not below 0.
   // An empty field is NaN where `may_be_empty`.
-  double number(const std::vector<std::string_view>& fields, std::size_t k, bool may_be_empty) {
+  double number(const std::vector<std::string>& fields, std::size_t k, bool may_be_empty) {
     const std::string_view field = fields[k];
     const std::string where = "column " + std::to_string(k + 1) + " (" + names_[k] + "): ";
     if (field.empty()) {
@@ -174,10 +188,10 @@ class MeasurementText {
     const char* first = field.data() + (field.starts_with('+') ? 1 : 0);
     const auto [end, error] = std::from_chars(first, field.data() + field.size(), value);
     if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
-      fail(file_, line_, where + "'" + std::string(field) + "' is not a finite number");
+      fail(file_, line_, where + quoted_excerpt(field) + " is not a finite number");
     }
     if (value < 0.0 && k != *columns_.E) {
-      fail(file_, line_, where + "'" + std::string(field) + "' is negative");
+      fail(file_, line_, where + quoted_excerpt(field) + " is negative");
     }
     return value;
   }
@@ -185,7 +199,7 @@ class MeasurementText {
   std::string file_;
   std::size_t line_ = 0;
   Measurement measurement_;
-  bool reaction_found_ = false;
+  std::size_t reaction_line_ = 0;  // of the "# reaction:" line, 0 before it
   Columns columns_;
   std::vector<std::string> names_;
 };

@@ -20,6 +20,7 @@ std::string_view diagnostic_text(Diagnostic number) {
     case Diagnostic::EnergyGridTooLarge: return "energy grid too large";
     case Diagnostic::RecordTooLong: return "input record too long";
     case Diagnostic::FileInUse: return "file is in use by another run";
+    case Diagnostic::LockUnavailable: return "file cannot be locked";
   }
   return "input/output error";
 }

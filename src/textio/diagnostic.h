@@ -21,6 +21,7 @@ enum class Diagnostic {
   EnergyGridTooLarge = 65,
   RecordTooLong = 66,
   FileInUse = 75,
+  LockUnavailable = 76,
 };
 
 // The diagnostic's text, for example "end-of-file during read".

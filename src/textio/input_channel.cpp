@@ -176,6 +176,8 @@ bool InputChannel::at_end_of_file() {
 }
 
 void InputChannel::rewind() {
+  // A pipe cannot go back: it fails where the reading stood.
+  const InputLocation reached{line_, 1, {}, false};
   begin_ = 0;
   consumed_ = 0;
   line_ = 1;
@@ -184,7 +186,7 @@ void InputChannel::rewind() {
   end_of_file_ = false;
   if (in_memory()) return;  // all of the text is still in the buffer
   if (::lseek(file_.get(), 0, SEEK_SET) < 0) {
-    throw IoFailure(Diagnostic::ReadError, unit_, file_name_);
+    throw IoFailure(Diagnostic::ReadError, unit_, file_name_, reached);
   }
   end_ = 0;
   end_buffered_bytes();

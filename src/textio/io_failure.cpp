@@ -1,31 +1,8 @@
 #include "textio/io_failure.h"
 
-#include <cstdio>
+#include "textio/excerpt.h"
 
 namespace textio {
-namespace {
-
-// An item as the location line shows it: quoted, with every byte that is not printable
-// ASCII (and the quote and backslash themselves) escaped, so that the line stays one
-// line whatever the input held.
-std::string quoted(const InputLocation& location) {
-  std::string shown = "'";
-  for (const char c : location.text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f && c != '\\' && c != '\'') {
-      shown += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    }
-  }
-  shown += '\'';
-  if (location.text_cut) shown += "...";
-  return shown;
-}
-
-}  // namespace
 
 IoFailure::IoFailure(Diagnostic number, int unit, std::string file)
     : capture::Error(static_cast<int>(number), diagnostic_line(number, true, unit, file)),
@@ -60,7 +37,7 @@ std::string location_line(Diagnostic number, const InputLocation& location, std:
   switch (number) {
     case Diagnostic::EndOfFile: line += "the input ends"; break;
     case Diagnostic::ReadError: line += "the input cannot be read further"; break;
-    default: line += quoted(location); break;
+    default: line += quoted_excerpt(location.text, '\'', location.text_cut); break;
   }
   return line;
 }

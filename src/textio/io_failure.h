@@ -9,6 +9,7 @@
 
 #include "capture/error.h"
 #include "textio/diagnostic.h"
+#include "textio/excerpt.h"
 
 namespace textio {
 
@@ -23,7 +24,7 @@ struct InputLocation {
 };
 
 // At most this many bytes of an offending item are kept for its location.
-inline constexpr std::size_t located_text_length = 40;
+inline constexpr std::size_t located_text_length = excerpt_length;
 
 // A failed read or write on a channel. Like every capture::Error it ends the run: caught
 // once at the top, which reports it, closes every channel and exits with `number()` as
@@ -49,7 +50,7 @@ const InputLocation* location_of(const capture::Error& failure);
 // The line that follows the diagnostic of a failed read on the standard error stream,
 // without its line end, for example
 //   capture: at line 5000, column 7 of /work/WS4_Beta4.txt: 'Ca'
-// Bytes other than printable ASCII show as \xNN. Empty for any other failure.
+// The text is quoted as quoted_excerpt quotes it. Empty for any other failure.
 std::string location_line(const capture::Error& failure);
 // The same for a location that the caller places in `file` itself.
 std::string location_line(Diagnostic number, const InputLocation& location, std::string_view file);

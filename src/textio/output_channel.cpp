@@ -153,12 +153,17 @@ void OutputChannel::begin_replacing(std::string_view first_record) {
   truncate_pending_ = false;
   const std::optional<off_t> earlier_size = size_to_cut();
   if (!earlier_size || *earlier_size == 0) return;  // nothing to cut
-  // The file is cut off right behind its first record, written over the earlier content
-  // and written again with the records after it: cut to nothing, a file system would free
-  // the block the records are about to take, and freeing blocks can cost a round trip to
-  // the disk each. Should the record not go in, the file is cut to nothing.
-  if (write_all(file_.get(), first_record, 0) &&
-      ::ftruncate(file_.get(), static_cast<off_t>(first_record.size())) == 0) {
+  // The file is cut to the length of its first record, then the record is written over
+  // what is left and written again with the records after it: cut to nothing, a file
+  // system would free the block the records are about to take, and freeing blocks can
+  // cost a round trip to the disk each. Cut first, the file holds at every instant the
+  // beginning of the earlier file or this record, never the one over the other, should
+  // the run be killed between the two calls; one write of a record within a page is not
+  // split by a signal. An earlier file shorter than the record, or a record that does not
+  // go in, is cut to nothing.
+  const auto length = static_cast<off_t>(first_record.size());
+  if (*earlier_size >= length && ::ftruncate(file_.get(), length) == 0 &&
+      write_all(file_.get(), first_record, 0)) {
     return;
   }
   if (::ftruncate(file_.get(), 0) != 0) fail_write();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -438,6 +439,114 @@ TEST_F(BatchRun, RefusesASecondBatchIntoTheSameSummary) {
   EXPECT_EQ(merge.status, 75);
   EXPECT_EQ(first.wait().status, 0);
   EXPECT_TRUE(tree(dir / "out") == tree(dir / "alone"));
+}
+
+// A lock that cannot be taken is a refusal, never a batch run unguarded: a link (to a
+// file or to nothing), a directory or a named pipe planted under the lock's name ends a
+// batch, a resumed batch and a merge at once with 76, the summary and the other
+// batch's files untouched.
+TEST_F(BatchRun, RefusesToRunWithoutItsLock) {
+  write_file(dir / "reactions.txt", "16 8 208 82\n");
+  const fs::path out = dir / "out";
+  const fs::path lock = out / "summary.csv.lock";
+  const std::string earlier = "earlier summary\r\n";
+  write_file(dir / "elsewhere.txt", "");
+  const std::vector<std::function<void()>> plants = {
+      [&] { fs::create_symlink(dir / "elsewhere.txt", lock); },
+      [&] { fs::create_symlink(dir / "nowhere", lock); },
+      [&] { fs::create_directory(lock); },
+      [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }};
+  for (const auto& plant : plants) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    write_file(out / "summary.csv", earlier);
+    plant();
+    const std::string refusal = "capture: severe (76): file cannot be locked, unit 4, file " +
+                                lock.string() + "\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--batch", "reactions.txt", "--out", "out"},
+          std::vector<std::string>{"--batch", "reactions.txt", "--out", "out", "--resume"},
+          std::vector<std::string>{"--merge", "out"}}) {
+      const auto run = batch(arguments);
+      EXPECT_EQ(run.status, 76) << arguments.back();
+      EXPECT_EQ(run.errors, refusal);
+    }
+    EXPECT_EQ(read_file(out / "summary.csv"), earlier);
+    EXPECT_FALSE(fs::exists(out / "16O_208Pb"));
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere.txt"));
+  }
+}
+
+// Whether the process `pid` ends within `limit`; it is not collected.
+bool ends_within(pid_t pid, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    siginfo_t state{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &state, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        state.si_pid == pid) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The files a batch reads back are its own, regular and of bounded records: a journal or
+// a shard's summary that is a named pipe, a device or a directory ends --resume or
+// --merge at once with 30, one with a record beyond 1 MiB (here in a sparse file of
+// 256 MiB without a line end, which is never read whole) with 66 at that record. Nothing
+// is written, and nothing waits for a pipe's writer.
+TEST_F(BatchRun, ReadsBackOnlyRegularFilesOfBoundedRecords) {
+  write_file(dir / "reactions.txt", "16 8 208 82\n12 6 12 6\n");
+  const fs::path out = dir / "out";
+  const auto overlong = [](const fs::path& path) {
+    write_file(path, "# capture shard");
+    fs::resize_file(path, std::uintmax_t{256} << 20);
+  };
+  struct Case {
+    const char* planted;
+    std::function<void(const fs::path&)> plant;
+    std::vector<std::string> arguments;
+    std::string diagnostic;
+  };
+  const std::string resume_at = "summary.csv.journal";
+  const std::string shard_at = "summary-1-of-2.csv";
+  const std::vector<std::string> resume = {"--batch", "reactions.txt", "--out", "out", "--resume"};
+  const std::vector<std::string> merge = {"--merge", "out"};
+  const std::string open_failure = "capture: severe (30): open failure, unit 4, file ";
+  const std::string too_long = "capture: severe (66): input record too long, unit 4, file ";
+  const auto fifo = [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+  const auto zero = [](const fs::path& path) { fs::create_symlink("/dev/zero", path); };
+  const auto directory = [](const fs::path& path) { fs::create_directory(path); };
+  for (const Case& c : std::vector<Case>{{"journal pipe", fifo, resume, open_failure},
+                                         {"journal /dev/zero", zero, resume, open_failure},
+                                         {"journal directory", directory, resume, open_failure},
+                                         {"journal record", overlong, resume, too_long},
+                                         {"shard pipe", fifo, merge, open_failure},
+                                         {"shard /dev/zero", zero, merge, open_failure},
+                                         {"shard record", overlong, merge, too_long}}) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const fs::path planted = out / (c.arguments == merge ? shard_at : resume_at);
+    c.plant(planted);
+    test_support::StartedProgram run(dir.path(), c.arguments);
+    if (!ends_within(run.pid(), std::chrono::seconds(30))) {
+      ADD_FAILURE() << c.planted << ": still running after 30 s";
+      continue;  // the run is killed
+    }
+    const auto ended = run.wait();
+    std::string expected = c.diagnostic + planted.string() + "\n";
+    if (c.diagnostic == too_long) {
+      // The record's first 40 bytes, escaped.
+      std::string shown = "# capture shard";
+      while (shown.size() < 15 + 25 * 4) shown += "\\x00";
+      expected += "capture: at line 1, column 1 of " + planted.string() + ": '" + shown + "'...\n";
+    }
+    EXPECT_EQ(ended.status, c.diagnostic == too_long ? 66 : 30) << c.planted;
+    EXPECT_EQ(ended.errors, expected) << c.planted;
+    EXPECT_FALSE(fs::exists(out / "summary.csv")) << c.planted;
+    EXPECT_FALSE(fs::exists(out / "16O_208Pb")) << c.planted;
+  }
 }
 
 // Links in the batch's tree are replaced, never written through: their targets outside

@@ -113,17 +113,9 @@ TEST(ShardStamp, ReadsBackOnlyWhatItWrote) {
   }
 }
 
-TEST(SummaryRecords, SplitsAtLineEndsOutsideQuotes) {
-  const std::string text = "line,reaction\r\n7,\"a,\r\nb\"\"c\"\r\n8,x\r\n";
-  const auto records = batch::summary_records(text);
-  ASSERT_TRUE(records);
-  ASSERT_EQ(records->size(), 3u);
-  EXPECT_EQ((*records)[1], "7,\"a,\r\nb\"\"c\"");
-  EXPECT_EQ(batch::csv_fields((*records)[1]), (std::vector<std::string>{"7", "a,\r\nb\"c"}));
-  EXPECT_EQ(batch::row_line_number((*records)[2]), 8);
-  EXPECT_EQ(batch::row_line_number((*records)[0]), std::nullopt);
-  EXPECT_EQ(batch::summary_records("line\r\n8,x"), std::nullopt);  // cut short
-  EXPECT_EQ(batch::summary_records("8,\"x\r\n"), std::nullopt);    // in a quote
+TEST(SummaryRecords, NumberRowsAndTellErrors) {
+  EXPECT_EQ(batch::row_line_number("8,x"), 8);
+  EXPECT_EQ(batch::row_line_number("line,reaction"), std::nullopt);
   EXPECT_TRUE(batch::row_is_error("6,\"16 8, x\",error 59,,"));
   EXPECT_FALSE(batch::row_is_error("4,80Se_208Pb,shallow pocket,80"));
 }

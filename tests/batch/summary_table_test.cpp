@@ -12,7 +12,6 @@
 
 namespace {
 
-using batch::csv_field;
 using textio::shortest_number;
 
 TEST(ShortestNumber, ReadsBackAsTheSameDouble) {
@@ -34,18 +33,6 @@ TEST(ShortestNumber, WritesTheValuesWithoutDigitsPlainly) {
   EXPECT_EQ(shortest_number(-nan), "nan");
   EXPECT_EQ(shortest_number(inf), "inf");
   EXPECT_EQ(shortest_number(-inf), "-inf");
-}
-
-TEST(CsvField, QuotesOnlyWhatAReaderWouldSplit) {
-  struct Case {
-    const char* text;
-    const char* field;
-  };
-  for (const Case& c : {Case{"16O_208Pb", "16O_208Pb"}, Case{"16 8 x 82", "16 8 x 82"},
-                        Case{"16, 8, x", "\"16, 8, x\""}, Case{"a\"b", "\"a\"\"b\""},
-                        Case{" lead", "\" lead\""}, Case{"", ""}}) {
-    EXPECT_EQ(csv_field(c.text), c.field);
-  }
 }
 
 batch::ReactionLine reaction_line(int number, capture::Reaction reaction) {

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "driver/reference_table_edit.h"
@@ -350,6 +353,36 @@ TEST(BadConsoleOutput, FullDeviceEndsTheRunAtThePrompt) {
     EXPECT_EQ(read_file(name), "earlier content\n") << name;
   }
   EXPECT_EQ(read_file(dir / "diagnostics"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A table given as a named pipe is read to its end, but a pipe cannot be read again from
+// its start: the run ends with 39 and says where the reading stood.
+TEST(BadTable, APipeEndsWith39AtTheEndOfItsText) {
+  test_support::TemporaryDirectory temporary;
+  const fs::path dir = fs::canonical(temporary.path());
+  const fs::path pipe = dir / "table.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string table = test_support::reference_table();
+  std::thread writer([&] {
+    const textio::FileDescriptor end(::open(pipe.c_str(), O_WRONLY));
+    for (std::string_view left = table; !left.empty();) {
+      const ssize_t n = ::write(end.get(), left.data(), left.size());
+      if (n <= 0) break;
+      left.remove_prefix(static_cast<std::size_t>(n));
+    }
+  });
+  const auto run = test_support::run_capture_program(dir, o16_pb208, {"--table", pipe.string()});
+  writer.join();
+  EXPECT_EQ(run.status, 39);
+  const auto lines = std::count(table.begin(), table.end(), '\n');
+  EXPECT_EQ(run.errors, "capture: severe (39): error during read, unit 1, file " + pipe.string() +
+                            "\ncapture: at line " + std::to_string(lines + 1) +
+                            ", column 1 of " + pipe.string() +
+                            ": the input cannot be read further\n");
 }
 
 }  // namespace

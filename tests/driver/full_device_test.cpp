@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -232,6 +233,56 @@ TEST(FullDevice, AStandardOutputThatCannotBeWrittenEndsWith38) {
     EXPECT_EQ(read_file(dir / "errors.txt"),
               "capture: severe (38): error during write, unit -1, file /dev/stdout\n");
   }
+}
+
+// Runs `command` with `sh -c` in `directory` under a file-size limit of `kib` KiB
+// (ulimit -f), standard error to "errors" there; its exit status, or -1 when it did not
+// exit (a signal ended it).
+int run_limited(const fs::path& directory, int kib, const std::string& command) {
+  const std::string line = "cd '" + directory.string() + "' && ulimit -f " + std::to_string(kib) +
+                           " && exec " + command + " 2>errors";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The limit is the only difference from a full device: SIGXFSZ as the shell leaves it.
+    std::signal(SIGXFSZ, SIG_DFL);
+    ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file that reaches the size limit (SIGXFSZ, EFBIG) fails its write as a full device
+// does: the console run, a batch and make_nuclide_table end with their diagnostic and
+// status, not by the signal, and the table tool leaves the earlier table whole.
+TEST(FullDevice, AFileSizeLimitIsAFullDevice) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  write_file(dir / "reactions.txt", "48 20 248 96\n");
+
+  EXPECT_EQ(run_limited(dir.path(), 64, "sh -c 'echo 48 20 248 96 | " CAPTURE_BINARY " >/dev/null'"),
+            38);
+  EXPECT_EQ(read_file(dir / "errors"),
+            "capture: severe (38): error during write, unit 11, file " + (dir / "T.dat").string() +
+                "\n");
+  EXPECT_TRUE(reference_run_file(reference, "T.dat").starts_with(read_file(dir / "T.dat")));
+
+  EXPECT_EQ(run_limited(dir.path(), 64,
+                        CAPTURE_BINARY " --batch reactions.txt --out out --quiet >/dev/null"),
+            1);
+  EXPECT_EQ(read_file(dir / "errors"),
+            "line 1: capture: severe (38): error during write, unit 11, file " +
+                (dir / "out" / "48Ca_248Cm" / "T.dat").string() + "\n");
+  EXPECT_NE(read_file(dir / "out" / "summary.csv").find(",error 38,"), std::string::npos);
+
+  const std::string earlier = "an earlier table\n";
+  write_file(dir / "table.txt", earlier);
+  EXPECT_EQ(run_limited(dir.path(), 64, MAKE_NUCLIDE_TABLE_PATH " table.txt"), 1);
+  EXPECT_EQ(read_file(dir / "errors"),
+            "make_nuclide_table: error while writing table.txt: File too large\n");
+  EXPECT_EQ(read_file(dir / "table.txt"), earlier);
+  EXPECT_FALSE(fs::exists(dir / "table.txt.partial"));
 }
 
 }  // namespace

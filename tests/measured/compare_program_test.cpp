@@ -47,6 +47,16 @@ TEST(CompareProgram, FailsOnAMalformedFileAMissingTableAndOtherModesOptions) {
   EXPECT_EQ(malformed.errors, "capture: severe (64): input conversion error, file " +
                                   (directory / "bad.csv").string() +
                                   ", line 4, column 2 (sigma_mb): 'x' is not a finite number\n");
+  // A field of half a megabyte that starts with an escape sequence: one short line, escaped.
+  test_support::write_file(directory / "huge.csv", "# reaction: 16O + 208Pb\nEcm_MeV,sigma_mb\n70,\x1b[2J" +
+                                                       std::string(1 << 19, 'x') + "\n");
+  const test_support::ProgramRun huge =
+      test_support::run_capture_program(directory.path(), "", {"--compare", "huge.csv"});
+  EXPECT_EQ(huge.status, 64);
+  EXPECT_EQ(huge.errors, "capture: severe (64): input conversion error, file " +
+                             (directory / "huge.csv").string() +
+                             ", line 3, column 2 (sigma_mb): '\\x1b[2J" + std::string(36, 'x') +
+                             "'... is not a finite number\n");
 
   const test_support::ProgramRun no_table =
       test_support::run_capture_program(directory.path(), "", {"--compare", shipped_file});

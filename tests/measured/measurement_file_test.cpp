@@ -78,6 +78,20 @@ TEST(MeasurementFile, AMalformedFileNamesItsLineAndColumn) {
        "line 2, the header has no column sigma_mb"},
       {"Ecm_MeV,sigma_mb\n70,1\n", "the file names no reaction"},
       {"# reaction: 16O_Xx (A1 Z1 A2 Z2 = 16 8 208)\n", "line 1, '16O_Xx (A1 Z1 A2 Z2 = 16 8 208)' names no reaction"},
+      // A row longer than the header is refused as a shorter one is.
+      {header + "70,1,0.1,0.2\n", "line 3, 4 fields where the header has 3"},
+      {header + "# reaction: 48Ca_248Cm\n70,1,0.1\n",
+       "line 3, a second \"# reaction:\" line; the first is line 1"},
+      // What the file lacks is missing behind its last line, at line 1 of an empty file.
+      {"", "line 1, the file names no reaction"},
+      // A field is quoted by its first 40 bytes, escaped: a megabyte, an escape sequence
+      // and a NUL byte give one short line.
+      {header + "70," + std::string(1 << 20, '9') + "x,0.1\n",
+       "line 3, column 2 (sigma_mb): '" + std::string(40, '9') + "'... is not a finite number"},
+      {header + "70,\x1b[31mred\x1b[0m,0.1\n",
+       "line 3, column 2 (sigma_mb): '\\x1b[31mred\\x1b[0m' is not a finite number"},
+      {header + "70," + std::string("1\0002", 3) + ",0.1\n",
+       "line 3, column 2 (sigma_mb): '1\\x002' is not a finite number"},
   };
   for (const auto& [text, problem] : cases) {
     try {
@@ -89,8 +103,18 @@ TEST(MeasurementFile, AMalformedFileNamesItsLineAndColumn) {
       EXPECT_TRUE(message.starts_with("capture: severe (64): input conversion error, file /data/bad.csv, "))
           << message;
       EXPECT_NE(message.find(problem), std::string::npos) << message;
+      EXPECT_LT(message.size(), 200u);
     }
   }
+}
+
+// Some editors put a byte-order mark before the first line: it is no part of the header.
+TEST(MeasurementFile, SkipsAByteOrderMark) {
+  const capture::Measurement measurement = capture::parse_measurement(
+      "\xef\xbb\xbf" "Ecm_MeV,sigma_mb\n90,1.5\n", "/data/58Ni_64Ni.csv",
+      capture::Reaction{58, 28, 64, 28});
+  ASSERT_EQ(measurement.points.size(), 1u);
+  EXPECT_EQ(measurement.points[0].E, 90);
 }
 
 TEST(MeasurementFile, ReadsAFileByItsPathAndFailsOnAMissingOne) {

@@ -7,6 +7,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "textio/excerpt.h"
 
 namespace {
 
@@ -94,6 +97,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LocationLine, IsEmptyForAFailureThatIsNotARead) {
   EXPECT_EQ(textio::location_line(textio::IoFailure(Diagnostic::WriteError, 11, "/w/T.dat")), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Every message quotes input this way: at most 40 bytes, escaped, "..." when it goes on.
+TEST(QuotedExcerpt, IsBoundedAndEscaped) {
+  struct Case {
+    std::string text;
+    char quote;
+    bool goes_on;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Ca", '\'', false, "'Ca'"},
+           {"Ca", '\'', true, "'Ca'..."},
+           {"it's \"x\"\\", '\'', false, "'it\\x27s \"x\"\\x5c'"},
+           {"it's \"x\"", '"', false, "\"it's \\x22x\\x22\""},
+           {std::string("\x1b[2J\0\xfc\n", 7), '\'', false, "'\\x1b[2J\\x00\\xfc\\x0a'"},
+           {std::string(40, 'x'), '\'', false, "'" + std::string(40, 'x') + "'"},
+           {std::string(1 << 20, 'x'), '\'', false, "'" + std::string(40, 'x') + "'..."}}) {
+    EXPECT_EQ(textio::quoted_excerpt(c.text, c.quote, c.goes_on), c.shown);
+  }
 }
 
 }  // namespace

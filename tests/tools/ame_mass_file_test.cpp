@@ -159,6 +159,23 @@ TEST(AmeMassFile, MessageShowsTheLineWithACaretUnderTheColumn) {
   }
 }
 
+// A line of a megabyte, or one that holds an escape sequence, is shown escaped and only
+// around the column, the caret still under it.
+TEST(AmeMassFile, MessageShowsALongOrRawLineBoundedAndEscaped) {
+  const std::string bad = Fields{.mass = "47\x1b" "7.0"}.line();
+  try {
+    read_ame_mass_file(header + bad + std::string(1 << 20, ' ') + "\n", "mass.mas20");
+    FAIL() << "accepted";
+  } catch (const InputError& e) {
+    // The line's first 100 bytes: the record, then blanks, then "..." for the rest.
+    const std::string expected = "mass.mas20:5:39: mass excess: '\\x1b' in a number\n  " +
+                                 bad.substr(0, 38) + "\\x1b" + bad.substr(39) +
+                                 std::string(100 - bad.size(), ' ') + "...\n  " +
+                                 std::string(38, ' ') + "^";
+    EXPECT_EQ(e.what(), expected);
+  }
+}
+
 // The built-in 2020 evaluation: 3558 nuclides, 1008 of them with estimated masses.
 TEST(AmeMassFile, ReadsTheBuiltInEvaluation) {
   const std::vector<EvaluatedMass> masses = read_ame_mass_file(

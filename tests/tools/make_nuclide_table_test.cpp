@@ -200,6 +200,8 @@ TEST_F(MakeNuclideTable, BadInputNamesFileLineAndColumnAndWritesNoTable) {
       {"--deformations " + quoted(dir_ / "bad.csv"),
        (dir_ / "bad.csv").string() + ":3:16: beta4: 'x' in a number"},
       {"--masses " + quoted(dir_ / "missing.mas20"), "cannot open"},
+      // A device without line ends is read no further than a record's limit.
+      {"--deformations /dev/zero", "/dev/zero:1: a line longer than 1048576 bytes"},
       {"--deformations " + quoted(dir_ / "covering.csv"),
        "the table would have 3558 records; capture needs at least 10000"},
   };

@@ -5,6 +5,7 @@
 
 #include "nuclide_table/input_error.h"
 #include "nuclide_table/input_line.h"
+#include "textio/excerpt.h"
 
 namespace nuclide_table {
 namespace {
@@ -66,7 +67,8 @@ EvaluatedMass record(const InputLine& line) {
   const std::string_view control = field(line, carriage_control_columns);
   if (control != " " && control != "0" && control != "1") {
     throw line.error(
-        1, "column 1 holds '" + std::string(control) + "', not a carriage control (blank, 0 or 1)");
+        1, "column 1 holds " + textio::quoted_excerpt(control) +
+                  ", not a carriage control (blank, 0 or 1)");
   }
   const int neutron_excess = integer(line, neutron_excess_columns);
   const int n = integer(line, neutron_columns);

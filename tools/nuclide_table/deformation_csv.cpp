@@ -6,6 +6,8 @@
 
 #include "nuclide_table/input_error.h"
 #include "nuclide_table/input_line.h"
+#include "textio/csv.h"
+#include "textio/excerpt.h"
 
 namespace nuclide_table {
 namespace {
@@ -14,21 +16,8 @@ constexpr std::array<std::string_view, 5> leading_columns = {"Z", "N", "A", "bet
 // MeV and deformation parameters to the table's 1e-4 units.
 constexpr int to_table_units = 4;
 
-struct Field {
-  std::string_view text;
-  std::size_t column;  // of its first character, from 1
-};
-
-std::vector<Field> split_fields(std::string_view line) {
-  std::vector<Field> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = line.find(',', start);
-    fields.push_back({line.substr(start, comma - start), start + 1});
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
+using Field = textio::CsvField;
+using textio::csv_fields;
 
 // The header's number of columns and the index of the mass column, if any.
 struct Header {
@@ -37,7 +26,7 @@ struct Header {
 };
 
 Header read_header(const InputLine& line) {
-  const std::vector<Field> names = split_fields(line.text());
+  const std::vector<Field> names = csv_fields(line.text());
   Header header{names.size(), std::nullopt};
   for (std::size_t i = 0; i < leading_columns.size(); ++i) {
     if (i == names.size()) {
@@ -48,7 +37,7 @@ Header read_header(const InputLine& line) {
     const TrimmedField name = trim_blanks(names[i].text);
     if (name.text != leading_columns[i]) {
       throw line.error(names[i].column + name.offset,
-                       "column '" + std::string(name.text) + "' where '" +
+                       "column " + textio::quoted_excerpt(name.text) + " where '" +
                            std::string(leading_columns[i]) +
                            "' belongs (the header must begin Z,N,A,beta2,beta4)");
     }
@@ -64,7 +53,7 @@ TableUnits decimal(const InputLine& line, const Field& field, std::string_view n
 }
 
 ModelNuclide read_nuclide(const InputLine& line, const Header& header) {
-  const std::vector<Field> fields = split_fields(line.text());
+  const std::vector<Field> fields = csv_fields(line.text());
   if (fields.size() < header.columns) {
     throw line.error(line.text().size() + 1, "the line has " + std::to_string(fields.size()) +
                                                  " fields, the header " +

@@ -1,11 +1,20 @@
 // make_nuclide_table: writes a nuclide table for capture (see usage_text and
 // docs/nuclide-data.md) to a file or to standard output.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "nuclide_table/ame_mass_file.h"
@@ -16,6 +25,9 @@
 #include "nuclide_table/liquid_drop_table.h"
 #include "nuclide_table/table_options.h"
 #include "nuclide_table/table_record.h"
+#include "textio/input_channel.h"
+#include "textio/io_failure.h"
+#include "textio/regular_file.h"
 
 namespace {
 
@@ -47,13 +59,24 @@ struct Failure {
   std::string message;
 };
 
+// An input file read whole, a pipe as well; a line longer than 1 MiB (a device such as
+// /dev/zero, a file that is no text) ends the run once that much of it was read.
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure{"cannot open " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw Failure{"error while reading " + path};
-  return text.str();
+  std::optional<std::string> text;
+  try {
+    text = textio::read_bounded_file(path, 0);
+  } catch (const textio::IoFailure& failure) {
+    switch (static_cast<textio::Diagnostic>(failure.number())) {
+      case textio::Diagnostic::RecordTooLong:
+        throw Failure{path + ":" + std::to_string(failure.location()->line) +
+                      ": a line longer than " + std::to_string(textio::max_record_length) +
+                      " bytes"};
+      case textio::Diagnostic::ReadError: throw Failure{"error while reading " + path};
+      default: throw Failure{"cannot open " + path};
+    }
+  }
+  if (!text) throw Failure{"cannot open " + path};
+  return std::move(*text);
 }
 
 std::vector<EvaluatedMass> masses(const TableOptions& options) {
@@ -98,6 +121,45 @@ std::string describe(const EvaluatedTable& table) {
   return text;
 }
 
+// Writes all of `text` to `fd`; false when the system took less.
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Puts `text` in place of the file `path` as the batch puts its summary: written to
+// "<path>.partial", created afresh and never through a link, handed to the disk and
+// renamed to `path` once complete. A write that fails (a full disk, a file-size limit)
+// leaves the earlier table whole. Something other than a regular file at `path` (a
+// device, a pipe) is written through as it is.
+void write_replacing(const std::string& text, const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    std::ofstream file(path, std::ios::binary);
+    if (!file) throw Failure{"cannot open " + path + " for writing"};
+    file << text;
+    file.close();
+    if (!file) throw Failure{"error while writing " + path};
+    return;
+  }
+  const std::string partial = path + ".partial";
+  ::unlink(partial.c_str());  // left by a killed run
+  const int fd =
+      ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) throw Failure{"cannot open " + path + " for writing"};
+  const bool written = write_all(fd, text) && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !written || ::rename(partial.c_str(), path.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::unlink(partial.c_str());
+    throw Failure{"error while writing " + path + ": " + reason};
+  }
+}
+
 void write(const std::vector<Record>& records, const std::optional<std::string>& output) {
   if (!output) {
     write_table(std::cout, records);
@@ -105,11 +167,9 @@ void write(const std::vector<Record>& records, const std::optional<std::string>&
     if (!std::cout) throw Failure{"cannot write to standard output"};
     return;
   }
-  std::ofstream file(*output, std::ios::binary);
-  if (!file) throw Failure{"cannot open " + *output + " for writing"};
-  write_table(file, records);
-  file.close();
-  if (!file) throw Failure{"error while writing " + *output};
+  std::ostringstream text;
+  write_table(text, records);
+  write_replacing(text.str(), *output);
 }
 
 int run(const TableOptions& options) {
@@ -134,6 +194,9 @@ int run(const TableOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A table that reaches the file-size limit (ulimit -f) is a failed write, reported as
+  // such, not a death by signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   TableOptions options;
   try {
     options = parse_table_options(std::vector<std::string>(argv + 1, argv + argc));

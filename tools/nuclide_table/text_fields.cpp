@@ -4,6 +4,8 @@
 #include <string>
 
 #include "nuclide_table/input_error.h"
+#include "textio/excerpt.h"
+#include "textio/trimmed.h"
 
 namespace nuclide_table {
 namespace {
@@ -11,25 +13,21 @@ namespace {
 // Significant digits of a number: below 10^18, it fits a long long.
 constexpr int most_digits = 18;
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
 std::string quoted(char c) {
-  return std::string("'") + c + "'";
+  return textio::quoted_excerpt(std::string_view(&c, 1));
 }
 
 }  // namespace
 
 TrimmedField trim_blanks(std::string_view field) {
-  std::size_t first = 0;
-  while (first < field.size() && is_blank(field[first])) ++first;
-  std::size_t last = field.size();
-  while (last > first && is_blank(field[last - 1])) --last;
-  return {field.substr(first, last - first), first};
+  const std::string_view text = textio::trimmed(field);
+  const std::size_t first =
+      text.empty() ? field.size() : static_cast<std::size_t>(text.data() - field.data());
+  return {field.substr(first, text.size()), first};
 }
 
 int parse_integer(std::string_view field) {
