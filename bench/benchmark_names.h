@@ -18,6 +18,11 @@ inline std::string batch(unsigned jobs) {
   return "batch_of_200_reactions/jobs:" + std::to_string(jobs);
 }
 
+inline std::string chart_scan(unsigned jobs) { return "chart_scan/jobs:" + std::to_string(jobs); }
+// The chart scan's pairs and the energies of each.
+inline constexpr int chart_scan_pairs = 10000;
+inline constexpr const char* chart_scan_energies = "E*=30,40,50";
+
 // Arguments of the std::exp benchmark per iteration.
 inline constexpr int exp_arguments = 4096;
 

@@ -124,7 +124,7 @@ void register_table_pass(const Workspace& workspace) {
         // Every record read once, the first 10000 loaded into the grid.
         for (auto _ : state) {
           const capture::NuclideTable table = capture::detail::table_from_channel(
-              textio::InputChannel::open_file(1, workspace.table().string()));
+              textio::InputChannel::open_file(textio::unit::table, workspace.table().string()));
           benchmark::DoNotOptimize(&table);
         }
         state.SetBytesProcessed(state.iterations() *

@@ -83,7 +83,7 @@ double PhaseTimes::total() const {
 void whole_run(const Workspace& workspace, const capture::Reaction& reaction) {
   const std::filesystem::path answer = workspace.directory() / "answer.txt";
   {
-    auto file = textio::OutputChannel::open_file(0, answer.string());
+    auto file = textio::OutputChannel::open_file(textio::unit::console_input, answer.string());
     file.write_record(std::to_string(reaction.A1) + " " + std::to_string(reaction.Z1) + " " +
                       std::to_string(reaction.A2) + " " + std::to_string(reaction.Z2));
     file.close();

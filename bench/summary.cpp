@@ -16,6 +16,7 @@ constexpr double loop_nest_target = 1.3;     // loop nest time per exponential f
 constexpr double table_pass_target = 400.0;  // MB/s
 constexpr double peak_memory_target = 16.0;  // MiB
 constexpr double batch_target = 400.0;       // ordinary reactions per CPU-second
+constexpr double chart_scan_target = 3000.0;  // pairs at three energies per CPU-second
 // Whole processes, least wall time in ms.
 constexpr std::pair<const char*, double> process_targets[] = {{"16O+208Pb", 9.0},
                                                               {"238U+238U", 36.0}};
@@ -220,21 +221,25 @@ void print_summary(std::ostream& out, const SummaryReporter& medians, const Summ
     if (!r.instructions) return std::optional<std::string>();
     return per(r.instructions->energy_records, r.instructions->records);
   });
+  const auto print_batch = [&](const std::string& what, const std::string& name, double target) {
+    const auto batch = medians.median(name);
+    if (!batch) return;
+    const auto per_cpu_second = counter(batch, "reactions_per_cpu_second");
+    const auto per_second = counter(batch, "reactions_per_second");
+    if (!per_cpu_second || !per_second) return;
+    const auto best = counter(medians.aggregate(name, "max"), "reactions_per_cpu_second");
+    out << what << formatted("%.0f", *per_second) << " reactions/s, "
+        << formatted("%.0f", *per_cpu_second) << " per CPU-second"
+        << (best ? " (best repetition " + formatted("%.0f", *best) + ")" : "")
+        << " (target >= " << formatted("%.0f", target) << ")"
+        << (*per_cpu_second >= target ? "" : "  MISSED") << '\n';
+  };
   for (const unsigned jobs : {1u, context.default_threads}) {
-    if (const auto batch = medians.median(names::batch(jobs))) {
-      const auto per_cpu_second = counter(batch, "reactions_per_cpu_second");
-      const auto per_second = counter(batch, "reactions_per_second");
-      if (per_cpu_second && per_second) {
-        const auto best = counter(medians.aggregate(names::batch(jobs), "max"),
-                                  "reactions_per_cpu_second");
-        out << "batch of 200 ordinary reactions, " << jobs << (jobs == 1 ? " job: " : " jobs: ")
-            << formatted("%.0f", *per_second) << " reactions/s, "
-            << formatted("%.0f", *per_cpu_second) << " per CPU-second"
-            << (best ? " (best repetition " + formatted("%.0f", *best) + ")" : "")
-            << " (target >= " << formatted("%.0f", batch_target) << ")"
-            << (*per_cpu_second >= batch_target ? "" : "  MISSED") << '\n';
-      }
-    }
+    const std::string job_count = std::to_string(jobs) + (jobs == 1 ? " job: " : " jobs: ");
+    print_batch("batch of 200 ordinary reactions, " + job_count, names::batch(jobs), batch_target);
+    print_batch("chart scan, " + std::to_string(names::chart_scan_pairs) + " pairs at " +
+                    names::chart_scan_energies + ", summary only, " + job_count,
+                names::chart_scan(jobs), chart_scan_target);
     if (jobs == context.default_threads) break;
   }
   print_row(

@@ -30,7 +30,7 @@ namespace {
 using fuzzing::require;
 using plain_reading::ReadOutcome;
 
-constexpr int table_unit = 1;
+constexpr int table_unit = textio::unit::table;
 constexpr std::size_t read_sizes[] = {textio::default_read_size, 1, 2, 3, 5, 8, 13, 64};
 
 ReadOutcome channel_read(textio::InputChannel& channel, std::span<double> targets,

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# plot_summary.sh [--title TITLE] DIR
+# plot_summary.sh [--title TITLE] [--labels] DIR
 #
 # Draws DIR/summary.png from the summary.csv of a batch in DIR, one marker per reaction:
 #   left   the barrier centre Bm against the Coulomb parameter z = Z1 Z2 / (A1^1/3 + A2^1/3)
@@ -10,7 +10,8 @@
 # the key. Reactions without a value to draw (a shallow pocket, an error, nan) are marked
 # along the bottom of each panel at their z and Z1 + Z2. Columns are found by their names
 # in the header, so columns may be added or moved. The title is TITLE, by default
-# "Batch summary: DIR" with DIR as given.
+# "Batch summary: DIR" with DIR as given. --labels writes each drawn reaction's name
+# (the `reaction` column) beside its marker, for a scan of a few reactions.
 #
 # Exit status: 0 when the picture was drawn or the usage shown (--help), 1 when the
 # summary has no reaction to draw, 2 for wrong usage or a missing summary, 3 when
@@ -19,24 +20,32 @@ set -euo pipefail
 
 prog=${0##*/}
 usage() {
-  echo "usage: $prog [--title TITLE] DIR"
+  echo "usage: $prog [--title TITLE] [--labels] DIR"
   echo "Draws DIR/summary.png from DIR/summary.csv, the summary of a capture batch,"
-  echo "titled TITLE (default: \"Batch summary: DIR\")."
+  echo "titled TITLE (default: \"Batch summary: DIR\"); --labels names each reaction drawn."
 }
 warn() { echo "$prog: $*" >&2; }
 
 title=""
-case ${1-} in
-  -h | --help)
-    usage
-    exit 0
-    ;;
-  --title)
-    [[ $# -ge 2 ]] || { usage >&2; exit 2; }
-    title=$2
-    shift 2
-    ;;
-esac
+labels=0
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    --title)
+      [[ $# -ge 2 ]] || { usage >&2; exit 2; }
+      title=$2
+      shift 2
+      ;;
+    --labels)
+      labels=1
+      shift
+      ;;
+    *) break ;;
+  esac
+done
 if [[ $# -ne 1 ]]; then
   usage >&2
   exit 2
@@ -56,7 +65,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Sorts the rows into drawn.dat (z Bm Zcn E*), warned.dat (the same) and missing.dat
+# Sorts the rows into drawn.dat (z Bm Zcn E* name), warned.dat (the same) and missing.dat
 # (z Zcn), and prints the three counts and the rows without a reaction.
 awk -v work="$work" '
   # Splits a CSV record into f[1..n], unquoting quoted fields.
@@ -93,14 +102,17 @@ awk -v work="$work" '
     z = z1 * z2 / (a1 ^ (1 / 3) + a2 ^ (1 / 3))
     zcn = z1 + z2
     bm = f[column["Bm"]]; estar = f[column["E*"]]
+    name = ("reaction" in column) ? f[column["reaction"]] : ""
+    gsub(/[^A-Za-z0-9_.+-]/, "_", name)
+    if (name == "") name = "?"
     w = ("warnings" in column) ? f[column["warnings"]] : ""
     ended = ("end" in column) ? f[column["end"]] : "complete"
     if (ended != "complete" || !number(bm) || !number(estar)) {
       print z, zcn > (work "/missing.dat"); missing++
     } else if (w != "" && w != "0") {
-      print z, bm, zcn, estar > (work "/warned.dat"); warned++
+      print z, bm, zcn, estar, name > (work "/warned.dat"); warned++
     } else {
-      print z, bm, zcn, estar > (work "/drawn.dat"); drawn++
+      print z, bm, zcn, estar, name > (work "/drawn.dat"); drawn++
     }
   }
   END { printf "%d %d %d %d\n", drawn, warned, missing, unread > (work "/counts") }
@@ -168,6 +180,13 @@ plot_panel() {
     parts+=("'$work/warned.dat' using $1:$2 with points pointtype 9 pointsize 1.4 linecolor rgb '#e08a00' title '$warned_note'")
   [[ -s $work/missing.dat ]] &&
     parts+=("'$work/missing.dat' using $3:(0.03) axes x1y2 with points pointtype 2 pointsize 1.4 linewidth 2 linecolor rgb '#c00000' title 'no value: shallow pocket or error ($missing)'")
+  local file
+  if ((labels)); then
+    for file in drawn warned; do
+      [[ -s $work/$file.dat ]] &&
+        parts+=("'$work/$file.dat' using $1:$2:5 with labels left offset 0.7,0.3 font ',8' noenhanced notitle")
+    done
+  fi
   local IFS=,
   echo "plot ${parts[*]}"
 }

@@ -26,6 +26,7 @@
 #include "capture/compute.h"
 #include "capture/compute_many.h"
 #include "capture/cross_section_factor.h"
+#include "capture/energies.h"
 #include "capture/error.h"
 #include "capture/files.h"
 #include "capture/measurement.h"

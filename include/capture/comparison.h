@@ -13,8 +13,10 @@ namespace capture {
 // Why a measured point takes part in the comparison or not.
 enum class PointUse {
   Used,
-  OutsideGrid,  // its energy lies outside the computed energies
-  NotPositive,  // a neighbouring computed cross section, or the measured one, is not above 0
+  OutsideGrid,  // its energy lies outside the computed energies (a curve given as arrays)
+  NotPositive,  // the computed cross section (or a neighbouring one on a curve given as
+                // arrays), or the measured one, is not above 0
+  ShallowPocket,  // the capture pocket is too shallow: no cross section at any energy
 };
 
 // A measured point and the computed cross section at its energy.
@@ -39,7 +41,7 @@ struct Comparison {
   RStatistics below;                   // points with E < Bm
   RStatistics above;                   // points with E >= Bm
   // MeV: the shift of the computed curve, up in energy when positive, that best meets
-  // the points near the barrier; none when no shift keeps them inside the grid.
+  // the points near the barrier; none when no shift keeps them on the usable curve.
   std::optional<double> shift;
   double chi2 = 0.0;                   // chi^2 per point over the points with an uncertainty
   int chi2_count = 0;                  // those points; chi2 is NaN without any
@@ -54,8 +56,12 @@ struct Comparison {
 Comparison compare(std::span<const double> E, std::span<const double> sigma, double Bm,
                    const Measurement& measurement);
 
-// The same for a computed Result, split at its Bm; a shallow-pocket result has no
-// energies, and every point is left out.
+// The same for a computed Result, split at its Bm, with the cross section computed
+// exactly at each measured energy (energies.h): no point is left out for lying beyond
+// the result's energies. The shift is searched on the result's curve continued in its
+// 0.5 MeV steps over every measured energy and 15 MeV beyond, above 0 MeV. A point is
+// left out only when the computed or the measured cross section is not above 0, or, for
+// a shallow-pocket result, which has no cross section, every point.
 Comparison compare(const Result& result, const Measurement& measurement);
 
 }  // namespace capture

@@ -3,9 +3,12 @@
 // function, with the numbers of the console program to the last bit.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "capture/energies.h"
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
 #include "capture/result.h"
@@ -13,10 +16,19 @@
 namespace capture {
 
 struct ComputeOptions {
+  // ComputeOptions{threads} keeps the default grid, as it did before energies could be
+  // chosen.
+  ComputeOptions(unsigned thread_count = 0, std::optional<EnergySpec> chosen = std::nullopt)
+      : threads(thread_count), energies(std::move(chosen)) {}
+
   // Threads computing the energies of the excitation function; 0 means one per core,
   // the others started only once the run proves long enough to gain from them.
   // The results do not depend on it.
   unsigned threads = 0;
+  // The energies of the excitation function, in any frame (energies.h); none: the default
+  // grid, from a few widths below Bm up to 1.15 Bm + 20 MeV in steps of 0.5 MeV. The
+  // values at an energy do not depend on the energies beside it.
+  std::optional<EnergySpec> energies;
 };
 
 // Receives a computation as it goes, in this order: `potential` once; then either
@@ -47,6 +59,15 @@ class ResultSink {
   // Last, after `finished` or `shallow_pocket`: the warnings of the run in the order of the
   // stages they concern (warning.h). A sink that has no use for them need not listen.
   virtual void warning(const Warning&) {}
+
+  // The file the energies are written to, which the diagnostic of an energy grid too
+  // large (65) names by its channel number and path. A sink that writes no file keeps
+  // the default, an empty path, and the diagnostic names the number of energies instead.
+  struct EnergiesFile {
+    int unit = 0;
+    std::string path;
+  };
+  virtual EnergiesFile energies_file() const { return {}; }
 };
 
 // The most energies a computation takes on: a span of 25 GeV. Real reactions need a few
@@ -59,7 +80,8 @@ inline constexpr std::int64_t max_energy_count = 50000;
 // Computes `reaction` with the nuclide data of `table`, handing each stage to `sink`.
 // Returns how it ended. Fails with capture::Error: a table record the partner lookup
 // reaches that cannot be read (the diagnostic a console run gives), or an energy grid of
-// more than max_energy_count energies (65).
+// more than max_energy_count energies (65), after `barrier`: "capture: severe (65):
+// energy grid too large, 60001 energies", or naming the sink's energies_file.
 End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
             const ComputeOptions& options = {});
 

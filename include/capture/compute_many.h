@@ -3,10 +3,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "capture/energies.h"
 #include "capture/error.h"
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
@@ -15,9 +18,15 @@
 namespace capture {
 
 struct ComputeManyOptions {
+  // ComputeManyOptions{jobs} keeps the default grid.
+  ComputeManyOptions(unsigned job_count = 0, std::optional<EnergySpec> chosen = std::nullopt)
+      : jobs(job_count), energies(std::move(chosen)) {}
+
   // Threads computing reactions side by side, each reaction's energies on the thread
   // that computes it; 0 means one per core. The results do not depend on it.
   unsigned jobs = 0;
+  // Every reaction's energies, as ComputeOptions::energies; none: the default grid.
+  std::optional<EnergySpec> energies;
 };
 
 // A reaction's Result, or the failure that ended its computation.

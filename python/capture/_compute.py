@@ -1,14 +1,21 @@
 """compute and compute_many: reactions computed by the library, the GIL released."""
 
+import os
 import warnings
 from typing import Iterable, Optional
 
 from . import _capture
 from ._default_table import TableLike, table_of
+from ._energies import specification
 from ._excerpt import excerpt
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
-from ._scan import Scan
+from ._scan import At, Scan, _row
+
+# Reactions per thread computed before their results are turned into rows, when only
+# the rows are kept.
+_ROWS_AT_A_TIME = 64
+
 
 def _threads(value, name):
     if value is None:
@@ -22,7 +29,7 @@ def _threads(value, name):
 
 
 def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
-            threads: Optional[int] = None) -> Result:
+            threads: Optional[int] = None, energies=None, frame: Optional[str] = None) -> Result:
     """Computes the capture of a reaction and returns its Result.
 
     The reaction is given as one argument, a name ("16O+208Pb"), a Reaction or a
@@ -30,8 +37,14 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
     a Nucleus: compute("16O+208Pb") and compute("16O", "208Pb") are the same. `table` is
     a NuclideTable, or the path of a table file (str or os.PathLike) read for this call;
     the package's default table when None. `threads` computes the energies on that many
-    threads, one per core when None; the numbers do not depend on it. The GIL is released while the library computes, so Python threads may compute
-    reactions side by side.
+    threads, one per core when None; the numbers do not depend on it. The GIL is released
+    while the library computes, so Python threads may compute reactions side by side.
+
+    `energies` chooses the energies in place of the default grid: a specification string
+    ("E*=30:50:1", "Elab=240,245,250", "60:110:0.25"; docs/python.md), or a number or an
+    increasing array of energies (MeV) in `frame`, "Ecm" (the default), "Elab" or
+    "Estar". The values at an energy are those of the default grid's at that energy, bit
+    for bit. ValueError says what is wrong with energies that cannot be taken.
 
     Each of the Result's warnings is issued through warnings.warn as a CaptureWarning.
     Raises TypeError or ValueError for arguments that are not a reaction, and
@@ -40,14 +53,16 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
     """
     (A1, Z1), (A2, Z2) = reaction_of(reaction)
     threads = _threads(threads, "threads")
-    result = _capture.compute(A1, Z1, A2, Z2, table_of(table), threads)
+    spec = specification(energies, frame)
+    result = _capture.compute(A1, Z1, A2, Z2, table_of(table), threads, spec)
     for warning in result.warnings:
         warnings.warn(warning, stacklevel=2)
     return result
 
 
 def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
-                 jobs: Optional[int] = None) -> Scan:
+                 jobs: Optional[int] = None, energies=None, frame: Optional[str] = None,
+                 at=None, at_frame: Optional[str] = None, keep_results: bool = True) -> Scan:
     """Computes many reactions side by side and returns them as a Scan.
 
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
@@ -57,8 +72,27 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
     takes. A reaction that fails has its CaptureError among the Scan's results, and the
     others go on; the warnings are in the results and the table, not issued. Arguments
     that are not reactions raise TypeError or ValueError before anything is computed.
+
+    `energies` and `frame` choose every reaction's energies as compute's do. `at` (with
+    `at_frame`, in the same way) adds to the Scan's table a column of cross sections per
+    energy, as batch mode's --at does, without changing the energies. With
+    keep_results=False the Scan keeps its table's rows alone, not the results: a scan of
+    many reactions then holds a few numbers per reaction.
     """
     chosen = reactions_of(reactions)
     jobs = _threads(jobs, "jobs")
+    spec = specification(energies, frame)
+    at_spec = specification(at, at_frame)
+    columns = At(*_capture.parse_energies(at_spec)) if at_spec is not None else None
+    table = table_of(table)
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
-    return Scan(chosen, _capture.compute_many(numbers, table_of(table), jobs))
+    if keep_results:
+        return Scan(chosen, _capture.compute_many(numbers, table, jobs, spec), columns)
+    rows = []
+    # A few reactions per thread at a time: their results go once their rows are made.
+    step = _ROWS_AT_A_TIME * (jobs or os.cpu_count() or 1)
+    for first in range(0, len(numbers), step):
+        results = _capture.compute_many(numbers[first:first + step], table, jobs, spec)
+        rows += [_row(reaction, result, columns)
+                 for reaction, result in zip(chosen[first:first + step], results)]
+    return Scan(chosen, None, columns, rows)

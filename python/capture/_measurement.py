@@ -11,6 +11,7 @@ from typing import List, NamedTuple, Optional, Tuple
 import numpy as np
 
 from . import _capture
+from ._excerpt import excerpt
 from ._nucleus import as_reaction
 
 #: The measured excitation functions shipped with the package.
@@ -115,13 +116,16 @@ class Comparison:
     """A computed excitation function against a measured one (docs/validation.md).
 
     Per point, aligned with the measurement's: E, sigma_measured, dsigma (mb, NaN where
-    not given), sigma (mb, computed at E by log-linear interpolation), r (log10 of their
-    ratio), use ("used", "outside_grid", "not_positive"); sigma and r are NaN for the
-    points left out. Then Bm (MeV), where below (E < Bm) and above (E >= Bm) are split;
-    shift, the energy shift (MeV) of the computed curve that best meets the points near
-    the barrier, positive when the curve must move up (None when no shift keeps them on
-    the grid); chi2 per point over the chi2_count points with an uncertainty; the counts
-    of points used and left out.
+    not given), sigma (mb, computed at E by Result.compare, by log-linear interpolation
+    of a curve given to capture.compare), r (log10 of their ratio), use ("used",
+    "not_positive": the computed or the measured cross section is not above 0,
+    "shallow_pocket": the result has no cross section, "outside_grid": beyond a curve
+    given to capture.compare); sigma and r are NaN for the points left out. Then Bm
+    (MeV), where below (E < Bm) and above (E >= Bm) are split; shift, the energy shift
+    (MeV) of the computed curve that best meets the points near the barrier, positive
+    when the curve must move up (None when no shift keeps them on the curve); chi2 per
+    point over the chi2_count points with an uncertainty; the counts of points used and
+    left out.
     """
 
     E: np.ndarray
@@ -140,17 +144,35 @@ class Comparison:
     left_out: int
 
 
+def _held_to_a_measurement(measurement):
+    if not isinstance(measurement, Measurement):
+        raise TypeError(f"measurement = {excerpt(measurement)} is not a capture.Measurement: "
+                        f"read one with capture.Measurement.read(path)")
+
+
 def compare(measurement: Measurement, E, sigma, Bm: float) -> Comparison:
     """Compares the excitation function sigma(E) (mb at MeV, E increasing), split at
-    Bm (MeV), with `measurement`. Result.compare calls it with a result's curve."""
-    if not isinstance(measurement, Measurement):
-        raise TypeError(f"measurement = {measurement!r} is not a capture.Measurement: read "
-                        f"one with capture.Measurement.read(path)")
+    Bm (MeV), with `measurement`, interpolating log sigma at the measured energies.
+    Result.compare computes the result's cross section at them instead."""
+    _held_to_a_measurement(measurement)
     if Bm is not None and (isinstance(Bm, bool) or not isinstance(Bm, numbers.Real)):
-        raise TypeError(f"Bm = {Bm!r} is not a number or None")
+        raise TypeError(f"Bm = {excerpt(Bm)} is not a number or None")
     parts = _capture.compare(np.asarray(E, dtype=float), np.asarray(sigma, dtype=float),
                              math.nan if Bm is None else Bm, measurement.E, measurement.sigma,
                              measurement.dsigma)
+    return _comparison(measurement, parts)
+
+
+def compare_result(measurement: Measurement, result) -> Comparison:
+    """A Result against `measurement`, its cross section computed at each measured
+    energy."""
+    _held_to_a_measurement(measurement)
+    parts = _capture.compare_result(result, measurement.E, measurement.sigma,
+                                    measurement.dsigma)
+    return _comparison(measurement, parts)
+
+
+def _comparison(measurement, parts):
     return Comparison(E=measurement.E, sigma_measured=measurement.sigma,
                       dsigma=measurement.dsigma, sigma=parts["sigma"], r=parts["r"],
                       use=tuple(parts["use"]), Bm=parts["Bm"],

@@ -3,15 +3,19 @@
 from ._excerpt import excerpt
 
 KINDS = {
-    # kind: (x, y, x label, y label, logarithmic y)
-    "sigma": (lambda r: r.energies, lambda r: r.sigma,
-              r"$E_\mathrm{c.m.}$ (MeV)", r"$\sigma_\mathrm{cap}$ (mb)", True),
+    # kind: (x, y, x label, y label, logarithmic y); an x of None is the energy axis
+    "sigma": (None, lambda r: r.sigma, None, r"$\sigma_\mathrm{cap}$ (mb)", True),
     "potential": (lambda r: r.potential.r, lambda r: r.potential.V,
                   r"$r$ (fm)", r"$V(r)$ (MeV)", False),
     "distribution": (lambda r: r.barrier_distribution.B, lambda r: r.barrier_distribution.D,
                      r"$B$ (MeV)", r"$D(B)$ (1/MeV)", False),
-    "mean_l": (lambda r: r.energies, lambda r: r.mean_l(),
-               r"$E_\mathrm{c.m.}$ (MeV)", r"$\langle L \rangle$ ($\hbar$)", False),
+    "mean_l": (None, lambda r: r.mean_l(), None, r"$\langle L \rangle$ ($\hbar$)", False),
+}
+
+ENERGY_AXES = {
+    "Ecm": r"$E_\mathrm{c.m.}$ (MeV)",
+    "Elab": r"$E_\mathrm{lab}$ (MeV)",
+    "Estar": r"$E^*$ (MeV)",
 }
 
 
@@ -24,7 +28,7 @@ def why_no_curve(result, kind):
             f"computed")
 
 
-def plot(result, kind, ax, measured=None):
+def plot(result, kind, ax, measured=None, energy="Ecm"):
     from ._measurement import Measurement
     if not isinstance(kind, str) or kind not in KINDS:
         raise ValueError(f"kind = {excerpt(kind)} is not one of {', '.join(map(repr, KINDS))}")
@@ -32,7 +36,13 @@ def plot(result, kind, ax, measured=None):
         raise TypeError(f"measured = {excerpt(measured)} is not a capture.Measurement or None")
     if measured is not None and kind != "sigma":
         raise ValueError(f"measured points go on the \"sigma\" plot, not on {excerpt(kind)}")
+    if not isinstance(energy, str) or energy not in ENERGY_AXES:
+        raise ValueError(f"x = {excerpt(energy)} is not one of {', '.join(map(repr, ENERGY_AXES))}")
     x, y, x_label, y_label, logarithmic = KINDS[kind]
+    if x is None:
+        def x(r):
+            return r.in_frame(energy, r.energies)
+        x_label = ENERGY_AXES[energy]
     if ax is None:
         import matplotlib.pyplot as plt
         _, ax = plt.subplots()
@@ -48,7 +58,7 @@ def plot(result, kind, ax, measured=None):
         if logarithmic:
             ax.set_yscale("log")
     if measured is not None:
-        plot_measured(measured, ax)
+        plot_measured(measured, ax, result.in_frame(energy, measured.E))
         ax.set_yscale("log")
     ax.set_xlabel(x_label)
     ax.set_ylabel(y_label)
@@ -57,11 +67,11 @@ def plot(result, kind, ax, measured=None):
     return ax
 
 
-def plot_measured(measurement, ax):
-    """The measured points with their error bars; a bar that would reach zero or below
-    stops short of it, for the logarithmic axis."""
+def plot_measured(measurement, ax, E):
+    """The measured points at the energies E with their error bars; a bar that would reach
+    zero or below stops short of it, for the logarithmic axis."""
     import numpy as np
     dsigma = np.nan_to_num(measurement.dsigma)
     lower = np.minimum(dsigma, 0.99 * measurement.sigma)
-    ax.errorbar(measurement.E, measurement.sigma, yerr=(lower, dsigma), fmt="o", markersize=4,
+    ax.errorbar(E, measurement.sigma, yerr=(lower, dsigma), fmt="o", markersize=4,
                 capsize=2, label=f"{measurement.name} measured")

@@ -9,7 +9,7 @@ from typing import List, NamedTuple, Tuple
 
 import numpy as np
 
-from . import _capture, _measurement, _observables
+from . import _capture, _energies, _measurement, _observables
 from ._nucleus import Reaction
 from ._warning import CaptureWarning
 
@@ -73,6 +73,37 @@ class _ResultInPython:
         table."""
         return [CaptureWarning(message, code) for code, message in self._warnings]
 
+    @property
+    def Ecm(self) -> np.ndarray:
+        """The centre-of-mass energies (MeV): `energies`."""
+        return self.energies
+
+    @property
+    def Elab(self) -> np.ndarray:
+        """The projectile's laboratory energies (MeV) of `energies`: Ecm (A1 + A2) / A2."""
+        return self.in_frame("Elab", self.energies)
+
+    @property
+    def Estar(self) -> np.ndarray:
+        """The compound nucleus's excitation energies (MeV) of `energies`: Ecm + Q, Q as
+        `barrier.Qvalue`."""
+        return self.in_frame("Estar", self.energies)
+
+    def in_frame(self, frame: str, Ecm) -> np.ndarray:
+        """The centre-of-mass energies `Ecm` (MeV) of this reaction in `frame`: "Ecm",
+        "Elab" or "Estar"."""
+        return _capture.energies_in_frame(self, _energies.checked_frame(frame),
+                                          np.asarray(Ecm, dtype=float))
+
+    def sigma_at(self, E, frame: str = "Ecm"):
+        """The capture cross section (mb) at the energies `E` (MeV, a number or an array
+        of any shape and order) in `frame`, "Ecm", "Elab" or "Estar": computed there, not
+        interpolated, with the bits of `sigma` at an energy of `energies`. A number gives
+        a float. ValueError for a shallow-pocket result, which has no cross section."""
+        sigma = _capture.sigma_at(self, _energies.checked_frame(frame),
+                                  np.asarray(E, dtype=float))
+        return float(sigma) if np.ndim(E) == 0 else sigma
+
     def mean_l(self) -> np.ndarray:
         """<L>(E) = sum (2L+1) L T(E,L) / sum (2L+1) T(E,L), aligned with `energies`."""
         return _observables.mean_l(self.transmission)
@@ -96,20 +127,22 @@ class _ResultInPython:
         return _observables.barrier_distribution_from_sigma(self.energies, self.sigma, step)
 
     def compare(self, measurement) -> "Comparison":
-        """This result's cross sections against a capture.Measurement: the per-point
-        ratios and their statistics below and above Bm, the best energy shift and chi^2
-        per point (docs/validation.md)."""
-        return _measurement.compare(measurement, self.energies, self.sigma, self.barrier.Bm)
+        """This result's cross sections, computed at each measured energy, against a
+        capture.Measurement: the per-point ratios and their statistics below and above
+        Bm, the best energy shift and chi^2 per point (docs/validation.md)."""
+        return _measurement.compare_result(measurement, self)
 
-    def plot(self, kind: str = "sigma", ax=None, measured=None):
+    def plot(self, kind: str = "sigma", ax=None, measured=None, x: str = "Ecm"):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and
         returns the Axes: "sigma" (log scale), "potential", "distribution" or "mean_l".
+        "sigma" and "mean_l" are drawn against the energy `x`: "Ecm", "Elab" or "Estar",
+        measured points too.
         The line is labelled with the reaction, so that results share an Axes. A
         shallow-pocket result has only a potential: for the other kinds the Axes says so.
         With `measured`, a capture.Measurement, the "sigma" plot shows its points with
         their error bars too."""
         from ._plot import plot
-        return plot(self, kind, ax, measured)
+        return plot(self, kind, ax, measured, x)
 
     def __repr__(self):
         text = f"<capture.Result {self.reaction}: {self.end}"

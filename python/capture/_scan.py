@@ -4,8 +4,10 @@ import collections
 import collections.abc
 import numbers
 import typing
-from typing import TYPE_CHECKING, Any, Dict, Iterator, List, Sequence, Union
+from typing import (TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Optional, Sequence,
+                    Tuple, Union)
 
+from . import _capture
 from ._capture import CaptureError
 from ._nucleus import Reaction
 from ._result import Barrier, Result
@@ -14,15 +16,31 @@ if TYPE_CHECKING:
     import pandas
 
 
-def _row(reaction: Reaction, outcome: Union[Result, CaptureError]) -> Dict[str, Any]:
+class At(NamedTuple):
+    """The energies of a scan's columns of cross sections: a frame and its values."""
+
+    frame: str
+    values: Tuple[float, ...]
+
+    def columns(self) -> List[str]:
+        return [_capture.sigma_column_name(self.frame, E) for E in self.values]
+
+
+def _row(reaction: Reaction, outcome: Union[Result, CaptureError],
+         at: Optional[At] = None) -> Dict[str, Any]:
     (A1, Z1), (A2, Z2) = reaction
     row = {"reaction": str(reaction), "end": None, "A1": A1, "Z1": Z1, "A2": A2, "Z2": Z2}
+    columns = at.columns() if at else []
     if isinstance(outcome, CaptureError):
         row.update(end=f"error {outcome.number}", **dict.fromkeys(Barrier.fields),
-                   energies=None, warnings=[])
+                   energies=None, **dict.fromkeys(columns), warnings=[])
     else:
+        complete = outcome.end == "complete"
+        sigma = dict.fromkeys(columns)
+        if at and complete:
+            sigma = dict(zip(columns, map(float, outcome.sigma_at(list(at.values), at.frame))))
         row.update(end=outcome.end, **outcome.barrier.as_dict(),
-                   energies=len(outcome.energies) if outcome.end == "complete" else None,
+                   energies=len(outcome.energies) if complete else None, **sigma,
                    warnings=[warning.code for warning in outcome.warnings])
     return row
 
@@ -38,17 +56,23 @@ class Scan(collections.abc.Sequence):
     `to_dataframe()` give one row per reaction, named as a Result names its values:
     reaction ("16O+208Pb"), end ("complete", "shallow_pocket", or "error N" with the
     diagnostic's number), A1, Z1, A2, Z2, the Barrier's fields (B0 ... mu; None where the
-    computation did not get that far), energies (their number) and warnings (the list of
-    the warnings' codes).
+    computation did not get that far), energies (their number), the cross section (mb) at
+    each energy of compute_many's `at`, named as batch mode's summary names it
+    ("sigma_mb@E*=35", None where there is none), and warnings (the list of the warnings'
+    codes). A scan made with keep_results=False holds its rows alone: `results` is None,
+    and reading a result from it (scan[0], iteration) is a ValueError; its slices work.
     """
 
     def __init__(self, reactions: Sequence[Reaction],
-                 results: Sequence[Union[Result, CaptureError]]):
+                 results: Optional[Sequence[Union[Result, CaptureError]]],
+                 at: Optional[At] = None, rows: Optional[List[Dict[str, Any]]] = None):
         self.reactions = list(reactions)
-        self.results = list(results)
+        self.results = None if results is None else list(results)
+        self.at = at
+        self._rows = rows
 
     def __len__(self):
-        return len(self.results)
+        return len(self.reactions)
 
     @typing.overload
     def __getitem__(self, index: int) -> Union[Result, CaptureError]: ...
@@ -58,17 +82,28 @@ class Scan(collections.abc.Sequence):
 
     def __getitem__(self, index):
         if isinstance(index, slice):
-            return Scan(self.reactions[index], self.results[index])
+            if self.results is None:
+                return Scan(self.reactions[index], None, self.at, self._rows[index])
+            return Scan(self.reactions[index], self.results[index], self.at)
         if isinstance(index, bool) or not isinstance(index, numbers.Integral):
             raise TypeError(f"Scan indices are whole numbers or slices, not {index!r}")
-        return self.results[index]
+        return self._kept_results()[index]
 
     def __iter__(self) -> Iterator[Union[Result, CaptureError]]:
-        return iter(self.results)
+        return iter(self._kept_results())
+
+    def _kept_results(self) -> List[Union[Result, CaptureError]]:
+        if self.results is None:
+            raise ValueError("this Scan was made with keep_results=False and holds its rows "
+                             "alone, no results: see rows() or to_dataframe()")
+        return self.results
 
     def rows(self) -> List[Dict[str, Any]]:
         """One dict per reaction, the columns of to_dataframe() as its keys."""
-        return [_row(reaction, outcome) for reaction, outcome in zip(self.reactions, self.results)]
+        if self._rows is not None:
+            return list(self._rows)
+        return [_row(reaction, outcome, self.at)
+                for reaction, outcome in zip(self.reactions, self.results)]
 
     def to_dataframe(self) -> "pandas.DataFrame":
         """The rows as a pandas DataFrame, indexed as `results`; needs pandas."""
@@ -76,7 +111,11 @@ class Scan(collections.abc.Sequence):
         return pandas.DataFrame(self.rows())
 
     def __repr__(self):
-        ends = collections.Counter(outcome.end if isinstance(outcome, Result) else "error"
-                                   for outcome in self.results)
+        if self._rows is not None:
+            ends = collections.Counter("error" if row["end"].startswith("error") else row["end"]
+                                       for row in self._rows)
+        else:
+            ends = collections.Counter(outcome.end if isinstance(outcome, Result) else "error"
+                                       for outcome in self.results)
         counts = ", ".join(f"{count} {end}" for end, count in ends.items())
         return f"<capture.Scan of {len(self)} reactions{': ' if counts else ''}{counts}>"

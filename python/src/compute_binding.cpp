@@ -4,6 +4,8 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -17,10 +19,14 @@ namespace py = pybind11;
 namespace capture_python {
 namespace {
 
+// `energies`: a specification (energies.h), the default grid when none.
 capture::Result compute(double A1, double Z1, double A2, double Z2,
-                        const capture::NuclideTable& table, unsigned threads) {
+                        const capture::NuclideTable& table, unsigned threads,
+                        const std::optional<std::string>& energies) {
+  capture::ComputeOptions options{threads};
+  if (energies) options.energies = capture::parse_energy_spec(*energies);
   py::gil_scoped_release released;
-  return capture::compute({A1, Z1, A2, Z2}, table, {threads});
+  return capture::compute({A1, Z1, A2, Z2}, table, options);
 }
 
 // A signal handler of Python's (Ctrl-C's KeyboardInterrupt) raised an exception while the
@@ -32,10 +38,13 @@ struct Interrupted {};
 // Python's signal handlers run between two of them, so that Ctrl-C stops a long scan
 // within about one reaction's time.
 py::list compute_many(const std::vector<std::array<double, 4>>& numbers,
-                      const capture::NuclideTable& table, unsigned jobs) {
+                      const capture::NuclideTable& table, unsigned jobs,
+                      const std::optional<std::string>& energies) {
   std::vector<capture::Reaction> reactions;
   reactions.reserve(numbers.size());
   for (const auto& [A1, Z1, A2, Z2] : numbers) reactions.push_back({A1, Z1, A2, Z2});
+  capture::ComputeManyOptions options{jobs};
+  if (energies) options.energies = capture::parse_energy_spec(*energies);
   py::list results;
   const auto take = [&](std::size_t, const capture::Outcome& outcome) {
     const py::gil_scoped_acquire acquired;
@@ -48,7 +57,7 @@ py::list compute_many(const std::vector<std::array<double, 4>>& numbers,
   };
   try {
     const py::gil_scoped_release released;
-    capture::compute_many(reactions, table, take, {jobs});
+    capture::compute_many(reactions, table, take, options);
   } catch (const Interrupted&) {
     throw py::error_already_set();
   }
@@ -69,9 +78,11 @@ py::array_t<double> cross_section_factors(
 
 void bind_compute(py::module_& module) {
   module.def("compute", &compute, py::arg("A1"), py::arg("Z1"), py::arg("A2"), py::arg("Z2"),
-             py::arg("table"), py::arg("threads"),
-             "The Result of a reaction; threads 0: one per core.");
+             py::arg("table"), py::arg("threads"), py::arg("energies") = py::none(),
+             "The Result of a reaction; threads 0: one per core; energies: a specification "
+             "such as \"E*=30:50:1\", the default grid when None.");
   module.def("compute_many", &compute_many, py::arg("reactions"), py::arg("table"), py::arg("jobs"),
+             py::arg("energies") = py::none(),
              "Computes each (A1, Z1, A2, Z2) on `jobs` threads (0: one per core); for each, its "
              "Result or the CaptureError that ended it, in order.");
   module.def("cross_section_factors", &cross_section_factors, py::arg("mu"), py::arg("E"),

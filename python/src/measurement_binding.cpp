@@ -84,6 +84,7 @@ const char* use_name(capture::PointUse use) {
     case capture::PointUse::Used: return "used";
     case capture::PointUse::OutsideGrid: return "outside_grid";
     case capture::PointUse::NotPositive: return "not_positive";
+    case capture::PointUse::ShallowPocket: return "shallow_pocket";
   }
   return "";
 }
@@ -92,16 +93,10 @@ py::tuple statistics_of(const capture::RStatistics& statistics) {
   return py::make_tuple(statistics.mean, statistics.rms, statistics.count);
 }
 
-// The comparison of the curve sigma(E) with the points (E_measured, sigma_measured,
-// dsigma_measured), split at Bm:
-//   Bm, sigma, r, use (one per point), below and above (mean, rms, count), shift (None
-//   when there is none), chi2, chi2_count, used, left_out
-py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
-                 const DoubleArray& E_measured, const DoubleArray& sigma_measured,
-                 const DoubleArray& dsigma_measured) {
-  if (E.ndim() != 1 || sigma.ndim() != 1 || E.size() != sigma.size()) {
-    throw py::value_error("E and sigma are not 1-D arrays of one length");
-  }
+// The points (E_measured, sigma_measured, dsigma_measured).
+capture::Measurement measurement_of(const DoubleArray& E_measured,
+                                    const DoubleArray& sigma_measured,
+                                    const DoubleArray& dsigma_measured) {
   if (E_measured.ndim() != 1 || E_measured.size() != sigma_measured.size() ||
       E_measured.size() != dsigma_measured.size()) {
     throw py::value_error("the measured E, sigma and dsigma are not 1-D arrays of one length");
@@ -111,12 +106,13 @@ py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
     measurement.points.push_back({E_measured.data()[k], sigma_measured.data()[k],
                                   dsigma_measured.data()[k]});
   }
-  const auto size = static_cast<std::size_t>(E.size());
-  capture::Comparison comparison;
-  {
-    py::gil_scoped_release released;
-    comparison = capture::compare({E.data(), size}, {sigma.data(), size}, Bm, measurement);
-  }
+  return measurement;
+}
+
+// A comparison's parts:
+//   Bm, sigma, r, use (one per point), below and above (mean, rms, count), shift (None
+//   when there is none), chi2, chi2_count, used, left_out
+py::dict parts_of(const capture::Comparison& comparison) {
   py::dict parts;
   parts["Bm"] = comparison.Bm;
   const auto& points = comparison.points;
@@ -133,6 +129,37 @@ py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
   parts["used"] = comparison.used;
   parts["left_out"] = comparison.left_out;
   return parts;
+}
+
+// The comparison of the curve sigma(E) with the measured points, split at Bm.
+py::dict compare(const DoubleArray& E, const DoubleArray& sigma, double Bm,
+                 const DoubleArray& E_measured, const DoubleArray& sigma_measured,
+                 const DoubleArray& dsigma_measured) {
+  if (E.ndim() != 1 || sigma.ndim() != 1 || E.size() != sigma.size()) {
+    throw py::value_error("E and sigma are not 1-D arrays of one length");
+  }
+  const capture::Measurement measurement =
+      measurement_of(E_measured, sigma_measured, dsigma_measured);
+  const auto size = static_cast<std::size_t>(E.size());
+  capture::Comparison comparison;
+  {
+    py::gil_scoped_release released;
+    comparison = capture::compare({E.data(), size}, {sigma.data(), size}, Bm, measurement);
+  }
+  return parts_of(comparison);
+}
+
+// The comparison of a result, computed exactly at each measured energy, with the points.
+py::dict compare_result(const capture::Result& result, const DoubleArray& E_measured,
+                        const DoubleArray& sigma_measured, const DoubleArray& dsigma_measured) {
+  const capture::Measurement measurement =
+      measurement_of(E_measured, sigma_measured, dsigma_measured);
+  capture::Comparison comparison;
+  {
+    py::gil_scoped_release released;
+    comparison = capture::compare(result, measurement);
+  }
+  return parts_of(comparison);
 }
 
 // (V, R, hw) of each orientation of a deformed target.
@@ -170,6 +197,10 @@ void bind_measurements(py::module_& module) {
   module.def("compare", &compare, py::arg("E"), py::arg("sigma"), py::arg("Bm"),
              py::arg("E_measured"), py::arg("sigma_measured"), py::arg("dsigma_measured"),
              "The parts of the comparison of a computed curve with measured points.");
+  module.def("compare_result", &compare_result, py::arg("result"), py::arg("E_measured"),
+             py::arg("sigma_measured"), py::arg("dsigma_measured"),
+             "The parts of the comparison of a Result, computed at each measured energy, with "
+             "measured points.");
   module.def("bass_barrier", &bass_barrier, py::arg("A1"), py::arg("Z1"), py::arg("A2"),
              py::arg("Z2"), "(V, R, hw) of the Bass potential's barrier: MeV, fm, MeV.");
   module.def("oriented_bass_barriers", &oriented_bass_barriers, py::arg("A1"), py::arg("Z1"),

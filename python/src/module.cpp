@@ -15,5 +15,6 @@ PYBIND11_MODULE(_capture, module) {
   capture_python::bind_result(module);
   capture_python::bind_compute(module);
   capture_python::bind_measurements(module);
+  capture_python::bind_energies(module);
   capture_python::bind_exfor(module);
 }

@@ -4,9 +4,9 @@ import gc
 import os
 import pathlib
 import pickle
+import re
 import subprocess
 import sys
-import tomllib
 import warnings
 
 import numpy as np
@@ -274,5 +274,8 @@ def test_the_default_table_is_the_packaged_one():
 
 
 def test_version_is_the_projects():
-    pyproject = tomllib.loads((PROJECT / "pyproject.toml").read_text())
-    assert capture.__version__ == pyproject["project"]["version"]
+    # The [project] table's version line; tomllib would need Python 3.11, above the floor.
+    pyproject = (PROJECT / "pyproject.toml").read_text()
+    version = re.search(r'^\[project\]$.*?^version = "([^"]+)"$', pyproject, re.M | re.S)
+    assert version is not None
+    assert capture.__version__ == version.group(1)

@@ -120,6 +120,40 @@ def test_a_scan_is_a_sequence_of_its_results(scan):
     assert scan.results[2] in scan and scan.index(scan.results[2]) == 2
 
 
+def test_at_columns_are_batch_modes_and_rows_alone_are_the_same(table_file):
+    directory = table_file.parent
+    (directory / "at.txt").write_text("16O 208Pb\n80Se 208Pb\n48Ca 248Cm\n")
+    run = subprocess.run([os.environ["CAPTURE_PROGRAM"], "--batch", "at.txt", "--summary-only",
+                          "--table", str(table_file), "--out", "at", "--energies",
+                          "Elab=200:300:50", "--at", "E*=30,35.5"],
+                         cwd=directory, capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    with open(directory / "at" / "summary.csv", newline="") as summary:
+        expected = list(csv.DictReader(summary))
+    table = capture.NuclideTable(table_file)
+    reactions = ["16O+208Pb", "80Se+208Pb", "48Ca+248Cm"]
+    scan = capture.compute_many(reactions, table, energies=[200, 250, 300], frame="Elab",
+                                at=[30, 35.5], at_frame="Estar")
+    rows = scan.rows()
+    columns = ["sigma_mb@E*=30", "sigma_mb@E*=35.5"]
+    assert list(rows[0])[-4:] == ["energies", *columns, "warnings"]
+    for row, batch_row in zip(rows, expected):
+        for column in ["energies", *columns]:
+            if batch_row[column] == "":
+                assert row[column] is None
+            else:
+                assert row[column] == float(batch_row[column]), column
+    assert rows[0]["sigma_mb@E*=30"] == scan.results[0].sigma_at(30.0, frame="Estar")
+    alone = capture.compute_many(reactions, table, jobs=1, energies="Elab=200:300:50",
+                                 at="E*=30,35.5", keep_results=False)
+    assert alone.results is None and len(alone) == 3
+    assert alone.rows() == rows
+    assert repr(alone) == "<capture.Scan of 3 reactions: 2 complete, 1 shallow_pocket>"
+    assert alone[1:].rows() == rows[1:] and alone[1:].at == alone.at
+    with pytest.raises(ValueError, match="keep_results=False"):
+        alone[0]
+
+
 def test_a_scan_stops_at_ctrl_c_within_a_fraction_of_a_second(reference_table):
     """SIGINT in the middle of a long scan raises KeyboardInterrupt about one reaction
     later, not once the scan is done (here some 10 s of work on two threads)."""

@@ -70,7 +70,7 @@ def test_result_compare_agrees_with_the_console_program(tmp_path):
                            "--table", table], capture_output=True, text=True, check=True).stdout
     fields = dict(field.split("=") for field in line.split())
     assert fields["reaction"] == "48Ca_238U"
-    assert (int(fields["used"]), int(fields["left_out"])) == (c.used, c.left_out)
+    assert (int(fields["used"]), int(fields["left_out"])) == (c.used, c.left_out) == (9, 0)
     for side in ("below", "above"):
         mean, rms, count = getattr(c, side)
         assert int(fields[side + "_count"]) == count
@@ -96,6 +96,19 @@ def test_plot_draws_the_measured_points_with_their_error_bars():
     assert ax.get_yscale() == "log"
     with pytest.raises(ValueError):
         result.plot("potential", measured=measurement)
+
+
+def test_points_beyond_the_default_grid_are_computed_at_their_energies():
+    shipped = {m.name: m for m in capture.measurements()}
+    for name, energies in (("16O_208Pb", [63.1429]), ("48Ca_238U", [240.0, 246.0])):
+        measurement = shipped[name]
+        result = capture.compute(measurement.reaction)
+        c = result.compare(measurement)
+        for E in energies:
+            assert not result.energies[0] <= E <= result.energies[-1]
+            k = list(measurement.E).index(E)
+            assert c.use[k] == "used"
+            assert c.sigma[k] == result.sigma_at(E)
 
 
 def test_the_deformed_target_baseline_takes_the_tables_deformations():

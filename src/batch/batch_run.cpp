@@ -20,8 +20,8 @@
 #include "batch/summary_table.h"
 #include "parallel/in_order.h"
 #include "records/console_run.h"
-#include "records/exit_status.h"
 #include "textio/output_channel.h"
+#include "textio/registry.h"
 
 namespace batch {
 namespace {
@@ -100,7 +100,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
       summary_unit, summary_path.string(), textio::OutputChannel::Replacement::Durable,
       diagnostic_fd);
   if (options.shard.count > 1) summary.write_record(stamp_record(stamp));
-  summary.write_record(summary_header());
+  summary.write_record(summary_header(options.energies.at));
   std::vector<std::string> known_rows;
   for (const auto& [number, row] : keepable) known_rows.push_back(row);
   BatchJournal journal(summary_path, stamp, known_rows, summary_unit);
@@ -112,6 +112,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   bool every_line_ran = true;
   bool some_reaction_warned = false;
   const unsigned threads = thread_count(options.jobs);
+  const std::size_t at_columns = options.energies.at ? options.energies.at->values.size() : 0;
   std::vector<ShardLine> shard_lines;
   auto run_shard_lines = [&] {
     parallel::run_in_order(
@@ -131,10 +132,11 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
           const ReactionLine& line = shard_line.line;
           const ReactionOutcome outcome =
               line.reaction
-                  ? run_reaction(*line.reaction, table.table, options.files, out / shard_line.name)
+                  ? run_reaction(*line.reaction, table.table, options.files,
+                                 out / shard_line.name, options.energies)
                   : unread_line(line);
           result.ran = true;
-          result.row = summary_row(line, shard_line.name, outcome);
+          result.row = summary_row(line, shard_line.name, outcome, at_columns);
           result.messages = outcome.messages;
           for (const capture::Warning& warning : outcome.warnings) {
             result.messages.push_back(records::warning_line(warning));
@@ -180,10 +182,10 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   // The summary vouches for every reaction done: their files reach the disk first.
   journal.checkpoint();
   summary.close();
-  if (const int signal = StopSignals::received()) return records::stopped_by_signal(signal);
+  if (const int signal = StopSignals::received()) return textio::stopped_by_signal(signal);
   journal.remove();
-  if (!every_line_ran) return records::some_lines_failed;
-  return options.strict && some_reaction_warned ? records::strict_warning : records::complete;
+  if (!every_line_ran) return textio::some_lines_failed;
+  return options.strict && some_reaction_warned ? textio::strict_warning : textio::complete;
 }
 
 }  // namespace batch

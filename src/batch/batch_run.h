@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batch/file_selection.h"
+#include "batch/reaction_job.h"
 #include "batch/shard.h"
 #include "records/run_files.h"
 
@@ -20,12 +21,13 @@ struct BatchOptions {
   FileSelection files;  // the files each reaction directory keeps; none: no directories
   bool quiet = false;   // no progress line
   bool strict = false;  // a warning makes the exit status 3
+  ReactionEnergies energies;  // each reaction's energies, and those of the summary's columns
 };
 
 // Reads the list, loads the table once, and computes each reaction in OUT/<name>
 // (reaction_job.h), writing OUT/summary.csv (summary_table.h). The diagnostics of a line,
 // then its warnings, go to `diagnostic_fd` prefixed "line N: ", in line order. Returns
-// the exit status (records/exit_status.h): some_lines_failed when a line did not run to
+// the exit status (textio/registry.h): some_lines_failed when a line did not run to
 // a complete or shallow-pocket end; else, with `strict`, strict_warning when a reaction
 // gave a warning; stopped_by_signal when asked to stop; else complete. A failure that
 // ends the whole batch throws capture::Error: a missing or unreadable list or table, a

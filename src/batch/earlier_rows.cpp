@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "batch/batch_journal.h"
+#include "batch/refusal.h"
 #include "batch/summary_records.h"
-#include "textio/csv.h"
 #include "batch/summary_table.h"
-#include "capture/error.h"
-#include "records/exit_status.h"
 #include "textio/channel_file.h"
+#include "textio/csv.h"
+#include "textio/registry.h"
 #include "textio/regular_file.h"
 
 namespace batch {
@@ -29,12 +29,12 @@ void check_stamp(std::string_view record, const ShardStamp& stamp,
                  const std::filesystem::path& path) {
   const std::optional<ShardStamp> earlier = parse_stamp(record);
   if (earlier && *earlier == stamp) return;
-  throw capture::Error(records::resume_refused,
-                       "capture: cannot resume: " + path.string() +
-                           " was written by another batch than this one (" +
-                           (earlier ? "another list, table or split" : "no batch stamp") +
-                           "); resuming would mix them. Run without --resume to start afresh, "
-                           "or give another --out.");
+  throw Refusal(textio::resume_refused,
+                "capture: cannot resume: " + path.string() +
+                    " was written by another batch than this one (" +
+                    (earlier ? "another list, table or split" : "no batch stamp") +
+                    "); resuming would mix them. Run without --resume to start afresh, "
+                    "or give another --out.");
 }
 
 void take_rows(const std::vector<std::string_view>& records, std::size_t first,

@@ -12,7 +12,7 @@ namespace batch {
 // The rows an earlier batch completed, by line number: those of the journal at
 // `summary_path` when there is one (a row cut short by a killed batch left out), else
 // those of the summary. A stamp that differs from `stamp` in any way throws
-// capture::Error with records::resume_refused: resuming would mix two batches. A
+// Refusal with textio::resume_refused: resuming would mix two batches. A
 // summary of a whole batch carries no stamp, so its rows are taken as they are. Missing
 // files give no rows; one that is not a regular file, or holds a record longer than
 // 1 MiB, ends the batch with diagnostic 30 or 66 (textio::read_regular_file).

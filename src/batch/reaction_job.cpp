@@ -11,12 +11,13 @@
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
+#include "textio/registry.h"
 
 namespace batch {
 namespace {
 
 // The channel number of the file that stands in for the standard error stream.
-constexpr int diagnostics_unit = 0;
+constexpr int diagnostics_unit = textio::unit::scratch_diagnostics;
 constexpr unsigned energy_threads = 1;
 
 // Where the records of a file the directory does not keep go.
@@ -83,6 +84,21 @@ class OutcomeRecords : public records::ReactionRecords {
   ReactionOutcome outcome;
 };
 
+// The cross sections of a complete reaction at the energies of the summary's columns.
+std::vector<double> column_cross_sections(const capture::Reaction& reaction,
+                                          const capture::Barrier& barrier,
+                                          const capture::EnergySpec& at) {
+  std::vector<double> Ecm;
+  for (const double E : at.values) {
+    Ecm.push_back(capture::centre_of_mass_energy(at.frame, E, reaction, barrier));
+  }
+  std::vector<double> sigma;
+  for (const capture::EnergyPoint& point : capture::cross_sections_at(barrier, Ecm)) {
+    sigma.push_back(point.sigma);
+  }
+  return sigma;
+}
+
 // The run after the prompt is answered; a failure becomes the outcome. What an earlier
 // batch left goes once the files are this reaction's: the kept files are written anew,
 // empty at least, and replace theirs when closed; those in `not_kept` are removed. The
@@ -91,7 +107,8 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
                         const records::ReactionFileNames& files,
                         const std::filesystem::path& console_file,
                         const std::vector<std::filesystem::path>& not_kept,
-                        const std::filesystem::path& run_record, int diagnostic_fd) {
+                        const std::filesystem::path& run_record, int diagnostic_fd,
+                        const ReactionEnergies& energies) {
   try {
     auto console = open_kept(textio::console_output_unit, console_file.string(), diagnostic_fd);
     records::ReactionChannels channels(files, diagnostic_fd, open_kept);
@@ -101,7 +118,8 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
     for (const std::filesystem::path& file : not_kept) std::filesystem::remove(file, ignored);
     records::write_prompt(console);
     OutcomeRecords records(&console, channels);
-    const capture::End end = capture::compute(reaction, table, records, {energy_threads});
+    const capture::End end =
+        capture::compute(reaction, table, records, {energy_threads, energies.grid});
     channels.close();
     console.close();
     if (!run_record.empty())
@@ -109,6 +127,9 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
     ReactionOutcome outcome = std::move(records.outcome);
     outcome.warnings = records.warnings();
     outcome.ending = end == capture::End::Complete ? Ending::Complete : Ending::ShallowPocket;
+    if (end == capture::End::Complete && energies.at) {
+      outcome.sigma_at = column_cross_sections(reaction, outcome.barrier, *energies.at);
+    }
     return outcome;
   } catch (const capture::Error& failure) {
     return failed(failure);
@@ -118,7 +139,8 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
 }  // namespace
 
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
-                             const FileSelection& kept, const std::filesystem::path& directory) {
+                             const FileSelection& kept, const std::filesystem::path& directory,
+                             const ReactionEnergies& energies) {
   const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
   std::vector<std::filesystem::path> not_kept;
   std::filesystem::path run_record;
@@ -150,7 +172,7 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
     ReactionOutcome outcome =
         compute(reaction, table, files,
                 kept_or_discarded(kept.console, (directory / console_file_name).string()), not_kept,
-                run_record, diagnostics.descriptor());
+                run_record, diagnostics.descriptor(), energies);
     // The diagnostics the run went on after come before the one that ended it.
     std::vector<std::string> messages = lines_of(diagnostics);
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());

@@ -2,13 +2,23 @@
 // One reaction of a batch, computed in a directory of its own.
 
 #include <filesystem>
+#include <optional>
 
 #include "batch/file_selection.h"
 #include "batch/reaction_outcome.h"
+#include "capture/energies.h"
 #include "capture/nuclide_table.h"
 #include "capture/reaction.h"
 
 namespace batch {
+
+// The energies of a batch's reactions: `grid` in place of the default grid (--energies),
+// and `at`, those of the summary's columns of cross sections (--at), computed beside the
+// grid without changing it.
+struct ReactionEnergies {
+  std::optional<capture::EnergySpec> grid;
+  std::optional<capture::EnergySpec> at;
+};
 
 // Computes `reaction` in `directory` (created when missing) as a run of the program in
 // that directory would, answering the prompt with it: its output files, and
@@ -23,8 +33,10 @@ namespace batch {
 // it is, and the reaction ends with that diagnostic. The energies are computed on the
 // calling thread alone: a batch runs its reactions side by side. A failure ends this
 // reaction only, as an Error outcome; the diagnostics it raised on the way are in the
-// outcome rather than on the standard error stream.
+// outcome rather than on the standard error stream. A complete reaction's outcome holds
+// the cross sections at the energies `energies.at`.
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
-                             const FileSelection& files, const std::filesystem::path& directory);
+                             const FileSelection& files, const std::filesystem::path& directory,
+                             const ReactionEnergies& energies = {});
 
 }  // namespace batch

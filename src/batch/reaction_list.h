@@ -13,8 +13,8 @@
 
 namespace batch {
 
-// Channel number of the reactions list, shown in its diagnostics; no run uses it.
-inline constexpr int reactions_unit = 2;
+// Channel number of the reactions list (registry.h); no run uses it.
+inline constexpr int reactions_unit = textio::unit::reactions;
 
 // A line of the list that holds something other than a comment.
 struct ReactionLine {

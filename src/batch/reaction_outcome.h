@@ -18,6 +18,7 @@ struct ReactionOutcome {
   capture::Barrier barrier;           // Complete; ShallowPocket: what the scan found
   std::int64_t energy_count = 0;      // Complete
   std::vector<capture::Warning> warnings;  // Complete; ShallowPocket
+  std::vector<double> sigma_at;  // Complete: mb, at the energies of the summary's columns
 };
 
 }  // namespace batch

@@ -7,16 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/refusal.h"
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
 #include "batch/summary_lock.h"
 #include "batch/summary_records.h"
-#include "textio/csv.h"
 #include "batch/summary_table.h"
-#include "capture/error.h"
-#include "records/exit_status.h"
-#include "textio/io_failure.h"
+#include "textio/csv.h"
 #include "textio/output_channel.h"
+#include "textio/registry.h"
 #include "textio/regular_file.h"
 
 namespace batch {
@@ -25,7 +24,7 @@ namespace {
 // Shards that do not make one whole batch: the merge writes nothing. The reason is
 // completed with the directory by merge_shard_summaries.
 [[noreturn]] void refuse(const std::string& reason) {
-  throw capture::Error(records::shards_do_not_fit, reason);
+  throw Refusal(textio::shards_do_not_fit, reason);
 }
 
 struct ShardFile {
@@ -169,11 +168,10 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
     shards = by_shard(files);
     for (const ShardFile* shard : shards) check_shard(*shard, *shards.front());
     rows = rows_in_line_order(shards);
-  } catch (const textio::IoFailure&) {
-    throw;  // a shard that cannot be read is a diagnostic of its own, not a misfit
-  } catch (const capture::Error& refusal) {
-    throw capture::Error(refusal.number(),
-                         "capture: cannot merge " + directory.string() + ": " + refusal.what());
+  } catch (const Refusal& refusal) {
+    // A shard that cannot be read is a diagnostic of its own, which passes through.
+    throw Refusal(refusal.status(),
+                  "capture: cannot merge " + directory.string() + ": " + refusal.what());
   }
 
   auto summary = textio::OutputChannel::replacing(summary_unit,
@@ -196,7 +194,7 @@ int run_merge(const std::filesystem::path& directory) {
   textio::write_standard_output("capture: merged " + std::to_string(report.shards) +
                                 " shards, " + std::to_string(report.rows) + " rows into " +
                                 (directory / summary_file_name).string() + "\n");
-  return report.every_line_ran ? records::complete : records::some_lines_failed;
+  return report.every_line_ran ? textio::complete : textio::some_lines_failed;
 }
 
 }  // namespace batch

@@ -14,7 +14,7 @@ struct MergeReport {
 
 // Reads every "summary-K-of-N.csv" in `directory` and writes "summary.csv" there,
 // replacing it at once: the header and the rows in line order, byte for byte what one
-// batch over the whole list writes. Throws capture::Error with records::shards_do_not_fit
+// batch over the whole list writes. Throws Refusal with textio::shards_do_not_fit
 // ("capture: cannot merge DIR: " and why), writing nothing, when a file
 // is not a shard summary or is cut short, when shards are missing, found twice, come
 // from another list, table or split, lack rows (an interrupted shard) or disagree on

@@ -55,12 +55,16 @@ std::string warning_codes(const std::vector<capture::Warning>& warnings) {
 
 }  // namespace
 
-std::string summary_header() {
-  return "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies,warnings";
+std::string summary_header(const std::optional<capture::EnergySpec>& at) {
+  std::string header = "line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies";
+  if (at) {
+    for (const double E : at->values) append_fields(header, {capture::sigma_column_name(at->frame, E)});
+  }
+  return header + ",warnings";
 }
 
 std::string summary_row(const ReactionLine& line, std::string_view name,
-                        const ReactionOutcome& outcome) {
+                        const ReactionOutcome& outcome, std::size_t at_columns) {
   std::string row = std::to_string(line.number);
   append_fields(row, {textio::csv_field(line.reaction ? name : std::string_view(line.text)),
                       textio::csv_field(ending_text(outcome))});
@@ -85,6 +89,11 @@ std::string summary_row(const ReactionLine& line, std::string_view name,
     case Ending::Error:
       append_empty_fields(row, result_columns);
       break;
+  }
+  if (outcome.ending == Ending::Complete && outcome.sigma_at.size() == at_columns) {
+    for (const double sigma : outcome.sigma_at) append_numbers(row, {sigma});
+  } else {
+    append_empty_fields(row, static_cast<int>(at_columns));
   }
   append_fields(row, {warning_codes(outcome.warnings)});
   return row;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "capture/error.h"
 #include "core/run_warnings.h"
 #include "core/table_data.h"
 #include "cross_section/barrier_distribution.h"
@@ -14,8 +15,8 @@
 #include "parallel/in_order.h"
 #include "potential/barrier_parameters.h"
 #include "potential/radial_scan.h"
-#include "capture/error.h"
 #include "textio/diagnostic.h"
+#include "textio/io_failure.h"
 
 namespace capture {
 namespace {
@@ -57,6 +58,40 @@ void give_warnings(const detail::RunWarnings& warnings, End end, const Barrier& 
   for (const Warning& warning : warnings.warnings(end, barrier)) sink.warning(warning);
 }
 
+cross_section::CaptureCalculation capture_calculation(const Barrier& barrier) {
+  return {barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1)};
+}
+
+// The centre-of-mass energies of a computation: the default grid, or those of a
+// specification, converted once the barrier gives the Q value.
+class Energies {
+ public:
+  Energies(const Barrier& barrier, const Reaction& reaction,
+           const std::optional<EnergySpec>& spec)
+      : grid_(cross_section::make_energy_grid(barrier.Bm, barrier.W1)) {
+    if (!spec) return;
+    chosen_ = true;
+    list_.reserve(spec->values.size());
+    for (const double E : spec->values) {
+      list_.push_back(centre_of_mass_energy(spec->frame, E, reaction, barrier));
+    }
+  }
+
+  std::int64_t count() const {
+    return chosen_ ? static_cast<std::int64_t>(list_.size()) : grid_.count;
+  }
+  // The k-th energy; the first of an empty list is 0, as an empty grid's is its start.
+  double at(std::int64_t k) const {
+    if (!chosen_) return cross_section::grid_energy(grid_, k);
+    return list_.empty() ? 0.0 : list_[static_cast<std::size_t>(k)];
+  }
+
+ private:
+  cross_section::EnergyGrid grid_;
+  bool chosen_ = false;
+  std::vector<double> list_;
+};
+
 class CollectingSink : public ResultSink {
  public:
   explicit CollectingSink(Result& result) : result_(result) {}
@@ -87,6 +122,15 @@ class CollectingSink : public ResultSink {
   Result& result_;
 };
 
+// The one place diagnostic 65 is raised.
+[[noreturn]] void energy_grid_too_large(const ResultSink::EnergiesFile& file,
+                                        std::int64_t energy_count) {
+  constexpr textio::Diagnostic too_large = textio::Diagnostic::EnergyGridTooLarge;
+  if (!file.path.empty()) throw textio::IoFailure(too_large, file.unit, file.path);
+  throw Error(textio::exit_status(too_large),
+              textio::diagnostic_line(too_large, true, std::to_string(energy_count) + " energies"));
+}
+
 }  // namespace
 
 void ResultSink::prepare_energy(const EnergyPoint&, std::string&) const {}
@@ -113,27 +157,24 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
   const Barrier barrier = potential::barrier_parameters(
       reaction, scan.barrier, RB, look_up_partners(data, reaction, warnings), data.differences());
 
-  const cross_section::CaptureCalculation calculation(
-      barrier, cross_section::make_barrier_distribution(barrier.Bm, barrier.W1));
-  const cross_section::EnergyGrid grid = cross_section::make_energy_grid(barrier.Bm, barrier.W1);
+  const cross_section::CaptureCalculation calculation = capture_calculation(barrier);
+  const Energies energies(barrier, reaction, options.energies);
   const std::vector<DistributionPoint> distribution = calculation.distribution();
   warnings.distribution(distribution);
-  warnings.energy_grid(cross_section::grid_energy(grid, 0), grid.count);
-  sink.barrier(reaction, barrier, distribution, grid.count);
-  if (grid.count > max_energy_count) {
-    constexpr textio::Diagnostic too_large = textio::Diagnostic::EnergyGridTooLarge;
-    throw Error(static_cast<int>(too_large),
-                textio::diagnostic_line(too_large, true, std::to_string(grid.count) + " energies"));
+  warnings.energy_grid(energies.at(0), energies.count());
+  sink.barrier(reaction, barrier, distribution, energies.count());
+  if (energies.count() > max_energy_count) {
+    energy_grid_too_large(sink.energies_file(), energies.count());
   }
 
   const unsigned threads = options.threads > 0 ? options.threads : parallel::default_thread_count();
   const auto helpers_wait_for =
       options.threads > 0 ? std::chrono::nanoseconds{0} : rest_worth_helpers;
   parallel::run_in_order(
-      grid.count, threads, energies_in_flight,
+      energies.count(), threads, energies_in_flight,
       [&](std::int64_t k) {
         ComputedEnergy computed;
-        calculation.capture_cross_section(cross_section::grid_energy(grid, k), computed.point);
+        calculation.capture_cross_section(energies.at(k), computed.point);
         std::as_const(sink).prepare_energy(computed.point, computed.prepared);
         return computed;
       },
@@ -141,10 +182,17 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
         warnings.energy(computed.point);
         sink.prepared_energy(computed.point, computed.prepared);
       },
-      parallel::HelpersOnceRestTakes(grid.count, helpers_wait_for));
+      parallel::HelpersOnceRestTakes(energies.count(), helpers_wait_for));
   sink.finished(barrier);
   give_warnings(warnings, End::Complete, barrier, sink);
   return End::Complete;
+}
+
+std::vector<EnergyPoint> cross_sections_at(const Barrier& barrier, std::span<const double> Ecm) {
+  const cross_section::CaptureCalculation calculation = capture_calculation(barrier);
+  std::vector<EnergyPoint> points(Ecm.size());
+  for (std::size_t k = 0; k < Ecm.size(); ++k) calculation.capture_cross_section(Ecm[k], points[k]);
+  return points;
 }
 
 Result compute(const Reaction& reaction, const NuclideTable& table, const ComputeOptions& options) {

@@ -14,9 +14,10 @@ constexpr unsigned energy_threads = 1;
 // behind a slow reaction.
 constexpr std::int64_t reactions_in_flight_per_thread = 4;
 
-Outcome outcome_of(const Reaction& reaction, const NuclideTable& table) {
+Outcome outcome_of(const Reaction& reaction, const NuclideTable& table,
+                   const std::optional<EnergySpec>& energies) {
   try {
-    return compute(reaction, table, ComputeOptions{energy_threads});
+    return compute(reaction, table, ComputeOptions{energy_threads, energies});
   } catch (const Error& failure) {
     return failure;
   }
@@ -41,7 +42,9 @@ void compute_many(std::span<const Reaction> reactions, const NuclideTable& table
   parallel::run_in_order(
       static_cast<std::int64_t>(reactions.size()), threads,
       static_cast<std::int64_t>(threads) * reactions_in_flight_per_thread,
-      [&](std::int64_t i) { return outcome_of(reactions[static_cast<std::size_t>(i)], table); },
+      [&](std::int64_t i) {
+        return outcome_of(reactions[static_cast<std::size_t>(i)], table, options.energies);
+      },
       [&](std::int64_t i, const Outcome& outcome) { take(static_cast<std::size_t>(i), outcome); });
 }
 

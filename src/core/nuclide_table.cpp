@@ -2,7 +2,7 @@
 
 #include "core/table_channel.h"
 #include "core/table_data.h"
-#include "core/table_unit.h"
+#include "textio/registry.h"
 
 namespace capture {
 
@@ -15,12 +15,12 @@ NuclideTable detail::table_from_channel(textio::InputChannel table) {
 
 NuclideTable NuclideTable::from_file(const std::string& path) {
   return detail::table_from_channel(
-      textio::InputChannel::open_existing_file(detail::table_unit, path));
+      textio::InputChannel::open_existing_file(textio::unit::table, path));
 }
 
 NuclideTable NuclideTable::from_text(std::string text, std::string name) {
   return detail::table_from_channel(
-      textio::InputChannel::from_text(detail::table_unit, std::move(name), std::move(text)));
+      textio::InputChannel::from_text(textio::unit::table, std::move(name), std::move(text)));
 }
 
 std::optional<NuclideTable::Deformations> NuclideTable::deformations(double A, double Z) const {

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "capture/files.h"
+#include "textio/registry.h"
 
 namespace capture::detail {
 
@@ -17,10 +18,10 @@ enum class FileId : std::size_t { potential, distribution, transmission, sigma }
 // In the order the documents list them. ReactionRecords (reaction_records.h) writes the
 // records of each, with their layouts beside it.
 inline constexpr std::array<OutputFile, 4> output_files = {{
-    {"Potential.DAT", 10, "potential"},
-    {"Bdis.dat", 12, "bdis"},
-    {"T.dat", 11, "t"},
-    {"sigma_cap.DAT", 3, "sigma"},
+    {"Potential.DAT", textio::unit::potential, "potential"},
+    {"Bdis.dat", textio::unit::distribution, "bdis"},
+    {"T.dat", textio::unit::transmission, "t"},
+    {"sigma_cap.DAT", textio::unit::sigma, "sigma"},
 }};
 inline constexpr std::size_t output_file_count = output_files.size();
 

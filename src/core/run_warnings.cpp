@@ -32,8 +32,8 @@ std::string nucleus(double A, double Z) {
 }
 
 // A warning of `code` whose message is `parts` one after the other.
-Warning warning(std::string_view code, std::initializer_list<std::string_view> parts) {
-  Warning w{std::string(code), {}};
+Warning warning(WarningCode code, std::initializer_list<std::string_view> parts) {
+  Warning w{std::string(code_of(code)), {}};
   for (const std::string_view part : parts) w.message += part;
   return w;
 }
@@ -47,33 +47,35 @@ void add_partner_warnings(std::vector<Warning>& out, std::string_view role,
   const std::string A_name = "A" + index, Z_name = "Z" + index;
   for (const auto& [name, value] : {std::pair{A_name, A}, std::pair{Z_name, Z}}) {
     if (nuclide::is_whole(value)) continue;
-    out.push_back(warning("not-whole", {name, " = ", given(value),
-                                        " is not a whole number: the records name the ", role,
-                                        " by its whole part while the calculation uses the "
-                                        "number as given; give whole mass and proton numbers"}));
+    out.push_back(
+        warning(WarningCode::NotWhole,
+                {name, " = ", given(value), " is not a whole number: the records name the ", role,
+                 " by its whole part while the calculation uses the "
+                 "number as given; give whole mass and proton numbers"}));
   }
   if (Z < 0) {
-    out.push_back(
-        warning("negative-z", {Z_name, " = ", given(Z),
-                               " is below 0: a proton number is 0 or more; ", check_the_reaction}));
+    out.push_back(warning(WarningCode::NegativeZ,
+                          {Z_name, " = ", given(Z), " is below 0: a proton number is 0 or more; ",
+                           check_the_reaction}));
   }
   if (A < 1) {
-    out.push_back(warning("mass-below-one", {A_name, " = ", given(A),
-                                             " is below 1: a nucleus has at least one nucleon; ",
-                                             check_the_reaction}));
+    out.push_back(
+        warning(WarningCode::MassBelowOne,
+                {A_name, " = ", given(A), " is below 1: a nucleus has at least one nucleon; ",
+                 check_the_reaction}));
   }
   if (Z > A) {
-    out.push_back(
-        warning("z-above-a", {Z_name, " = ", given(Z), " is above ", A_name, " = ", given(A),
-                              ": a nucleus has no more protons than nucleons; are A "
-                              "and Z swapped? ",
-                              check_the_reaction}));
+    out.push_back(warning(WarningCode::ZAboveA,
+                          {Z_name, " = ", given(Z), " is above ", A_name, " = ", given(A),
+                           ": a nucleus has no more protons than nucleons; are A "
+                           "and Z swapped? ",
+                           check_the_reaction}));
   }
 }
 
 Warning missing_nuclide(const std::string& who, std::string_view what_is_zero,
                         const std::string& table_name) {
-  return warning("missing-nuclide",
+  return warning(WarningCode::MissingNuclide,
                  {who, " is not in the nuclide table ", table_name, ": ", what_is_zero,
                   " taken as 0, so Qvalue, E*, W1 and the cross sections are not physical; add "
                   "it to the table or use a table that has it"});
@@ -81,7 +83,7 @@ Warning missing_nuclide(const std::string& who, std::string_view what_is_zero,
 
 Warning liquid_drop_mass(const std::string& who, const std::string& table_name) {
   return warning(
-      "model-mass",
+      WarningCode::ModelMass,
       {who, " takes its mass excess from a liquid-drop extension of the nuclide table ", table_name,
        ", which can be off by many MeV this far from stability: Qvalue, "
        "E*, W1 and the cross sections are rough estimates; use a table with a "
@@ -180,13 +182,13 @@ void RunWarnings::energy(const EnergyPoint& point) {
 std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
   std::vector<Warning> out = reaction_warnings_;
   if (!barrier_found_) {
-    out.push_back(warning("no-barrier",
+    out.push_back(warning(WarningCode::NoBarrier,
                           {"no barrier found beyond the touching radius (B0 = 0): the potential "
                            "there never rises above 0 MeV, so B0 and all that follows from it",
                            not_physical}));
   }
   if (!pocket_found_) {
-    out.push_back(warning("no-pocket",
+    out.push_back(warning(WarningCode::NoPocket,
                           {"no capture pocket found at or inside the touching radius: Vpocket "
                            "stays at its start value of 500 MeV, so the pocket depth Bcap and all "
                            "that follows from it",
@@ -194,13 +196,13 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
   }
   const bool complete = end == End::Complete;
   if (complete && energy_count_ > 0 && first_energy_ <= 0) {
-    out.push_back(warning("energy-not-positive",
+    out.push_back(warning(WarningCode::EnergyNotPositive,
                           {"the energy grid starts at E = ", reported(first_energy_, 2),
                            " MeV: cross sections at E <= 0 are not physical; use only the "
                            "energies above 0"}));
   }
   if (complete && b.Estar < 0) {
-    out.push_back(warning("negative-estar",
+    out.push_back(warning(WarningCode::NegativeEstar,
                           {"E* = B0 + Qvalue = ", reported(b.Estar, 3),
                            " MeV is below 0: the compound nucleus cannot form at the barrier; "
                            "check the mass excesses of the partners and the compound nucleus in "
@@ -217,14 +219,14 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
                                                            {"E*", b.Estar}})
                                       : non_finite_values({{"B0", b.B0}, {"Bcap", b.Bcap}});
   if (!report.empty()) {
-    out.push_back(
-        warning("non-finite", {"the report holds values that are not finite (", report,
-                               "): the results that follow from them are not physical; check the "
-                               "reaction and the nuclide table"}));
+    out.push_back(warning(WarningCode::NonFinite,
+                          {"the report holds values that are not finite (", report,
+                           "): the results that follow from them are not physical; check the "
+                           "reaction and the nuclide table"}));
   }
   if (non_finite_potential_ > 0) {
     out.push_back(warning(
-        "non-finite",
+        WarningCode::NonFinite,
         {"the potential is not finite at ", count_of(non_finite_potential_, potential_points_),
          " distances (", output_file(FileId::potential).name,
          "): the barrier, the pocket and all that "
@@ -232,19 +234,20 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
   }
   // The distribution is written with the first energy, so only a run with energies shows it.
   if (non_finite_distribution_ > 0 && energies_ > 0) {
-    out.push_back(warning("non-finite", {"the barrier distribution is not finite at ",
+    out.push_back(
+        warning(WarningCode::NonFinite, {"the barrier distribution is not finite at ",
                                          count_of(non_finite_distribution_, distribution_points_),
                                          " points (", output_file(FileId::distribution).name,
                                          "): the cross sections are not physical; check the "
                                          "reaction and the nuclide table"}));
   }
   if (non_finite_energies_ > 0) {
-    out.push_back(warning(
-        "non-finite", {"the cross section or a transmission is not finite at ",
-                       count_of(non_finite_energies_, energies_),
-                       " energies, the first at E = ", reported(first_non_finite_E_, 2), " MeV (",
-                       output_file(FileId::sigma).name, ", ",
-                       output_file(FileId::transmission).name, "): do not use those energies"}));
+    out.push_back(
+        warning(WarningCode::NonFinite,
+                {"the cross section or a transmission is not finite at ",
+                 count_of(non_finite_energies_, energies_), " energies, the first at E = ",
+                 reported(first_non_finite_E_, 2), " MeV (", output_file(FileId::sigma).name, ", ",
+                 output_file(FileId::transmission).name, "): do not use those energies"}));
   }
   return out;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "batch/batch_run.h"
+#include "capture/energies.h"
+#include "capture/reaction.h"
 
 namespace driver {
 
@@ -14,6 +16,9 @@ namespace driver {
 struct ConsoleOptions {
   std::optional<std::string> table;  // another nuclide table, which must exist
   bool strict = false;               // a warning makes the exit status 3
+  // --reaction: computed without the dialogue; --energies: in place of the default grid.
+  std::optional<capture::Reaction> reaction;
+  std::optional<capture::EnergySpec> energies;
 };
 
 struct Command {
@@ -31,7 +36,7 @@ struct Command {
 // a value also given as "--table=FILE": with "--batch REACTIONS", a batch with any of the
 // other options; with "--compare FILE", the comparison with measured cross sections with
 // any of "--table FILE" and "--strict"; without either, the console dialogue with any of
-// "--table FILE" and "--strict".
+// "--table FILE", "--strict", "--reaction NUCLEI" and "--energies SPEC".
 Command parse_command_line(std::span<const std::string_view> arguments);
 
 // Usage and options, for --help.

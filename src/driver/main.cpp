@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/refusal.h"
 #include "batch/summary_merge.h"
 #include "capture/comparison.h"
 #include "capture/compute.h"
@@ -21,12 +22,12 @@
 #include "driver/exfor_compare.h"
 #include "records/comparison_line.h"
 #include "records/console_run.h"
-#include "records/exit_status.h"
 #include "records/run_files.h"
 #include "records/table_hint.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
+#include "textio/registry.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -53,12 +54,13 @@ int run_interactive(const driver::ConsoleOptions& options) {
   }
   auto console_input = textio::InputChannel::console();
   auto console_output = textio::OutputChannel::console();
-  const records::ConsoleRunEnd end = records::run_console(files, console_input, console_output);
+  const records::ConsoleRunEnd end = records::run_console(
+      files, console_input, console_output, 0, 2, {options.reaction, options.energies});
   console_output.close();
   for (const capture::Warning& warning : end.warnings) {
     textio::write_diagnostic(2, records::warning_line(warning));
   }
-  return options.strict && !end.warnings.empty() ? records::strict_warning : records::complete;
+  return options.strict && !end.warnings.empty() ? textio::strict_warning : textio::complete;
 }
 
 // The reaction of a measured file computed and compared with it: one line on standard
@@ -87,7 +89,7 @@ int run_compare(const std::string& measured_file, const driver::ConsoleOptions& 
     }
     warned = warned || !result.warnings.empty();
   }
-  return options.strict && warned ? records::strict_warning : records::complete;
+  return options.strict && warned ? textio::strict_warning : textio::complete;
 }
 
 }  // namespace
@@ -113,15 +115,18 @@ int main(int argc, char** argv) {
         return run_compare(command.measured_file, command.console);
       case driver::Command::Kind::Help:
         textio::write_standard_output(driver::usage_text());
-        return records::complete;
+        return textio::complete;
       case driver::Command::Kind::Version:
         textio::write_standard_output("capture " + std::string(capture::version) + "\n");
-        return records::complete;
+        return textio::complete;
       case driver::Command::Kind::Invalid:
         std::fprintf(stderr, "%s\nTry 'capture --help' for more information.\n",
                      command.error.c_str());
-        return records::invalid_command_line;
+        return textio::invalid_command_line;
     }
+  } catch (const batch::Refusal& refusal) {
+    textio::write_diagnostic(2, refusal.what());
+    return refusal.status();
   } catch (const capture::Error& failure) {
     textio::write_diagnostic(2, failure.what());
     if (textio::location_of(failure)) textio::write_diagnostic(2, textio::location_line(failure));
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Every channel has put its records into its file on the way out.
     textio::write_diagnostic(2, textio::diagnostic_line(textio::Diagnostic::OutOfMemory, true));
-    return records::exit_status(textio::Diagnostic::OutOfMemory);
+    return textio::exit_status(textio::Diagnostic::OutOfMemory);
   }
-  return records::complete;
+  return textio::complete;
 }

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <limits>
 
+#include "capture/energies.h"
+#include "cross_section/energy_grid.h"
+
 namespace capture {
 namespace {
 
@@ -91,23 +94,30 @@ std::optional<double> best_shift(const LogInterpolation& curve,
   return best;
 }
 
-}  // namespace
 
-Comparison compare(std::span<const double> E, std::span<const double> sigma, double Bm,
-                   const Measurement& measurement) {
-  const LogInterpolation curve(E, sigma.first(std::min(E.size(), sigma.size())));
+// The points of `measurement` against `curve`, split at Bm; each point's cross section
+// is `exact`'s where given (one per point), else interpolated on the curve.
+Comparison compare_points(const LogInterpolation& curve, double Bm,
+                          const Measurement& measurement, std::span<const EnergyPoint> exact) {
   Comparison comparison;
   comparison.Bm = Bm;
   double below_sum = 0.0, below_squares = 0.0, above_sum = 0.0, above_squares = 0.0;
   int below_count = 0, above_count = 0;
   double chi2_sum = 0.0;
-  for (const MeasuredPoint& measured : measurement.points) {
+  for (std::size_t i = 0; i < measurement.points.size(); ++i) {
+    const MeasuredPoint& measured = measurement.points[i];
     ComparedPoint point{measured, not_a_number, not_a_number, PointUse::Used};
     double log_sigma = 0.0;
-    point.use = curve.at(measured.E, log_sigma);
+    if (exact.empty()) {
+      point.use = curve.at(measured.E, log_sigma);
+    } else if (exact[i].sigma > 0.0) {
+      log_sigma = std::log10(exact[i].sigma);
+    } else {
+      point.use = PointUse::NotPositive;
+    }
     if (point.use == PointUse::Used && !(measured.sigma > 0.0)) point.use = PointUse::NotPositive;
     if (point.use == PointUse::Used) {
-      point.sigma = std::pow(10.0, log_sigma);
+      point.sigma = exact.empty() ? std::pow(10.0, log_sigma) : exact[i].sigma;
       point.r = log_sigma - std::log10(measured.sigma);
       const bool below = measured.E < Bm;
       (below ? below_sum : above_sum) += point.r;
@@ -130,15 +140,72 @@ Comparison compare(std::span<const double> E, std::span<const double> sigma, dou
   return comparison;
 }
 
+// The continuation of a result's curve for the shift: its energies continued in its
+// steps down and up so that every measured energy, moved by any shift searched, lies on
+// the curve, above 0 MeV. A result without energies is continued from the lowest measured
+// energy's whole part.
+struct Continuation {
+  std::vector<double> below;  // in increasing order
+  std::vector<double> above;
+};
+
+Continuation continuation(const Result& result, const Measurement& measurement) {
+  Continuation energies;
+  if (measurement.points.empty()) return energies;
+  double low = measurement.points.front().E, high = low;
+  for (const MeasuredPoint& point : measurement.points) {
+    low = std::fmin(low, point.E);
+    high = std::fmax(high, point.E);
+  }
+  const double reach = static_cast<double>(max_shift_steps) / shift_steps_per_MeV;
+  const double step = cross_section::energy_step;
+  const bool none = result.energies.empty();
+  const double first = none ? std::trunc(low) : result.energies.front().E;
+  const double last = none ? first - step : result.energies.back().E;
+  for (double k = none ? 0 : 1; first - step * k >= low - reach - step && first - step * k > 0;
+       ++k) {
+    energies.below.insert(energies.below.begin(), first - step * k);
+  }
+  for (double k = 1; last + step * k <= high + reach + step; ++k) {
+    energies.above.push_back(last + step * k);
+  }
+  return energies;
+}
+
+}  // namespace
+
+Comparison compare(std::span<const double> E, std::span<const double> sigma, double Bm,
+                   const Measurement& measurement) {
+  const LogInterpolation curve(E, sigma.first(std::min(E.size(), sigma.size())));
+  return compare_points(curve, Bm, measurement, {});
+}
+
 Comparison compare(const Result& result, const Measurement& measurement) {
+  if (result.end != End::Complete) {
+    Comparison comparison = compare({}, {}, result.barrier.Bm, measurement);
+    for (ComparedPoint& point : comparison.points) point.use = PointUse::ShallowPocket;
+    return comparison;
+  }
+  std::vector<double> measured_E;
+  for (const MeasuredPoint& point : measurement.points) measured_E.push_back(point.E);
+  const std::vector<EnergyPoint> exact = cross_sections_at(result.barrier, measured_E);
+  // The result's own energies keep their values; only the continuation is computed.
+  const Continuation more = continuation(result, measurement);
   std::vector<double> E, sigma;
-  E.reserve(result.energies.size());
-  sigma.reserve(result.energies.size());
+  for (const EnergyPoint& point : cross_sections_at(result.barrier, more.below)) {
+    E.push_back(point.E);
+    sigma.push_back(point.sigma);
+  }
   for (const EnergyPoint& point : result.energies) {
     E.push_back(point.E);
     sigma.push_back(point.sigma);
   }
-  return compare(E, sigma, result.barrier.Bm, measurement);
+  for (const EnergyPoint& point : cross_sections_at(result.barrier, more.above)) {
+    E.push_back(point.E);
+    sigma.push_back(point.sigma);
+  }
+  const LogInterpolation curve(E, sigma);
+  return compare_points(curve, result.barrier.Bm, measurement, exact);
 }
 
 }  // namespace capture

@@ -17,9 +17,9 @@
 #include "measured/exfor_dictionary.h"
 #include "measured/exfor_format.h"
 #include "measured/exfor_reaction.h"
-#include "measured/measured_unit.h"
 #include "textio/excerpt.h"
 #include "textio/input_channel.h"
+#include "textio/registry.h"
 #include "textio/trimmed.h"
 
 namespace capture {
@@ -449,7 +449,7 @@ EntryReading read_entry(const Entry& entry) {
 }
 
 std::string file_text(const std::string& path, std::string& name) {
-  textio::InputChannel channel = textio::InputChannel::open_existing_file(measured::unit, path);
+  textio::InputChannel channel = textio::InputChannel::open_existing_file(textio::unit::measured, path);
   name = channel.file_name();
   std::string text;
   while (const std::optional<std::string_view> line = channel.next_record()) {

@@ -9,7 +9,6 @@
 
 #include "capture/error.h"
 #include "capture/notation.h"
-#include "measured/measured_unit.h"
 #include "textio/csv.h"
 #include "textio/diagnostic.h"
 #include "textio/excerpt.h"
@@ -227,7 +226,8 @@ Measurement parse_measurement(std::string_view text, const std::string& name,
 }
 
 Measurement read_measurement(const std::string& path, const std::optional<Reaction>& reaction) {
-  textio::InputChannel channel = textio::InputChannel::open_existing_file(measured::unit, path);
+  textio::InputChannel channel =
+      textio::InputChannel::open_existing_file(textio::unit::measured, path);
   MeasurementText reader(channel.file_name(), stem(path));
   while (const std::optional<std::string_view> line = channel.next_record()) reader.line(*line);
   return reader.finish(reaction);

@@ -22,11 +22,14 @@ capture::Reaction ask_for_reaction(textio::InputChannel& console_input,
 // A run from the moment its table and files are connected.
 ConsoleRunEnd run_connected(textio::InputChannel table_channel, ReactionChannels& channels,
                             textio::InputChannel& console_input,
-                            textio::OutputChannel& console_output, unsigned threads) {
+                            textio::OutputChannel& console_output, unsigned threads,
+                            const ConsoleChoices& choices) {
   const capture::NuclideTable table = capture::detail::table_from_channel(std::move(table_channel));
-  const capture::Reaction reaction = ask_for_reaction(console_input, console_output);
+  const capture::Reaction reaction =
+      choices.reaction ? *choices.reaction : ask_for_reaction(console_input, console_output);
   ReactionRecords records(&console_output, channels);
-  const capture::End end = capture::compute(reaction, table, records, {threads});
+  const capture::End end =
+      capture::compute(reaction, table, records, {threads, choices.energies});
   channels.close();
   return {end, records.warnings()};
 }
@@ -35,7 +38,7 @@ ConsoleRunEnd run_connected(textio::InputChannel table_channel, ReactionChannels
 
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
                           textio::OutputChannel& console_output, unsigned threads,
-                          int diagnostic_fd) {
+                          int diagnostic_fd, const ConsoleChoices& choices) {
   const DirectoryLock lock(directory_of(files.reaction[FileId::sigma]),
                            output_file(FileId::sigma).unit, files.reaction[FileId::sigma]);
   auto table_channel = files.table_must_exist
@@ -43,7 +46,7 @@ ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& co
                            : textio::InputChannel::open_file(table_unit, files.table);
   ReactionChannels channels(files.reaction, diagnostic_fd);
   return run_connected(std::move(table_channel), channels, console_input, console_output,
-                       threads);
+                       threads, choices);
 }
 
 ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int diagnostic_fd) {
@@ -55,7 +58,7 @@ ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int di
   auto console_output = textio::OutputChannel::in_memory(
       textio::console_output_unit, "/dev/stdout", run.console, run.capacity, diagnostic_fd);
   const ConsoleRunEnd end =
-      run_connected(std::move(table_channel), channels, console_input, console_output, 1);
+      run_connected(std::move(table_channel), channels, console_input, console_output, 1, {});
   console_output.close();
   return end;
 }

@@ -3,10 +3,13 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "capture/energies.h"
+#include "capture/reaction.h"
 #include "capture/result.h"
 #include "records/run_files.h"
 #include "textio/input_channel.h"
@@ -23,6 +26,14 @@ struct ConsoleRunFiles {
   ReactionFileNames reaction;
 };
 
+// What a console run may be told beyond its files: the reaction, which it then neither
+// asks for nor reads from the console, and the energies of the excitation function
+// (the default grid when none).
+struct ConsoleChoices {
+  std::optional<capture::Reaction> reaction;
+  std::optional<capture::EnergySpec> energies;
+};
+
 // How a console run that did not fail ended, and its warnings for the standard error
 // stream, which come after everything else the run writes.
 struct ConsoleRunEnd {
@@ -33,13 +44,13 @@ struct ConsoleRunEnd {
 // Locks the directory of the four files for this run (a run already writing there ends
 // this one with diagnostic 75 before any output, naming the sigma file), connects the
 // table and the four files (creating those that are missing), loads the table, asks for
-// the reaction on the console, computes it on
+// the reaction on the console (unless `choices` gives it), computes it on
 // `threads` threads (0: one per core) and writes its records. A failed read or write, a
 // malformed number or an energy grid too large ends the run with capture::Error after
 // every file has received the records written before it.
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
                           textio::OutputChannel& console_output, unsigned threads = 0,
-                          int diagnostic_fd = 2);
+                          int diagnostic_fd = 2, const ConsoleChoices& choices = {});
 
 // A console run held in memory, for checking whole runs by the thousand: the table and
 // the console's answer are text, and the console output and the four files are strings,

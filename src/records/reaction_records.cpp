@@ -68,20 +68,21 @@ void ReactionRecords::shallow_pocket(const capture::Barrier& barrier) {
 
 void ReactionRecords::barrier(const capture::Reaction& reaction, const capture::Barrier&,
                               std::span<const capture::DistributionPoint> distribution,
-                              std::int64_t energy_count) {
+                              std::int64_t) {
   if (console_ != nullptr) write_reaction_record(*console_, reaction);
   write_reaction_record(channels_[FileId::sigma], reaction);
   textio::write_fixed_fields(channels_[FileId::sigma], sigma_header);
   textio::write_free_form(channels_[FileId::sigma], {});
   textio::write_fixed_fields(channels_[FileId::transmission], transmission_header);
   textio::write_free_form(channels_[FileId::transmission], {});
-  if (energy_count > capture::max_energy_count) {
-    const textio::OutputChannel& file = channels_[FileId::transmission];
-    throw textio::IoFailure(textio::Diagnostic::EnergyGridTooLarge, file.unit(), file.file_name());
-  }
   distribution_.assign(distribution.begin(), distribution.end());
   first_energy_ = true;
   for (const capture::DistributionPoint& d : distribution) run_record_.distribution.add(d.B);
+}
+
+capture::ResultSink::EnergiesFile ReactionRecords::energies_file() const {
+  const textio::OutputChannel& file = channels_[FileId::transmission];
+  return {file.unit(), file.file_name()};
 }
 
 void ReactionRecords::energy(const capture::EnergyPoint& point) {

@@ -19,9 +19,9 @@ void write_prompt(textio::OutputChannel& console);
 // console and in the sigma file, the headers of the sigma and transmission files; the
 // distribution just before the records of the first energy, the transmission and sigma
 // records per energy; and the closing report. Without a console, the console records are
-// left out. An energy grid too large to compute ends the run with diagnostic 65 on the
-// transmission file, after its header. Warnings are no records: they are kept for the
-// caller to report once the run is over.
+// left out. An energy grid too large to compute ends the run after the headers with
+// diagnostic 65, which names the transmission file (energies_file). Warnings are no
+// records: they are kept for the caller to report once the run is over.
 // Each file is handed to the operating system as soon as its last record is written (the
 // potential after the scan, the distribution after its records, the transmission after
 // the last energy, the sigma file after the report), so that a later failure of another
@@ -44,6 +44,8 @@ class ReactionRecords : public capture::ResultSink {
   void prepare_energy(const capture::EnergyPoint& point, std::string& prepared) const override;
   void prepared_energy(const capture::EnergyPoint& point, const std::string& prepared) override;
   void warning(const capture::Warning& warning) override;
+  // "T.dat", which an energy grid too large names.
+  EnergiesFile energies_file() const override;
 
   const std::vector<capture::Warning>& warnings() const { return warnings_; }
   const RunRecord& run_record() const { return run_record_; }

@@ -7,17 +7,17 @@
 #include <string_view>
 
 #include "core/output_files.h"
-#include "core/table_unit.h"
 #include "textio/input_channel.h"
 #include "textio/output_channel.h"
+#include "textio/registry.h"
 
 namespace records {
 
 // The nuclide table a run reads from its working directory.
 inline constexpr std::string_view table_file_name = "WS4_Beta4.txt";
 
-// The channel number of the table, shown in diagnostics.
-inline constexpr int table_unit = capture::detail::table_unit;
+// The channel number of the table (registry.h).
+inline constexpr int table_unit = textio::unit::table;
 
 // The output files, described in the core, whose warnings name them too.
 using capture::detail::connection_order;

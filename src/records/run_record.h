@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "capture/result.h"
+#include "textio/registry.h"
 
 namespace records {
 
 // The channel number diagnostics give the run record.
-inline constexpr int run_record_unit = 13;
+inline constexpr int run_record_unit = textio::unit::run_record;
 
 // The extent of a curve: its first and last abscissa and its number of points.
 struct CurveExtent {

@@ -6,25 +6,6 @@
 
 namespace textio {
 
-std::string_view diagnostic_text(Diagnostic number) {
-  switch (number) {
-    case Diagnostic::PermissionDenied: return "permission to access file denied";
-    case Diagnostic::EndOfFile: return "end-of-file during read";
-    case Diagnostic::OpenFailure: return "open failure";
-    case Diagnostic::WriteError: return "error during write";
-    case Diagnostic::ReadError: return "error during read";
-    case Diagnostic::OutOfMemory: return "insufficient virtual memory";
-    case Diagnostic::SyntaxError: return "list-directed I/O syntax error";
-    case Diagnostic::OutputConversion: return "output conversion error";
-    case Diagnostic::InputConversion: return "input conversion error";
-    case Diagnostic::EnergyGridTooLarge: return "energy grid too large";
-    case Diagnostic::RecordTooLong: return "input record too long";
-    case Diagnostic::FileInUse: return "file is in use by another run";
-    case Diagnostic::LockUnavailable: return "file cannot be locked";
-  }
-  return "input/output error";
-}
-
 std::string diagnostic_line(Diagnostic number, bool severe) {
   std::string line = "capture: ";
   line += severe ? "severe (" : "error (";

@@ -1,31 +1,12 @@
 #pragma once
-// Every numbered diagnostic the program writes, with its text, and the line it makes on
-// the standard error stream.
+// The line a numbered diagnostic (registry.h) makes on the standard error stream.
 
 #include <string>
 #include <string_view>
 
+#include "textio/registry.h"
+
 namespace textio {
-
-// The diagnostic numbers; a severe one ends the run with its number as exit status.
-enum class Diagnostic {
-  PermissionDenied = 9,
-  EndOfFile = 24,
-  OpenFailure = 30,
-  WriteError = 38,
-  ReadError = 39,
-  OutOfMemory = 41,
-  SyntaxError = 59,
-  OutputConversion = 63,
-  InputConversion = 64,
-  EnergyGridTooLarge = 65,
-  RecordTooLong = 66,
-  FileInUse = 75,
-  LockUnavailable = 76,
-};
-
-// The diagnostic's text, for example "end-of-file during read".
-std::string_view diagnostic_text(Diagnostic number);
 
 // The line written to the standard error stream for a diagnostic, without its line end:
 // "capture: severe (41): insufficient virtual memory".

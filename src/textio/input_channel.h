@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "textio/channel_file.h"
+#include "textio/registry.h"
 
 namespace textio {
 
-inline constexpr int console_input_unit = -4;
+inline constexpr int console_input_unit = unit::console_input;
 
 // Makes the bytes of a buffer without setting them, so that only the pages that input is
 // read into are touched: a console channel reads a few bytes into a buffer of 64 KiB.

@@ -17,13 +17,14 @@
 #include "textio/channel_file.h"
 #include "textio/field_rendering.h"
 #include "textio/record_layout.h"
+#include "textio/registry.h"
 
 namespace textio {
 
 // The end of every record in a file or on the console.
 inline constexpr std::string_view record_end = "\r\n";
 
-inline constexpr int console_output_unit = -1;
+inline constexpr int console_output_unit = unit::console_output;
 
 class OutputChannel {
  public:

@@ -27,7 +27,7 @@ TEST(BatchOptions, TakesShardResumeFilesAndQuiet) {
   ASSERT_EQ(all.kind, Command::Kind::Batch) << all.error;
   EXPECT_EQ(all.batch.shard, (batch::Shard{2, 5}));
   EXPECT_TRUE(all.batch.resume);
-  EXPECT_EQ(all.batch.files, (batch::FileSelection{false, false, true, false, true}));
+  EXPECT_EQ(all.batch.files, (batch::FileSelection{{false, false, true, false}, true}));
   EXPECT_TRUE(all.batch.quiet);
   EXPECT_EQ(all.batch.jobs, 2u);
 
@@ -54,6 +54,15 @@ TEST(BatchOptions, RejectsWhatItCannotTake) {
       {{"--batch", "r", "--shard", "5/4"},
        "capture: --shard needs K/N with 1 <= K <= N, not '5/4'"},
       {{"--batch", "r", "--shard", "2"}, "capture: --shard needs K/N with 1 <= K <= N, not '2'"},
+      {{"--shard", "1/0", "--batch", "r"},
+       "capture: --shard needs K/N with 1 <= K <= N, not '1/0'"},
+      {{"--batch", "r", "--shard", "a/b"},
+       "capture: --shard needs K/N with 1 <= K <= N, not 'a/b'"},
+      {{"--batch", "r", "--files", "nope", "--summary-only"},
+       "capture: --files and --summary-only exclude each other"},
+      // A value out of range is reported before options that exclude each other.
+      {{"--batch", "r", "--jobs", "0", "--files", "x", "--summary-only"},
+       "capture: --jobs needs a whole number of at least 1, not '0'"},
       {{"--batch", "r", "--files", "T.dat"},
        "capture: --files needs a list of potential, bdis, t, sigma and console, or all, not "
        "'T.dat'"},

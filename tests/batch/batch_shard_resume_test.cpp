@@ -3,6 +3,7 @@
 // each held against one uninterrupted batch of the same list, byte for byte.
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
@@ -13,6 +14,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -58,6 +61,14 @@ pid_t start_capture(const fs::path& directory, const std::vector<std::string>& a
     ::_exit(127);
   }
   return child;
+}
+
+// The memory this process holds now, from /proc/self/statm.
+long resident_kilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 int wait_for(pid_t child) {
@@ -147,79 +158,103 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
   }
 }
 
-// A batch long enough to be stopped halfway: 600 light reactions on two threads, several
-// checkpoints of the journal long.
+// Waits until `done` holds; fails the test when a minute passes first.
+bool wait_until(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "not reached within a minute";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// A batch stopped halfway by a signal, several checkpoints of the journal in. How far a
+// machine gets before the signal arrives is not known in advance: a batch that ended
+// before it is run again on a list four times as long, so the test decides by what the
+// run shows, never by how fast it is.
 TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
-  std::string list;
-  // Long enough that the journal's checkpoints show rows well before its end, on a quiet
-  // machine too.
-  constexpr std::size_t reactions = 3000;
-  for (std::size_t i = 0; i < reactions; ++i) list += "12 6 12 6\n";
-  write_file(dir / "reactions.txt", list);
   const std::vector<std::string> batch = {"--batch", "reactions.txt", "--jobs", "2", "--out"};
-  auto arguments = [&](const char* out, bool resume) {
+  auto arguments = [&](const std::string& out, bool resume) {
     std::vector<std::string> all = batch;
     all.push_back(out);
     if (resume) all.push_back("--resume");
     return all;
   };
-  ASSERT_EQ(capture(arguments("whole", false)).status, 0);
-  const auto whole = tree(dir / "whole");
-  const std::string whole_summary = read_file(dir / "whole" / "summary.csv");
 
   for (const int signal : {SIGTERM, SIGKILL}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
-    const std::string out = signal == SIGTERM ? "stopped" : "killed";
-    const fs::path journal = dir / out / "summary.csv.journal";
-    const pid_t child = start_capture(dir.path(), arguments(out.c_str(), false), 2);
-    // Stopped once some reactions are done: the stamp and 20 rows are in the journal.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline &&
-           !(fs::exists(journal) && record_count(read_file(journal)) > 20)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ::kill(child, signal);
-    const int status = wait_for(child);
-
-    const fs::path first_file = dir / out / "12C_12C" / "T.dat";
-    if (signal == SIGTERM) {
-      // It stops cleanly: a summary of what is done, each row as the whole batch has it,
-      // every directory begun complete, and the journal kept for --resume.
-      ASSERT_TRUE(WIFEXITED(status));
-      EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
-      const std::string summary = read_file(dir / out / "summary.csv");
-      const std::size_t rows = record_count(summary) - 1;
-      EXPECT_GT(rows, 20u);
-      EXPECT_LT(rows, reactions) << "the batch ended before the signal";
-      EXPECT_EQ(summary, whole_summary.substr(0, summary.size()));
-      std::size_t directories = 0;
-      for (const auto& entry : fs::directory_iterator(dir / out)) {
-        if (!entry.is_directory()) continue;
-        ++directories;
-        const std::string name = entry.path().filename().string();
-        for (const char* file :
-             {"Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT", "console.out"}) {
-          EXPECT_EQ(read_file(entry.path() / file), whole.at(name + "/" + file)) << name << file;
-        }
+    bool stopped_midway = false;
+    for (std::size_t reactions = 3000, attempt = 1; !stopped_midway && attempt <= 4;
+         reactions *= 4, ++attempt) {
+      std::string list;
+      for (std::size_t i = 0; i < reactions; ++i) list += "12 6 12 6\n";
+      write_file(dir / "reactions.txt", list);
+      const std::string tag = std::to_string(signal) + "-" + std::to_string(attempt);
+      const std::string whole_out = "whole-" + std::to_string(reactions);
+      if (!fs::exists(dir / whole_out)) {
+        ASSERT_EQ(capture(arguments(whole_out, false)).status, 0);
       }
-      EXPECT_EQ(directories, rows);
-      EXPECT_TRUE(fs::exists(journal));
-    } else {
-      ASSERT_TRUE(WIFSIGNALED(status));
-      EXPECT_FALSE(fs::exists(dir / out / "summary.csv"));
-    }
+      const auto whole = tree(dir / whole_out);
+      const std::string whole_summary = read_file(dir / whole_out / "summary.csv");
 
-    struct stat before {};
-    ASSERT_EQ(::stat(first_file.c_str(), &before), 0);
-    const auto resumed = capture(arguments(out.c_str(), true));
-    EXPECT_EQ(resumed.status, 0);
-    EXPECT_EQ(resumed.errors, "");
-    EXPECT_TRUE(tree(dir / out) == whole) << "the resumed batch differs";
-    // The reactions done before were kept, not computed again.
-    struct stat after {};
-    ASSERT_EQ(::stat(first_file.c_str(), &after), 0);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+      const std::string out = "stopped-" + tag;
+      const fs::path journal = dir / out / "summary.csv.journal";
+      const pid_t child = start_capture(dir.path(), arguments(out, false), 2);
+      // Stopped once some reactions are done: the stamp and 20 rows are in the journal.
+      const bool begun =
+          wait_until([&] { return fs::exists(journal) && record_count(read_file(journal)) > 20; });
+      ::kill(child, signal);
+      const int status = wait_for(child);
+      ASSERT_TRUE(begun);
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;  // it ended first
+
+      const fs::path first_file = dir / out / "12C_12C" / "T.dat";
+      if (signal == SIGTERM) {
+        // It stops cleanly: a summary of what is done, each row as the whole batch has it,
+        // every directory begun complete, and the journal kept for --resume.
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+        const std::string summary = read_file(dir / out / "summary.csv");
+        const std::size_t rows = record_count(summary) - 1;
+        if (rows == reactions) continue;  // the signal came after the last reaction
+        EXPECT_GT(rows, 20u);
+        EXPECT_EQ(summary, whole_summary.substr(0, summary.size()));
+        std::size_t directories = 0;
+        for (const auto& entry : fs::directory_iterator(dir / out)) {
+          if (!entry.is_directory()) continue;
+          ++directories;
+          const std::string name = entry.path().filename().string();
+          for (const char* file :
+               {"Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT", "console.out"}) {
+            EXPECT_EQ(read_file(entry.path() / file), whole.at(name + "/" + file))
+                << name << file;
+          }
+        }
+        EXPECT_EQ(directories, rows);
+        EXPECT_TRUE(fs::exists(journal));
+      } else {
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_FALSE(fs::exists(dir / out / "summary.csv"));
+      }
+      stopped_midway = true;
+
+      struct stat before {};
+      ASSERT_EQ(::stat(first_file.c_str(), &before), 0);
+      const auto resumed = capture(arguments(out, true));
+      EXPECT_EQ(resumed.status, 0);
+      EXPECT_EQ(resumed.errors, "");
+      EXPECT_TRUE(tree(dir / out) == whole) << "the resumed batch differs";
+      // The reactions done before were kept, not computed again.
+      struct stat after {};
+      ASSERT_EQ(::stat(first_file.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+      EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    EXPECT_TRUE(stopped_midway) << "every batch ended before the signal, the longest of "
+                                << 3000 * 64 << " reactions";
   }
 }
 
@@ -227,11 +262,6 @@ TEST_F(ScaledBatch, ResumesAStoppedOrKilledBatchToTheUninterruptedResult) {
 // directories: --resume must not trust the finished summary, whose directories the
 // killed batch was rewriting.
 TEST_F(ScaledBatch, ResumeAfterAKilledRerunTrustsOnlyTheJournal) {
-  // Long enough that the journal's checkpoints show rows well before the rerun ends, on a
-  // quiet machine too.
-  std::string list;
-  for (int i = 0; i < 300; ++i) list += "16 8 208 82\n";
-  write_file(dir / "reactions.txt", list);
   // 16O with another mass excess: the same reactions give other files.
   write_file(dir / "other_table.txt",
              driver_tests::reference_table_replacing(
@@ -242,8 +272,6 @@ TEST_F(ScaledBatch, ResumeAfterAKilledRerunTrustsOnlyTheJournal) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
   };
-  ASSERT_EQ(capture(with(rerun, {"--out", "uninterrupted"})).status, 0);
-  const auto uninterrupted = tree(dir / "uninterrupted");
 
   struct Case {
     const char* name;
@@ -257,22 +285,38 @@ TEST_F(ScaledBatch, ResumeAfterAKilledRerunTrustsOnlyTheJournal) {
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string out = "r" + std::to_string(++number);
-    ASSERT_EQ(capture(with(c.first_batch, {"--out", out})).status, 0);
-    const fs::path journal = dir / out / "summary.csv.journal";
-    test_support::StartedProgram rewrite(dir.path(), with(rerun, {"--out", out}));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline &&
-           !(fs::exists(journal) && record_count(read_file(journal)) > 4)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ::kill(rewrite.pid(), SIGKILL);
-    ASSERT_EQ(rewrite.wait().status, -1);
+    // A rerun that ended before the kill is made again on a list four times as long.
+    bool killed_midway = false;
+    for (std::size_t reactions = 300, attempt = 1; !killed_midway && attempt <= 4;
+         reactions *= 4, ++attempt) {
+      std::string list;
+      for (std::size_t i = 0; i < reactions; ++i) list += "16 8 208 82\n";
+      write_file(dir / "reactions.txt", list);
+      const std::string uninterrupted_out = "uninterrupted-" + std::to_string(reactions);
+      if (!fs::exists(dir / uninterrupted_out)) {
+        ASSERT_EQ(capture(with(rerun, {"--out", uninterrupted_out})).status, 0);
+      }
+      const auto uninterrupted = tree(dir / uninterrupted_out);
 
-    const auto resumed = capture(with(rerun, {"--out", out, "--resume"}));
-    EXPECT_EQ(resumed.status, 0);
-    EXPECT_EQ(resumed.errors, "");
-    EXPECT_TRUE(tree(dir / out) == uninterrupted) << "the resumed batch differs";
+      const std::string out = "r" + std::to_string(++number);
+      ASSERT_EQ(capture(with(c.first_batch, {"--out", out})).status, 0);
+      const fs::path journal = dir / out / "summary.csv.journal";
+      test_support::StartedProgram rewrite(dir.path(), with(rerun, {"--out", out}));
+      const bool begun =
+          wait_until([&] { return fs::exists(journal) && record_count(read_file(journal)) > 4; });
+      ::kill(rewrite.pid(), SIGKILL);
+      const int status = rewrite.wait().status;
+      ASSERT_TRUE(begun);
+      if (status == 0) continue;  // it ended first
+      ASSERT_EQ(status, -1);
+      killed_midway = true;
+
+      const auto resumed = capture(with(rerun, {"--out", out, "--resume"}));
+      EXPECT_EQ(resumed.status, 0);
+      EXPECT_EQ(resumed.errors, "");
+      EXPECT_TRUE(tree(dir / out) == uninterrupted) << "the resumed batch differs";
+    }
+    EXPECT_TRUE(killed_midway) << "every rerun ended before the kill";
   }
 }
 
@@ -343,6 +387,12 @@ TEST_F(ScaledBatch, RunsAShardOfAMillionLinesInBoundedMemory) {
   list.clear();
   list.shrink_to_fit();
 
+  // A child's peak starts from what this process holds when it forks (Linux keeps it
+  // across exec): memory that earlier tests of this process freed is handed back first,
+  // and what is left must be far below the bound for the peak to be the program's.
+  malloc_trim(0);
+  const long own_kilobytes = resident_kilobytes();
+  ASSERT_LT(own_kilobytes, 16 * 1024) << "this test process holds too much to measure a child";
   const textio::FileDescriptor errors(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   const pid_t child = start_capture(dir.path(),
                                     {"--batch", "reactions.txt", "--shard", "1/1000",

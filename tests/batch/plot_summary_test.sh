@@ -35,6 +35,10 @@ printf '%s\r\n' \
 check scan 0 "plot_summary.sh: wrote $tmp/scan/summary.png: 2 reactions, 1 warned (1 beyond the axes), 3 without values, 1 lines without a reaction"
 is_png "$tmp/scan/summary.png" || fail "scan: summary.png missing or not a PNG"
 
+# The same with each reaction's name beside its marker.
+out=$("$script" --title "labelled" --labels "$tmp/scan" 2>&1) || fail "labels: exit $?: $out"
+is_png "$tmp/scan/summary.png" || fail "labels: summary.png missing or not a PNG"
+
 # Nothing to draw: only a line that holds no reaction.
 mkdir "$tmp/none"
 printf '%s\r\n' 'line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,E*,energies' \

@@ -123,7 +123,7 @@ TEST(SummaryRecords, NumberRowsAndTellErrors) {
 TEST(FileSelection, ReadsAListOfTheFileWords) {
   const auto selection = batch::parse_file_selection("sigma,bdis");
   ASSERT_TRUE(selection);
-  EXPECT_EQ(*selection, (batch::FileSelection{false, true, false, true, false}));
+  EXPECT_EQ(*selection, (batch::FileSelection{{false, true, false, true}, false}));
   EXPECT_EQ(batch::parse_file_selection("all"), batch::FileSelection{});
   EXPECT_EQ(batch::parse_file_selection("potential,bdis,t,sigma,console"), batch::FileSelection{});
   for (const char* bad : {"", "sigma,", ",sigma", "sigma,sigma", "T", "sigma bdis", "all,t"}) {

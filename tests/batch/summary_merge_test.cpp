@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/refusal.h"
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
-#include "capture/error.h"
 #include "support/test_files.h"
 
 namespace {
@@ -65,9 +65,9 @@ class MergeShards : public testing::Test {
     write_file(dir / "summary.csv", "earlier\r\n");
     try {
       batch::merge_shard_summaries(dir.path());
-    } catch (const capture::Error& failure) {
+    } catch (const batch::Refusal& failure) {
       EXPECT_EQ(read_file(dir / "summary.csv"), "earlier\r\n");
-      EXPECT_EQ(failure.number(), 4);
+      EXPECT_EQ(failure.status(), textio::shards_do_not_fit);
       const std::string prefix = "capture: cannot merge " + dir.path().string() + ": ";
       const std::string message = failure.what();
       EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;

@@ -28,6 +28,11 @@ TEST(ParseCommandLine, ChoosesTheMode) {
   EXPECT_EQ(parse({"-h"}).kind, Command::Kind::Help);
   EXPECT_EQ(parse({"--version"}).kind, Command::Kind::Version);
   EXPECT_EQ(parse({"--batch", "r.txt", "--help"}).kind, Command::Kind::Help);
+  // Help and version win over any misuse.
+  EXPECT_EQ(parse({"--bogus", "--help"}).kind, Command::Kind::Help);
+  EXPECT_EQ(parse({"-h", "--bogus"}).kind, Command::Kind::Help);
+  EXPECT_EQ(parse({"--help=yes"}).kind, Command::Kind::Help);
+  EXPECT_EQ(parse({"--version", "--bogus"}).kind, Command::Kind::Version);
 }
 
 TEST(ParseCommandLine, TakesConsoleOptionsInAnyOrderAndForm) {
@@ -96,9 +101,56 @@ TEST(ParseCommandLine, RejectsWhatItCannotTake) {
        "capture: --jobs needs a whole number of at least 1, not '2x'"},
       {{"--batch", "r", "--jobs", "99999999999"},
        "capture: --jobs needs a whole number of at least 1, not '99999999999'"},
+      {{"--batch", "r", "--jobs", "0x10"},
+       "capture: --jobs needs a whole number of at least 1, not '0x10'"},
+      {{"--batch", "r", "--jobs", "+3"},
+       "capture: --jobs needs a whole number of at least 1, not '+3'"},
+      {{"--batch", "r", "--jobs", "2.5"},
+       "capture: --jobs needs a whole number of at least 1, not '2.5'"},
+      {{"--batch", "r", "--jobs", "2", "--jobs", "3"}, "capture: option --jobs given twice"},
+      // Which options go together.
+      {{"--compare", "m.csv", "--jobs", "2"},
+       "capture: --compare FILE takes only --table and --strict"},
+      {{"--compare", "m.csv", "--files", "all"},
+       "capture: --compare FILE takes only --table and --strict"},
+      {{"--out", "o", "--compare", "m.csv"},
+       "capture: --compare FILE takes only --table and --strict"},
+      {{"--compare", "m.csv", "--merge", "d"}, "capture: --merge DIR takes no other option"},
+      {{"--merge", "d", "--compare", "m.csv"}, "capture: --merge DIR takes no other option"},
+      {{"--batch", "r", "--files", "all", "--summary-only", "--merge", "d"},
+       "capture: --merge DIR takes no other option"},
+      {{"--quiet"}, "capture: options other than --table and --strict need --batch REACTIONS"},
+      {{"--summary-only"},
+       "capture: options other than --table and --strict need --batch REACTIONS"},
+      {{"--files", "all"},
+       "capture: options other than --table and --strict need --batch REACTIONS"},
+      {{"--shard", "1/2"},
+       "capture: options other than --table and --strict need --batch REACTIONS"},
+      {{"--resume", "--table", "t"},
+       "capture: options other than --table and --strict need --batch REACTIONS"},
+      {{"--jobs", "0"}, "capture: options other than --table and --strict need --batch REACTIONS"},
+      // How each option is written.
+      {{"--compare"}, "capture: option --compare needs a value"},
+      {{"--table="}, "capture: option --table needs a value"},
+      {{"--merge="}, "capture: option --merge needs a value"},
+      {{"--batch", "r", "--out"}, "capture: option --out needs a value"},
+      {{"--batch", "r", "--files"}, "capture: option --files needs a value"},
+      {{"--batch", "r", "--summary-only=x"}, "capture: option --summary-only takes no value"},
+      {{"--batch", "r", "--quiet", "--quiet"}, "capture: option --quiet given twice"},
+      {{"--batch=r", "--batch=r"}, "capture: option --batch given twice"},
+      {{"--merge", "d", "--merge", "e"}, "capture: option --merge given twice"},
+      {{"--compare", "m.csv", "--strict", "--table", "t", "--strict"},
+       "capture: option --strict given twice"},
+      {{"--strict", "--strict"}, "capture: option --strict given twice"},
+      {{"--bogus", "--batch"}, "capture: unknown argument '--bogus'"},
+      {{"--batch", "r", "extra"}, "capture: unknown argument 'extra'"},
+      {{"--batch", "r", "--out", "-x"}, "capture: unknown argument '-x'"},
+      {{"--batch", "r", "--Strict"}, "capture: unknown argument '--Strict'"},
+      {{"-x"}, "capture: unknown argument '-x'"},
   };
   for (const Case& c : cases) {
     const Command command = parse(c.arguments);
+    SCOPED_TRACE(c.error);
     EXPECT_EQ(command.kind, Command::Kind::Invalid);
     EXPECT_EQ(command.error, c.error);
   }

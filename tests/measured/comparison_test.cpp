@@ -5,6 +5,10 @@
 
 #include "capture/comparison.h"
 
+#include "capture/compute.h"
+#include "capture/energies.h"
+#include "support/program_run.h"
+
 namespace {
 
 // A computed curve whose log10 sigma is linear in E: 10 to 20 MeV in steps of 0.5 MeV,
@@ -109,6 +113,38 @@ TEST(Comparison, TheShiftFollowsThePointsNearTheBarrierWithinTheGrid) {
   EXPECT_FALSE(none.shift);
   EXPECT_EQ(none.below.count, 0);
   EXPECT_TRUE(std::isnan(none.below.mean));
+}
+
+// A result against points below, on and beyond its grid: each computed at its energy,
+// with the bits compute gives there; none left out for lying off the grid.
+TEST(ResultComparison, ComputesEveryMeasuredEnergy) {
+  const capture::NuclideTable table =
+      capture::NuclideTable::from_text(test_support::reference_table(), "WS4_Beta4.txt");
+  const capture::Result result = capture::compute({16, 8, 208, 82}, table);
+  const double first = result.energies.front().E, last = result.energies.back().E;
+  const std::vector<double> E = {first - 4.1, first + 3.0, last + 0.3, last + 40.0};
+  const capture::Comparison comparison =
+      capture::compare(result, measured({{E[0], 1e-6, 1e-6}, {E[1], 1.0, 0.1},
+                                         {E[2], 1000.0, 100.0}, {E[3], 1000.0, 100.0}}));
+  const std::vector<capture::EnergyPoint> exact = capture::cross_sections_at(result.barrier, E);
+  EXPECT_EQ(comparison.used, 4);
+  EXPECT_EQ(comparison.left_out, 0);
+  for (std::size_t k = 0; k < E.size(); ++k) {
+    EXPECT_EQ(comparison.points[k].use, capture::PointUse::Used);
+    EXPECT_EQ(comparison.points[k].sigma, exact[k].sigma) << E[k];
+  }
+  EXPECT_EQ(comparison.points[1].sigma, result.energies[6].sigma);
+  // The curve reaches 15 MeV beyond the points: a shift is found.
+  EXPECT_TRUE(comparison.shift);
+
+  // A measured cross section of 0 has no logarithm; a shallow pocket has no cross section.
+  const capture::Comparison zero = capture::compare(result, measured({{70.0, 0.0, 0.1}}));
+  EXPECT_EQ(zero.points[0].use, capture::PointUse::NotPositive);
+  const capture::Result shallow = capture::compute({80, 34, 208, 82}, table);
+  ASSERT_EQ(shallow.end, capture::End::ShallowPocket);
+  const capture::Comparison none = capture::compare(shallow, measured({{200.0, 1.0, 0.1}}));
+  EXPECT_EQ(none.points[0].use, capture::PointUse::ShallowPocket);
+  EXPECT_EQ(none.left_out, 1);
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ TEST(RunInOrder, ReportsEveryResultInOrderOnTheCallingThread) {
     std::vector<std::int64_t> reported;
     std::atomic<int> running{0}, most_running{0};
     const auto caller = std::this_thread::get_id();
+    // A window of every item, so that only the thread count bounds the work at once.
     run_in_order(
-        count, threads, 4,
+        count, threads, count,
         [&](std::int64_t i) {
           const int now = ++running;
           for (int seen = most_running;
@@ -49,7 +50,10 @@ TEST(RunInOrder, ReportsEveryResultInOrderOnTheCallingThread) {
     std::vector<std::int64_t> expected(count);
     for (std::int64_t i = 0; i < count; ++i) expected[i] = i;
     EXPECT_EQ(reported, expected);
-    EXPECT_LE(most_running, static_cast<int>(std::max(threads, 1u)));
+    // More threads than items: the items themselves are the bound.
+    if (threads < count) {
+      EXPECT_LE(most_running, static_cast<int>(std::max(threads, 1u)));
+    }
   }
 }
 
@@ -81,7 +85,8 @@ TEST(RunInOrder, AFailedReportStopsTheRemainingWork) {
                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
                    }),
                std::runtime_error);
-  EXPECT_LT(started, 10000u);
+  // Nothing starts beyond the window of 64 ahead of the items handed over, 0 and 1.
+  EXPECT_LE(started, 2 + 64);
 }
 
 TEST(RunInOrder, NothingToDo) {

@@ -4,8 +4,9 @@
 Computes every measured excitation function shipped with the package `capture` (the
 curated CSV sets of data/measured/ and the usable subentries of the EXFOR entries of
 data/exfor/) with the default nuclide table, compares each with its measurement, and does
-the same for the single-barrier baseline (Wong's formula, Bass's barrier) on the same
-energies. Writes into OUT_DIR:
+the same for the single-barrier baseline (Wong's formula, Bass's barrier) at the same
+energies: the program's cross section is computed at each measured energy, the baselines'
+on the program's grid continued over every measured energy. Writes into OUT_DIR:
   summary.csv             one row per curated set: the statistics of both
   sets.csv                one row per shipped set, curated and EXFOR, with its class
   classes.csv             r per class of system, observable and side of Bm: the headline
@@ -24,7 +25,13 @@ import pathlib
 import statistics as stats
 import sys
 
+import numpy as np
+
 import capture
+
+# The reach of the comparison's shift search (MeV) and the step of the default grid.
+SHIFT_REACH = 15.0
+STEP = 0.5
 
 COLUMNS = ["reaction", "points", "used", "Bm", "below_n", "below_mean", "below_rms",
            "above_n", "above_mean", "above_rms", "shift", "chi2",
@@ -55,13 +62,29 @@ def statistics(comparison, prefix=""):
     }
 
 
+def baseline_energies(result, measurement):
+    """The energies a baseline is compared on, as the program's own cross section is: the
+    measured energies, and the program's grid continued in its steps over them and the
+    reach of the shift, above 0 MeV."""
+    measured = np.asarray(measurement.E, dtype=float)
+    if len(result.energies) == 0 or len(measured) == 0:
+        return np.unique(measured)
+    first = result.energies[0]
+    low = min(measured.min() - SHIFT_REACH - STEP, first)
+    high = max(measured.max() + SHIFT_REACH + STEP, result.energies[-1])
+    k = np.arange(np.ceil((low - first) / STEP), np.floor((high - first) / STEP) + 1)
+    grid = first + STEP * k
+    return np.union1d(grid[grid > 0], measured)
+
+
 def validate(measurement):
     """The result, the baseline's barrier and curve, and both comparisons."""
     result = capture.compute(measurement.reaction)
     barrier = capture.bass_barrier(measurement.reaction)
     wong_sigma = barrier.sigma(result.energies)
     computed = result.compare(measurement)
-    wong = capture.compare(measurement, result.energies, wong_sigma, result.barrier.Bm)
+    E = baseline_energies(result, measurement)
+    wong = capture.compare(measurement, E, barrier.sigma(E), result.barrier.Bm)
     row = {"reaction": measurement.name, "points": str(len(measurement)),
            "used": str(computed.used), "Bm": number(result.barrier.Bm, 2),
            "below_n": str(computed.below.count), "above_n": str(computed.above.count),
@@ -172,11 +195,10 @@ class Set:
         barrier = capture.bass_barrier(measurement.reaction)
         self.wong_sigma = barrier.sigma(result.energies)
         self.computed = result.compare(measurement)
-        self.wong = capture.compare(measurement, result.energies, self.wong_sigma,
-                                    result.barrier.Bm)
+        E = baseline_energies(result, measurement)
+        self.wong = capture.compare(measurement, E, barrier.sigma(E), result.barrier.Bm)
         self.deformed_target = capture.deformed_target(measurement.reaction)
-        self.deformed = capture.compare(measurement, result.energies,
-                                        self.deformed_target.sigma(result.energies),
+        self.deformed = capture.compare(measurement, E, self.deformed_target.sigma(E),
                                         result.barrier.Bm)
 
     def row(self):

@@ -1,0 +1,91 @@
+// Energies of one's choice: the specification, a result's energies in each frame, and
+// cross sections computed exactly at any energies of a result's reaction.
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bindings.h"
+#include "capture/energies.h"
+#include "capture/result.h"
+
+namespace py = pybind11;
+
+namespace capture_python {
+namespace {
+
+using Energies = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+capture::EnergyFrame frame_named(const std::string& word) {
+  const std::optional<capture::EnergyFrame> frame = capture::frame_of(word);
+  if (!frame) {
+    throw py::value_error("the frame is not one of 'Ecm', 'Elab', 'Estar' ('E*')");
+  }
+  return *frame;
+}
+
+py::tuple parse_energies(const std::string& text) {
+  const capture::EnergySpec spec = capture::parse_energy_spec(text);
+  return py::make_tuple(std::string(capture::frame_word(spec.frame)), spec.values);
+}
+
+py::array_t<double> energies_in_frame(const capture::Result& result, const std::string& word,
+                                      const Energies& Ecm) {
+  const capture::EnergyFrame frame = frame_named(word);
+  py::array_t<double> values(Ecm.request().shape);
+  double* out = values.mutable_data();
+  for (py::ssize_t k = 0; k < Ecm.size(); ++k) {
+    out[k] = capture::energy_in_frame(frame, Ecm.data()[k], result.reaction, result.barrier);
+  }
+  return values;
+}
+
+py::array_t<double> sigma_at(const capture::Result& result, const std::string& word,
+                             const Energies& E) {
+  const capture::EnergyFrame frame = frame_named(word);
+  if (result.end != capture::End::Complete) {
+    throw py::value_error(
+        "the capture pocket is too shallow (Bcap less than 1 MeV): this result has no cross "
+        "section at any energy");
+  }
+  std::vector<double> Ecm(static_cast<std::size_t>(E.size()));
+  for (std::size_t k = 0; k < Ecm.size(); ++k) {
+    Ecm[k] = capture::centre_of_mass_energy(frame, E.data()[k], result.reaction, result.barrier);
+  }
+  std::vector<capture::EnergyPoint> points;
+  {
+    py::gil_scoped_release released;
+    points = capture::cross_sections_at(result.barrier, Ecm);
+  }
+  py::array_t<double> sigma(E.request().shape);
+  double* out = sigma.mutable_data();
+  for (std::size_t k = 0; k < points.size(); ++k) out[k] = points[k].sigma;
+  return sigma;
+}
+
+}  // namespace
+
+void bind_energies(py::module_& module) {
+  module.attr("max_specified_energies") = capture::max_specified_energies;
+  module.def("parse_energies", &parse_energies, py::arg("text"),
+             "(frame, values) of an energy specification such as \"E*=30:50:1\"; ValueError "
+             "saying what is wrong with one that is not.");
+  module.def(
+      "sigma_column_name",
+      [](const std::string& frame, double E) {
+        return capture::sigma_column_name(frame_named(frame), E);
+      },
+      py::arg("frame"), py::arg("E"),
+      "The summary's column name of the cross section at E in `frame`: \"sigma_mb@E*=35\".");
+  module.def("energies_in_frame", &energies_in_frame, py::arg("result"), py::arg("frame"),
+             py::arg("Ecm"),
+             "The centre-of-mass energies Ecm (MeV) of the result's reaction in `frame` ('Ecm', "
+             "'Elab', 'Estar').");
+  module.def("sigma_at", &sigma_at, py::arg("result"), py::arg("frame"), py::arg("E"),
+             "The cross sections (mb) at the energies E in `frame`, computed exactly.");
+}
+
+}  // namespace capture_python

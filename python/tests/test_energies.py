@@ -1,0 +1,87 @@
+"""Energies of one's choice: compute(energies=...), the frames of a result, sigma_at and
+plots against Elab and E*."""
+
+import matplotlib
+import numpy as np
+import pytest
+
+import capture
+
+matplotlib.use("Agg")
+
+
+@pytest.fixture(scope="module")
+def o16_pb208(reference_table):
+    return capture.compute("16O+208Pb", table=reference_table)
+
+
+def bits(values):
+    return np.asarray(values, dtype=float).view(np.uint64)
+
+
+def test_the_grids_energies_as_values_give_the_grids_bits(o16_pb208, reference_table):
+    chosen = capture.compute("16O+208Pb", table=reference_table, energies=o16_pb208.energies)
+    np.testing.assert_array_equal(bits(chosen.energies), bits(o16_pb208.energies))
+    np.testing.assert_array_equal(bits(chosen.sigma), bits(o16_pb208.sigma))
+    np.testing.assert_array_equal(bits(chosen.transmission), bits(o16_pb208.transmission))
+    np.testing.assert_array_equal(bits(o16_pb208.sigma_at(o16_pb208.energies)),
+                                  bits(o16_pb208.sigma))
+    assert chosen.barrier == o16_pb208.barrier
+
+
+def test_frames_of_a_result_and_sigma_at_in_each(o16_pb208, reference_table):
+    # Q = -3.2938 - 19.6387 - 7.8718 MeV from the reference table's mass excesses.
+    Q = -30.8043
+    r = o16_pb208
+    np.testing.assert_array_equal(r.Ecm, r.energies)
+    np.testing.assert_allclose(r.Elab, r.energies * 224 / 208, rtol=1e-15)
+    np.testing.assert_allclose(r.Estar, r.energies + Q, atol=1e-9)
+    k = 10
+    assert r.sigma_at(r.Elab[k], frame="Elab") == pytest.approx(r.sigma[k], rel=1e-12)
+    assert r.sigma_at(r.Estar[k], frame="Estar") == pytest.approx(r.sigma[k], rel=1e-12)
+    assert isinstance(r.sigma_at(70.0), float)
+    assert r.sigma_at([[70.0, 60.0]]).shape == (1, 2)
+    # The same energies asked for in E*: the same cross sections, in the same order.
+    estar = capture.compute("16O+208Pb", table=reference_table, energies="E*=40:44:2")
+    np.testing.assert_array_equal(estar.Estar, [40.0, 42.0, 44.0])
+    np.testing.assert_array_equal(estar.sigma, r.sigma_at([40.0, 42.0, 44.0], frame="E*"))
+    lab = capture.compute("16O+208Pb", table=reference_table, energies=[80, 90], frame="Elab")
+    np.testing.assert_allclose(lab.Elab, [80, 90], rtol=1e-15)
+    np.testing.assert_array_equal(lab.energies, [80 * 208 / 224, 90 * 208 / 224])
+
+
+@pytest.mark.parametrize("energies, frame, message", [
+    ("E*=50:30:1", None, "the range '50:30:1' runs backwards"),
+    ("", None, "no energy"),
+    ("E*=30", "Elab", "names its frame itself"),
+    ([70, float("nan")], None, "'nan' is not a finite number"),
+    ([70, 60], None, "the energies must increase, but 60 follows 70"),
+    ([[70]], None, "one-dimensional"),
+    (70, "Ekin", "frame = 'Ekin' is not one of"),
+    (None, "Elab", "needs energies"),
+    ("1:20000:1", None, "more than 10000 energies"),
+])
+def test_energies_that_cannot_be_taken_are_refused(energies, frame, message, reference_table):
+    with pytest.raises(ValueError, match=message.replace("*", r"\*").replace("(", r"\(")):
+        capture.compute("16O+208Pb", table=reference_table, energies=energies, frame=frame)
+
+
+def test_sigma_at_needs_a_cross_section(reference_table, o16_pb208):
+    shallow = capture.compute("80Se+208Pb", table=reference_table)
+    with pytest.raises(ValueError, match="too shallow"):
+        shallow.sigma_at(200.0)
+    with pytest.raises(ValueError, match="frame = 'lab'"):
+        o16_pb208.sigma_at(70.0, frame="lab")
+
+
+@pytest.mark.parametrize("x, label", [("Estar", "$E^*$ (MeV)"),
+                                      ("Elab", r"$E_\mathrm{lab}$ (MeV)")])
+def test_plots_against_another_energy(o16_pb208, x, label):
+    import matplotlib.pyplot as plt
+    for kind in ("sigma", "mean_l"):
+        ax = o16_pb208.plot(kind, x=x)
+        assert ax.get_xlabel() == label
+        np.testing.assert_array_equal(ax.get_lines()[0].get_xdata(), getattr(o16_pb208, x))
+        plt.close(ax.figure)
+    with pytest.raises(ValueError, match="x = 'E'"):
+        o16_pb208.plot(x="E")

@@ -1,0 +1,166 @@
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "capture/energies.h"
+#include "textio/excerpt.h"
+#include "textio/shortest_number.h"
+
+namespace capture {
+namespace {
+
+// A range's STOP counts as reached when it lies this fraction of a step beyond the last
+// energy: "0:0.3:0.1" ends at 0.3 although 0.3 / 0.1 is 2.9999999999999996.
+constexpr double stop_tolerance = 1e-9;
+
+[[noreturn]] void refuse(std::string_view text, const std::string& why) {
+  throw std::invalid_argument("invalid energy specification " + textio::quoted_excerpt(text) +
+                              ": " + why);
+}
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The parts of `text` between `separator`s, each trimmed.
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = text.find(separator);
+    parts.push_back(trimmed(text.substr(0, at)));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+class SpecReader {
+ public:
+  explicit SpecReader(std::string_view whole) : whole_(whole) {}
+
+  double number(std::string_view word) const {
+    double value = 0.0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || stop != end || error == std::errc::invalid_argument) {
+      refuse(whole_, textio::quoted_excerpt(word) + " is not a number");
+    }
+    if (error != std::errc() || !std::isfinite(value)) {
+      refuse(whole_, textio::quoted_excerpt(word) + " is not a finite number");
+    }
+    return value;
+  }
+
+  void add(double E, std::vector<double>& values) const {
+    if (!values.empty() && !(E > values.back())) {
+      refuse(whole_, "the energies must increase, but " + textio::shortest_number(E) + " follows " +
+                         textio::shortest_number(values.back()));
+    }
+    values.push_back(E);
+  }
+
+  void range(std::string_view item, std::vector<double>& values) const {
+    const std::vector<std::string_view> parts = split(item, ':');
+    if (parts.size() != 3) refuse(whole_, "a range is START:STOP:STEP, not " + textio::quoted_excerpt(item));
+    const double start = number(parts[0]), stop = number(parts[1]), step = number(parts[2]);
+    if (!(step > 0)) refuse(whole_, "the step of " + textio::quoted_excerpt(item) + " is not above 0");
+    if (stop < start) refuse(whole_, "the range " + textio::quoted_excerpt(item) + " runs backwards");
+    const double steps = std::floor((stop - start) / step + stop_tolerance);
+    if (!(steps < static_cast<double>(max_specified_energies))) too_many();
+    const auto count = static_cast<std::size_t>(steps) + 1;
+    if (values.size() + count > max_specified_energies) too_many();
+    for (std::size_t k = 0; k < count; ++k) add(start + step * static_cast<double>(k), values);
+  }
+
+  [[noreturn]] void too_many() const {
+    refuse(whole_, "more than " + std::to_string(max_specified_energies) + " energies");
+  }
+
+ private:
+  std::string_view whole_;
+};
+
+}  // namespace
+
+std::optional<EnergyFrame> frame_of(std::string_view word) {
+  if (word == "Ecm") return EnergyFrame::Ecm;
+  if (word == "Elab") return EnergyFrame::Elab;
+  if (word == "E*" || word == "Estar") return EnergyFrame::Estar;
+  return std::nullopt;
+}
+
+std::string_view frame_word(EnergyFrame frame) {
+  switch (frame) {
+    case EnergyFrame::Elab:
+      return "Elab";
+    case EnergyFrame::Estar:
+      return "E*";
+    case EnergyFrame::Ecm:
+      break;
+  }
+  return "Ecm";
+}
+
+EnergySpec parse_energy_spec(std::string_view text) {
+  const SpecReader reader(text);
+  EnergySpec spec;
+  std::string_view items = text;
+  if (const std::size_t equals = text.find('='); equals != std::string_view::npos) {
+    const std::string_view word = trimmed(text.substr(0, equals));
+    const std::optional<EnergyFrame> frame = frame_of(word);
+    if (!frame) refuse(text, "the frame " + textio::quoted_excerpt(word) + " is not Ecm, Elab or E*");
+    spec.frame = *frame;
+    items = text.substr(equals + 1);
+  }
+  if (trimmed(items).empty()) refuse(text, "no energy");
+  for (const std::string_view item : split(items, ',')) {
+    if (item.empty()) refuse(text, "an empty item between commas");
+    if (item.find(':') != std::string_view::npos) {
+      reader.range(item, spec.values);
+    } else {
+      if (spec.values.size() == max_specified_energies) reader.too_many();
+      reader.add(reader.number(item), spec.values);
+    }
+  }
+  return spec;
+}
+
+std::string sigma_column_name(EnergyFrame frame, double E) {
+  return "sigma_mb@" + std::string(frame_word(frame)) + "=" + textio::shortest_number(E);
+}
+
+double lab_energy(double Ecm, const Reaction& reaction) {
+  return (Ecm * (reaction.A1 + reaction.A2)) / reaction.A2;
+}
+
+double centre_of_mass_energy(EnergyFrame frame, double E, const Reaction& reaction,
+                             const Barrier& barrier) {
+  switch (frame) {
+    case EnergyFrame::Elab:
+      return (E * reaction.A2) / (reaction.A1 + reaction.A2);
+    case EnergyFrame::Estar:
+      return E - barrier.Qvalue;
+    case EnergyFrame::Ecm:
+      break;
+  }
+  return E;
+}
+
+double energy_in_frame(EnergyFrame frame, double Ecm, const Reaction& reaction,
+                       const Barrier& barrier) {
+  switch (frame) {
+    case EnergyFrame::Elab:
+      return lab_energy(Ecm, reaction);
+    case EnergyFrame::Estar:
+      return Ecm + barrier.Qvalue;
+    case EnergyFrame::Ecm:
+      break;
+  }
+  return Ecm;
+}
+
+}  // namespace capture
