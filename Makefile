@@ -23,7 +23,7 @@ PYTHON_FLAGS = $(if $(PYTHON),-DPython3_EXECUTABLE=$(PYTHON))
 NEEDS ?=
 PACKAGES = tools/debian_packages.sh
 
-.PHONY: all configure packages python validate test test-slurm check-sanitize fuzz bench clean
+.PHONY: all configure packages python validate calibrate test test-slurm check-sanitize fuzz bench clean
 
 # The program and the table tool only: a first build needs neither the tests nor GoogleTest.
 all: configure
@@ -53,6 +53,14 @@ VALIDATE_FLAGS ?=
 validate: python
 	PYTHONPATH=$(BUILD_DIR)/python MPLBACKEND=Agg $(or $(PYTHON),/usr/bin/python3) \
 	  tools/validation/validate.py $(VALIDATION_DIR) $(VALIDATE_FLAGS)
+
+# `make calibrate`: the band's calibration (docs/uncertainty.md) from every shipped set
+# that measures capture: data/calibration.csv and data/calibration_classes.csv, which the
+# package ships, and the leave-one-system-out proof of it in $(VALIDATION_DIR)/
+# (coverage.csv, widths.csv, coverage.png). Builds the Python package first.
+calibrate: python
+	PYTHONPATH=$(BUILD_DIR)/python MPLBACKEND=Agg $(or $(PYTHON),/usr/bin/python3) \
+	  tools/calibration/calibrate.py data --proof $(VALIDATION_DIR)
 
 # Every target, the Python package among them, then every test; without GoogleTest no
 # test is configured, which fails here. The reasons of skipped tests are shown last.

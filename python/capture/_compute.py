@@ -4,7 +4,7 @@ import os
 import warnings
 from typing import Iterable, Optional
 
-from . import _capture
+from . import _band, _capture
 from ._default_table import TableLike, table_of
 from ._energies import specification
 from ._excerpt import excerpt
@@ -62,7 +62,8 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
 
 def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
                  jobs: Optional[int] = None, energies=None, frame: Optional[str] = None,
-                 at=None, at_frame: Optional[str] = None, keep_results: bool = True) -> Scan:
+                 at=None, at_frame: Optional[str] = None, band=None,
+                 keep_results: bool = True) -> Scan:
     """Computes many reactions side by side and returns them as a Scan.
 
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
@@ -75,7 +76,8 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
 
     `energies` and `frame` choose every reaction's energies as compute's do. `at` (with
     `at_frame`, in the same way) adds to the Scan's table a column of cross sections per
-    energy, as batch mode's --at does, without changing the energies. With
+    energy, as batch mode's --at does, without changing the energies; `band`, a level as
+    Result.band takes, adds beside each the band's edges (_low, _high columns). With
     keep_results=False the Scan keeps its table's rows alone, not the results: a scan of
     many reactions then holds a few numbers per reaction.
     """
@@ -83,7 +85,11 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
     jobs = _threads(jobs, "jobs")
     spec = specification(energies, frame)
     at_spec = specification(at, at_frame)
-    columns = At(*_capture.parse_energies(at_spec)) if at_spec is not None else None
+    if band is not None:
+        band = _band.checked_level(band)
+        if at_spec is None:
+            raise ValueError("band = ... gives the band of the `at` columns: give `at` too")
+    columns = At(*_capture.parse_energies(at_spec), band) if at_spec is not None else None
     table = table_of(table)
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
     if keep_results:

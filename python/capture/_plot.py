@@ -28,16 +28,19 @@ def why_no_curve(result, kind):
             f"computed")
 
 
-def plot(result, kind, ax, measured=None, energy="Ecm"):
+def plot(result, kind, ax, measured=None, energy="Ecm", band=None):
     from ._measurement import Measurement
     if not isinstance(kind, str) or kind not in KINDS:
         raise ValueError(f"kind = {excerpt(kind)} is not one of {', '.join(map(repr, KINDS))}")
     if measured is not None and not isinstance(measured, Measurement):
         raise TypeError(f"measured = {excerpt(measured)} is not a capture.Measurement or None")
-    if measured is not None and kind != "sigma":
-        raise ValueError(f"measured points go on the \"sigma\" plot, not on {excerpt(kind)}")
+    for name, value in (("measured points", measured), ("a band", band)):
+        if value is not None and kind != "sigma":
+            raise ValueError(f"{name} go on the \"sigma\" plot, not on {excerpt(kind)}")
     if not isinstance(energy, str) or energy not in ENERGY_AXES:
         raise ValueError(f"x = {excerpt(energy)} is not one of {', '.join(map(repr, ENERGY_AXES))}")
+    shading = result.band(band) if band is not None and not why_no_curve(result, kind) \
+        else None
     x, y, x_label, y_label, logarithmic = KINDS[kind]
     if x is None:
         def x(r):
@@ -54,7 +57,10 @@ def plot(result, kind, ax, measured=None, energy="Ecm"):
     if reason:
         ax.text(0.5, 0.5, reason, transform=ax.transAxes, ha="center", va="center", wrap=True)
     else:
-        ax.plot(x(result), y(result), label=str(result.reaction))
+        line, = ax.plot(x(result), y(result), label=str(result.reaction))
+        if shading is not None:
+            ax.fill_between(x(result), *shading, color=line.get_color(), alpha=0.25,
+                            linewidth=0, label=f"{round(100 * band)} % band")
         if logarithmic:
             ax.set_yscale("log")
     if measured is not None:

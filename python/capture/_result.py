@@ -9,7 +9,7 @@ from typing import List, NamedTuple, Tuple
 
 import numpy as np
 
-from . import _capture, _energies, _measurement, _observables
+from . import _band, _capture, _energies, _inputs, _measurement, _observables
 from ._nucleus import Reaction
 from ._warning import CaptureWarning
 
@@ -95,14 +95,28 @@ class _ResultInPython:
         return _capture.energies_in_frame(self, _energies.checked_frame(frame),
                                           np.asarray(Ecm, dtype=float))
 
-    def sigma_at(self, E, frame: str = "Ecm"):
+    def sigma_at(self, E, frame: str = "Ecm", band=None):
         """The capture cross section (mb) at the energies `E` (MeV, a number or an array
         of any shape and order) in `frame`, "Ecm", "Elab" or "Estar": computed there, not
         interpolated, with the bits of `sigma` at an energy of `energies`. A number gives
-        a float. ValueError for a shallow-pocket result, which has no cross section."""
+        a float. ValueError for a shallow-pocket result, which has no cross section.
+
+        With `band`, a level as band() takes, the triple (sigma, low, high): the band of
+        that level around sigma at the same energies, each shaped as sigma, with band()'s
+        warnings. The cross section is the same with and without it."""
         sigma = _capture.sigma_at(self, _energies.checked_frame(frame),
                                   np.asarray(E, dtype=float))
-        return float(sigma) if np.ndim(E) == 0 else sigma
+        if band is None:
+            return float(sigma) if np.ndim(E) == 0 else sigma
+        Ecm = _capture.centre_of_mass_energies(self, _energies.checked_frame(frame),
+                                               np.asarray(E, dtype=float))
+        low, high, found = _band.band(self.reaction, Ecm.ravel(), sigma.ravel(),
+                                      self.barrier.Bm, self.barrier.W1, band)
+        _band.issue(found, stacklevel=2)
+        low, high = low.reshape(sigma.shape), high.reshape(sigma.shape)
+        if np.ndim(E) == 0:
+            return float(sigma), float(low), float(high)
+        return sigma, low, high
 
     def mean_l(self) -> np.ndarray:
         """<L>(E) = sum (2L+1) L T(E,L) / sum (2L+1) T(E,L), aligned with `energies`."""
@@ -132,7 +146,37 @@ class _ResultInPython:
         Bm, the best energy shift and chi^2 per point (docs/validation.md)."""
         return _measurement.compare_result(measurement, self)
 
-    def plot(self, kind: str = "sigma", ax=None, measured=None, x: str = "Ecm"):
+    def band(self, level: float = 0.68, inputs=False) -> Tuple[np.ndarray, np.ndarray]:
+        """(low, high) in mb on `energies`: the interval around `sigma` that held the
+        measured cross section of systems the calibration did not see with probability
+        `level`, one of 0.5, 0.68, 0.8, 0.9, 0.95 (docs/uncertainty.md). NaN after a
+        shallow pocket. Energies beyond the calibrated range and classes with few
+        calibration points are flagged by CaptureWarnings ("band-outside-calibration",
+        "band-few-calibration-points") issued through warnings.warn.
+
+        `inputs` adds the error of the reaction's masses (input_errors(), the default
+        table's, or the table file `inputs` names) in quadrature: the calibration systems'
+        masses are measured, so the model error holds little of it; their deformations
+        are the model's, so the model error already holds theirs, which is not added."""
+        spread = None
+        if inputs is not False and len(self.energies):
+            table = None if inputs is True else inputs
+            spread = _inputs.propagate(self, table, kinds=("mass",)).log_sigma
+        low, high, found = _band.band(self.reaction, self.energies, self.sigma,
+                                      self.barrier.Bm, self.barrier.W1, level,
+                                      input_spread=spread)
+        _band.issue(found, stacklevel=2)
+        return low, high
+
+    def input_errors(self, table=None) -> "_inputs.InputErrors":
+        """The errors of the reaction's masses (AME2020's, or FRDM(2012)'s rms for a model
+        mass) and partner deformations (a stated 0.05) in the table file `table` (the
+        package's default table when None), propagated into Qvalue, W1, Bm, Estar and
+        log10 sigma on `energies` by sensitivities: one run per input
+        (docs/uncertainty.md). The result is not changed."""
+        return _inputs.propagate(self, table)
+
+    def plot(self, kind: str = "sigma", ax=None, measured=None, x: str = "Ecm", band=None):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and
         returns the Axes: "sigma" (log scale), "potential", "distribution" or "mean_l".
         "sigma" and "mean_l" are drawn against the energy `x`: "Ecm", "Elab" or "Estar",
@@ -140,9 +184,9 @@ class _ResultInPython:
         The line is labelled with the reaction, so that results share an Axes. A
         shallow-pocket result has only a potential: for the other kinds the Axes says so.
         With `measured`, a capture.Measurement, the "sigma" plot shows its points with
-        their error bars too."""
+        their error bars too; with `band`, a level as `band()` takes, it shades that band."""
         from ._plot import plot
-        return plot(self, kind, ax, measured, x)
+        return plot(self, kind, ax, measured, x, band)
 
     def __repr__(self):
         text = f"<capture.Result {self.reaction}: {self.end}"

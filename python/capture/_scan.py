@@ -7,7 +7,7 @@ import typing
 from typing import (TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Optional, Sequence,
                     Tuple, Union)
 
-from . import _capture
+from . import _band, _capture
 from ._capture import CaptureError
 from ._nucleus import Reaction
 from ._result import Barrier, Result
@@ -21,9 +21,15 @@ class At(NamedTuple):
 
     frame: str
     values: Tuple[float, ...]
+    band: Optional[float] = None
+
+    def sigma_columns(self) -> List[str]:
+        return [_capture.sigma_column_name(self.frame, E) for E in self.values]
 
     def columns(self) -> List[str]:
-        return [_capture.sigma_column_name(self.frame, E) for E in self.values]
+        """Each energy's column, followed with a band by its _low and _high columns."""
+        suffixes = ("", "_low", "_high") if self.band is not None else ("",)
+        return [name + suffix for name in self.sigma_columns() for suffix in suffixes]
 
 
 def _row(reaction: Reaction, outcome: Union[Result, CaptureError],
@@ -37,11 +43,19 @@ def _row(reaction: Reaction, outcome: Union[Result, CaptureError],
     else:
         complete = outcome.end == "complete"
         sigma = dict.fromkeys(columns)
+        codes = [warning.code for warning in outcome.warnings]
         if at and complete:
-            sigma = dict(zip(columns, map(float, outcome.sigma_at(list(at.values), at.frame))))
+            values = [outcome.sigma_at(list(at.values), at.frame)]
+            if at.band is not None:
+                Ecm = _capture.centre_of_mass_energies(outcome, at.frame, list(at.values))
+                low, high, found = _band.band(outcome.reaction, Ecm, values[0],
+                                              outcome.barrier.Bm, outcome.barrier.W1, at.band)
+                values += [low, high]
+                codes += [warning.code for warning in found]
+            sigma = dict(zip(columns, (float(v) for triple in zip(*values) for v in triple)))
         row.update(end=outcome.end, **outcome.barrier.as_dict(),
                    energies=len(outcome.energies) if complete else None, **sigma,
-                   warnings=[warning.code for warning in outcome.warnings])
+                   warnings=codes)
     return row
 
 
@@ -58,9 +72,11 @@ class Scan(collections.abc.Sequence):
     diagnostic's number), A1, Z1, A2, Z2, the Barrier's fields (B0 ... mu; None where the
     computation did not get that far), energies (their number), the cross section (mb) at
     each energy of compute_many's `at`, named as batch mode's summary names it
-    ("sigma_mb@E*=35", None where there is none), and warnings (the list of the warnings'
-    codes). A scan made with keep_results=False holds its rows alone: `results` is None,
-    and reading a result from it (scan[0], iteration) is a ValueError; its slices work.
+    ("sigma_mb@E*=35", None where there is none), with compute_many's `band` each
+    followed by its band's edges ("sigma_mb@E*=35_low", "sigma_mb@E*=35_high"), and
+    warnings (the list of the warnings' codes, the band's among them). A scan made with
+    keep_results=False holds its rows alone: `results` is None, and reading a result from
+    it (scan[0], iteration) is a ValueError; its slices work.
     """
 
     def __init__(self, reactions: Sequence[Reaction],

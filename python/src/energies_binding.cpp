@@ -43,6 +43,17 @@ py::array_t<double> energies_in_frame(const capture::Result& result, const std::
   return values;
 }
 
+py::array_t<double> centre_of_mass_energies(const capture::Result& result,
+                                            const std::string& word, const Energies& E) {
+  const capture::EnergyFrame frame = frame_named(word);
+  py::array_t<double> values(E.request().shape);
+  double* out = values.mutable_data();
+  for (py::ssize_t k = 0; k < E.size(); ++k) {
+    out[k] = capture::centre_of_mass_energy(frame, E.data()[k], result.reaction, result.barrier);
+  }
+  return values;
+}
+
 py::array_t<double> sigma_at(const capture::Result& result, const std::string& word,
                              const Energies& E) {
   const capture::EnergyFrame frame = frame_named(word);
@@ -84,6 +95,10 @@ void bind_energies(py::module_& module) {
              py::arg("Ecm"),
              "The centre-of-mass energies Ecm (MeV) of the result's reaction in `frame` ('Ecm', "
              "'Elab', 'Estar').");
+  module.def("centre_of_mass_energies", &centre_of_mass_energies, py::arg("result"),
+             py::arg("frame"), py::arg("E"),
+             "The centre-of-mass energies (MeV) of the energies E in `frame` ('Ecm', 'Elab', "
+             "'Estar') for the result's reaction.");
   module.def("sigma_at", &sigma_at, py::arg("result"), py::arg("frame"), py::arg("E"),
              "The cross sections (mb) at the energies E in `frame`, computed exactly.");
 }

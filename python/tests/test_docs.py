@@ -1,4 +1,5 @@
-"""The Python sessions of docs/python.md and docs/validation.md print what they show."""
+"""The Python sessions of docs/python.md, validation.md and uncertainty.md print what they
+show."""
 
 import doctest
 import re
@@ -8,7 +9,7 @@ import pytest
 from conftest import PROJECT
 
 
-@pytest.mark.parametrize("name", ["python.md", "validation.md"])
+@pytest.mark.parametrize("name", ["python.md", "validation.md", "uncertainty.md"])
 def test_the_session_of_the_python_doc(name, tmp_path, monkeypatch):
     document = PROJECT / "docs" / name
     monkeypatch.chdir(tmp_path)  # the session writes a directory

@@ -28,6 +28,7 @@ import sys
 import numpy as np
 
 import capture
+from capture._system_class import CLASSES, system_class
 
 # The reach of the comparison's shift search (MeV) and the step of the default grid.
 SHIFT_REACH = 15.0
@@ -143,12 +144,6 @@ def draw_ratios(path, runs):
     plt.close(figure)
 
 
-# Classes of system, by the product of the charges and the compound nucleus's charge;
-# the first that holds names the class.
-CLASSES = [("superheavy-forming", "Z_CN >= 104", lambda z1, z2: z1 + z2 >= 104),
-           ("heavy", "Z1 Z2 >= 1600", lambda z1, z2: z1 * z2 >= 1600),
-           ("medium", "500 <= Z1 Z2 < 1600", lambda z1, z2: z1 * z2 >= 500),
-           ("light", "Z1 Z2 < 500", lambda z1, z2: True)]
 # Projectiles that break up easily: their complete fusion is less than capture.
 WEAKLY_BOUND = {(6, 3), (7, 3), (9, 4), (10, 5), (11, 5)}
 # Below this compound-nucleus charge, fission is only part of capture.
@@ -161,11 +156,6 @@ SET_COLUMNS = ["name", "class", "observable", "lower_bound", "points", "used", "
 CLASS_COLUMNS = ["data", "class", "observable", "side", "sets", "points", "left_out", "mean",
                  "rms", "median_abs_shift", "wong_mean", "wong_rms", "deformed_mean",
                  "deformed_rms"]
-
-
-def system_class(reaction):
-    z1, z2 = round(reaction.projectile.Z), round(reaction.target.Z)
-    return next(name for name, _, holds in CLASSES if holds(z1, z2))
 
 
 def observable_kind(observable):

@@ -1,0 +1,223 @@
+"""The calibrated band: the shipped calibration is what `make calibrate` writes, the
+document's tables are the tool's, and Result.band keeps to its calibration."""
+
+import csv
+import importlib.util
+import subprocess
+import sys
+import warnings
+
+import numpy as np
+import pytest
+
+import capture
+from capture import _band
+from conftest import PROJECT
+
+CALIBRATE = PROJECT / "tools" / "calibration" / "calibrate.py"
+DOCUMENT = PROJECT / "docs" / "uncertainty.md"
+
+
+def calibration_tool():
+    spec = importlib.util.spec_from_file_location("calibrate", CALIBRATE)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def markdown_table(text, first_cell):
+    rows = []
+    for line in text.splitlines():
+        if line.startswith("| " + first_cell + " |") or (rows and line.startswith("|")):
+            rows.append([cell.strip() for cell in line.strip().strip("|").split("|")])
+        elif rows:
+            break
+    return [rows[0]] + rows[2:]
+
+
+def test_the_shipped_calibration_and_the_documents_tables_are_regenerated(tmp_path):
+    run = subprocess.run([sys.executable, str(CALIBRATE), str(tmp_path / "data"), "--proof",
+                          str(tmp_path / "proof")], capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    for name in ("calibration.csv", "calibration_classes.csv", "mass_errors.csv",
+                 "input_errors.csv"):
+        assert (tmp_path / "data" / name).read_bytes() == \
+            (PROJECT / "data" / name).read_bytes(), name
+    text = DOCUMENT.read_text()
+    for name, first_cell in (("coverage.csv", "class"), ("widths.csv", "group"),
+                             ("calibration_classes.csv", "class"),
+                             ("input_errors.csv", "input")):
+        folder = "proof" if name in ("coverage.csv", "widths.csv") else "data"
+        with open(tmp_path / folder / name, newline="") as table:
+            written = list(csv.reader(table))
+        tables = text.split("| " + first_cell + " |")
+        found = [markdown_table("| " + first_cell + " |" + part, first_cell)
+                 for part in tables[1:]]
+        assert written in found, name
+    # The figures the document claims: the held-out coverage overall.
+    with open(tmp_path / "proof" / "coverage.csv", newline="") as table:
+        overall = next(row for row in csv.DictReader(table) if row["class"] == "all")
+    assert 55 <= float(overall["inside_68"]) <= 80
+    assert float(overall["inside_95"]) >= 88
+
+
+def test_every_set_left_out_for_its_data_is_named_where_the_data_are_described():
+    for name in calibration_tool().DATA_PROBLEMS:
+        subentry = name.rsplit("__", 1)[1]
+        for document in (DOCUMENT, PROJECT / "data" / "exfor" / "README.md"):
+            assert subentry in document.read_text(), (name, document)
+
+
+def test_sparse_data_widen_the_band_and_wider_levels_hold_narrower_ones():
+    tool = calibration_tool()
+    # Points placed at the quantiles of a normal distribution of width 0.2, at one x.
+    def rows(n):
+        quantiles = (np.arange(n) + 0.5) / n
+        from statistics import NormalDist
+        r = np.array([NormalDist(0.0, 0.2).inv_cdf(q) for q in quantiles])
+        return tool.node_rows("g", np.zeros(n), r)
+    sparse, dense = rows(tool.MIN_POINTS), rows(20 * tool.MIN_POINTS)
+    assert rows(tool.MIN_POINTS - 1) == []  # too few points: no node at all
+    node = next(k for k, row in enumerate(sparse) if row["x"] == "0")
+    for level in _band.LEVELS:
+        lo, hi = _band.level_columns(level)
+        sparse_width = float(sparse[node][hi]) - float(sparse[node][lo])
+        dense_width = float(dense[node][hi]) - float(dense[node][lo])
+        assert sparse_width > dense_width > 0
+    for row in sparse + dense:
+        edges = [(float(row[lo]), float(row[hi]))
+                 for lo, hi in map(_band.level_columns, _band.LEVELS)]
+        assert all(a[0] >= b[0] and a[1] <= b[1] for a, b in zip(edges, edges[1:]))
+
+
+@pytest.mark.parametrize("n, tail", [(80, 0.025), (80, 0.16), (300, 0.25), (1000, 0.05)])
+def test_the_order_statistic_is_the_outermost_one_beyond_the_quantile_often_enough(n, tail):
+    from math import comb
+    tool = calibration_tool()
+    k = tool.order_index(n, tail)
+
+    def below_or_more(count):  # P(at least `count` of n below the tail quantile)
+        return sum(comb(n, j) * tail ** j * (1 - tail) ** (n - j) for j in range(count, n + 1))
+    assert below_or_more(k + 1) >= tool.CONFIDENCE > below_or_more(k + 2)
+
+
+def test_the_band_surrounds_sigma_and_leaves_the_result_as_it_was():
+    result = capture.compute("16O+208Pb")
+    sigma = result.sigma.copy()
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        low68, high68 = result.band()
+        low95, high95 = result.band(0.95)
+    assert np.array_equal(result.sigma, sigma)
+    assert low68.shape == high68.shape == sigma.shape
+    assert np.all(low95 <= low68) and np.all(low68 <= sigma)
+    assert np.all(sigma <= high68) and np.all(high68 <= high95)
+    # The grid starts further below the barrier than the light systems were measured.
+    assert [w.message.code for w in caught] == [_band.OUTSIDE] * 2
+    # At the barrier the band is the calibration's node, applied as sigma 10^-r.
+    calibration = _band.Calibration.read()
+    at = np.argmin(np.abs(result.energies - result.barrier.Bm))
+    x = (result.energies[at] - result.barrier.Bm) / result.barrier.W1
+    lo, hi, outside = calibration.quantiles("medium", np.array([x]), 0.68)
+    assert not outside[0]
+    assert low68[at] == sigma[at] * np.power(10.0, -hi[0])
+    assert high68[at] == sigma[at] * np.power(10.0, -lo[0])
+
+
+def test_superheavy_bands_are_flagged_and_levels_are_checked():
+    result = capture.compute("48Ca+249Bk")
+    with pytest.warns(capture.CaptureWarning) as caught:
+        result.band(0.9)
+    assert _band.FEW_POINTS in [w.message.code for w in caught]
+    for level in (0.7, 68, True, "0.68"):
+        with pytest.raises(ValueError, match="calibrated levels"):
+            result.band(level)
+
+
+def test_plot_shades_the_band():
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    result = capture.compute("16O+208Pb")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", capture.CaptureWarning)
+        ax = result.plot(band=0.68)
+    assert len(ax.collections) == 1
+    assert "68 % band" in [text.get_text() for text in ax.get_legend().get_texts()]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", capture.CaptureWarning)
+        ax = result.plot(x="Elab", band=0.68)
+    shaded = ax.collections[0].get_paths()[0].vertices[:, 0]
+    line = ax.get_lines()[0].get_xdata()
+    assert (shaded.min(), shaded.max()) == (line.min(), line.max())  # on the same axis
+    with pytest.raises(ValueError, match="sigma"):
+        result.plot("potential", band=0.68)
+    plt.close("all")
+
+
+def test_input_errors_agree_with_sampling_the_inputs_and_widen_the_band():
+    from capture import _capture, _inputs
+    result = capture.compute("48Ca+249Bk")
+    errors = result.input_errors()
+    sources = {item.name: item.source for item in errors.inputs}
+    # The compound nucleus 297Ts has no evaluated mass: the model's rms stands for it.
+    assert sources["mass excess of the compound nucleus 297-117"].startswith("model mass")
+    assert sources["mass excess of the target 249Bk"] == "AME2020"
+    masses = [item.error for item in errors.inputs if item.kind == "mass"]
+    # Q = D1 + D2 - D_CN is linear in the masses, and E* follows Q.
+    assert errors.quantities["Qvalue"] == pytest.approx(np.sqrt(np.sum(np.square(masses))))
+    assert errors.quantities["Estar"] == pytest.approx(errors.quantities["Qvalue"])
+    # The masses drawn at random, 100 times: the spread the sensitivities give.
+    table = _inputs.Table(_inputs.DEFAULT_TABLE.read_text(), "WS4_Beta4.txt")
+    found = [f for f in _inputs.reaction_inputs(result.reaction, table) if f[0].kind == "mass"]
+    rng = np.random.default_rng(34)
+    at = np.argmin(np.abs(result.energies - result.barrier.Bm))
+    W1, log_sigma = [], []
+    for _ in range(100):
+        moved = _capture.compute(48.0, 20.0, 249.0, 97.0, table.moved(
+            {(key, column): rng.normal(0.0, item.error) for item, key, column in found}), 1)
+        W1.append(moved.barrier.W1)
+        log_sigma.append(_inputs.log10_sigma(moved.energies, moved.sigma,
+                                             result.energies[at:at + 1])[0])
+    quantities, spread = errors.by_kind["mass"]
+    assert np.std(W1) == pytest.approx(quantities["W1"], rel=0.2)
+    assert np.std(log_sigma) == pytest.approx(spread[at], rel=0.2)
+    # The masses' spread widens the band; the plain result is as it was.
+    sigma = result.sigma.copy()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", capture.CaptureWarning)
+        low, high = result.band(0.68)
+        wide_low, wide_high = result.band(0.68, inputs=True)
+    assert np.array_equal(result.sigma, sigma)
+    inside = ~np.isnan(spread) & (spread > 0)
+    assert np.all(wide_low[inside] < low[inside]) and np.all(wide_high[inside] > high[inside])
+
+
+def test_sigma_at_and_compute_many_give_the_band_of_their_energies_beside_the_same_sigma():
+    result = capture.compute("16O+208Pb")
+    k = 50  # an energy of the grid: the band there is band()'s
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        low, high = result.band(0.95)
+        assert result.sigma_at(result.energies[k], band=0.95) == \
+            (result.sigma[k], low[k], high[k])
+        Estar = result.in_frame("Estar", result.energies[[k, k + 10]])
+        sigma, low_at, high_at = result.sigma_at(Estar, frame="Estar", band=0.95)
+    assert np.array_equal(sigma, result.sigma_at(Estar, frame="Estar"))
+    np.testing.assert_allclose(low_at, low[[k, k + 10]], rtol=1e-12)
+    np.testing.assert_allclose(high_at, high[[k, k + 10]], rtol=1e-12)
+    plain = capture.compute_many(["16O+208Pb", "48Ca+249Bk"], at="E*=35,40").rows()
+    banded = capture.compute_many(["16O+208Pb", "48Ca+249Bk"], at="E*=35,40", band=0.68,
+                                  keep_results=False).rows()
+    for before, after in zip(plain, banded):
+        assert [name for name in after if name.startswith("sigma")] == \
+            ["sigma_mb@E*=35", "sigma_mb@E*=35_low", "sigma_mb@E*=35_high",
+             "sigma_mb@E*=40", "sigma_mb@E*=40_low", "sigma_mb@E*=40_high"]
+        for name in ("sigma_mb@E*=35", "sigma_mb@E*=40"):
+            assert after[name] == before[name]
+            assert after[name + "_low"] < after[name] < after[name + "_high"]
+    assert banded[1]["warnings"] == ["band-few-calibration-points"]
+    with pytest.raises(ValueError):
+        capture.compute_many(["16O+208Pb"], band=0.68)
+    with pytest.raises(ValueError):
+        capture.compute_many(["16O+208Pb"], at="E*=35", band=0.7)

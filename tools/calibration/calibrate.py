@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""calibrate.py DATA_DIR [--proof OUT_DIR]
+
+Calibrates the band of the package `capture` (Result.band) on the shipped measured sets
+that measure capture (the validation's sets without its lower bounds: no weakly bound
+projectiles, no fission alone below Z_CN = 90; nor the sets of DATA_PROBLEMS): r = log10(sigma_computed /
+sigma_measured) against x = (E - Bm)/W1, per group of system classes. Writes into
+DATA_DIR calibration.csv (the quantiles of r at nodes in x, per group and level) and
+calibration_classes.csv (each class's group and points), and for the propagation of the
+inputs' errors mass_errors.csv (AME2020's stated error of each of its masses, measured
+and estimated) and input_errors.csv (the error taken for a model mass, FRDM(2012)'s rms
+against AME2020's measured masses, and the stated error of a deformation). `make
+calibrate` writes them into data/, which the package ships; a test regenerates them and
+compares.
+
+--proof OUT_DIR holds each system out in turn, calibrates on the others and counts its
+points inside each band: coverage.csv (per class and overall, per level), widths.csv (the
+median width of the 68 % and 95 % bands below and above Bm) and coverage.png (coverage
+against level). docs/uncertainty.md shows the two tables and the picture.
+"""
+
+import csv
+import io
+import math
+import pathlib
+import statistics
+import sys
+
+import numpy as np
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "validation"))
+import validate  # noqa: E402  (the validation's shipped sets and their classes)
+
+from capture import _band  # noqa: E402
+from capture._system_class import CLASSES  # noqa: E402
+
+# Groups of classes calibrated together. Light systems (Z1 Z2 < 500) are computed too
+# high deep below the barrier far more often than the heavier ones (docs/uncertainty.md);
+# the heavy and superheavy-forming classes have too few points for quantiles of their own
+# and go with the medium one.
+GROUP_OF_CLASS = {"light": "light", "medium": "medium and heavier",
+                  "heavy": "medium and heavier", "superheavy-forming": "medium and heavier"}
+# Nodes in x: dense across the barrier, sparser far above it, where r hardly changes.
+NODES = np.concatenate([np.arange(-20, 21) * 0.25, np.arange(6, 31) * 1.0])
+# Each node's quantiles come from the points within a half-width of it: HALF_WIDTH at
+# least, widened in WIDEN steps until MIN_POINTS are in, up to a widest of
+# WIDEST + WIDEST_SLOPE |x|. A node that cannot reach MIN_POINTS is not calibrated.
+HALF_WIDTH = 0.5
+WIDEN = 0.25
+WIDEST = 2.0
+WIDEST_SLOPE = 0.25
+MIN_POINTS = 80
+# Each edge is the order statistic that lies beyond the true quantile with at least this
+# probability: fewer points choose points further out, so sparse data widen the band.
+CONFIDENCE = 0.65
+DECIMALS = 3
+# Sets left out of the calibration for a problem of the data, not of the model, by name,
+# with the problem; docs/uncertainty.md and data/exfor/README.md state each (a test holds
+# them to this table).
+DATA_PROBLEMS = {
+    "40Ca_94Zr__A0817002": "energies labelled laboratory (88.6 MeV and up) that look like "
+                           "centre-of-mass ones: read as laboratory, all 69 points lie 18 to "
+                           "35 MeV below Bm with r about -17",
+}
+DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
+# The error taken for a ground-state deformation beta (BetaA of the table): stated, not
+# measured here; it is the size of the difference between FRDM(2012)'s beta2 and the
+# deformations quoted from measured E2 transition strengths for well-deformed nuclei.
+DEFORMATION_ERROR = 0.05
+
+
+def ame_masses():
+    """AME2020's records: (A, Z) -> (mass excess, its error, estimated), in MeV; the
+    columns of the file's Fortran format, after its column ruler and unit line."""
+    lines = (DATA / "ame2020_mass_1.mas20.txt").read_text().splitlines()
+    ruler = next(k for k, line in enumerate(lines) if line.startswith("....+....1"))
+    start = next(k for k in range(ruler, len(lines)) if "(keV)" in lines[k]) + 1
+    masses = {}
+    for line in lines[start:]:
+        excess, error = line[28:42].strip(), line[42:54].strip()
+        if "*" in excess:
+            continue
+        estimated = "#" in excess
+        masses[(int(line[14:19]), int(line[9:14]))] = (
+            float(excess.replace("#", ".")) / 1000, float(error.replace("#", ".")) / 1000,
+            estimated)
+    return masses
+
+
+def mass_error_rows(masses):
+    return [{"A": str(A), "Z": str(Z), "error": f"{error:.6f}",
+             "estimated": "yes" if estimated else ""}
+            for (A, Z), (_, error, estimated) in sorted(masses.items())]
+
+
+def input_error_rows(masses):
+    """The model mass's error: FRDM(2012)'s rms against every measured AME2020 mass."""
+    with open(DATA / "frdm2012_ground_state.csv", newline="") as table:
+        differences = [float(row["mass_excess_MeV"]) - masses[(int(row["A"]), int(row["Z"]))][0]
+                       for row in csv.DictReader(table)
+                       if (int(row["A"]), int(row["Z"])) in masses and
+                       not masses[(int(row["A"]), int(row["Z"]))][2]]
+    rms = math.sqrt(statistics.fmean(d * d for d in differences))
+    return [{"input": "model mass", "error": f"{rms:.4f}",
+             "source": f"FRDM(2012) against {len(differences)} measured AME2020 masses (rms)"},
+            {"input": "deformation", "error": f"{DEFORMATION_ERROR:g}",
+             "source": "stated (docs/uncertainty.md)"}]
+
+
+class Point:
+    """One measured point of a capture set: its system, class, x, r and side of Bm."""
+
+    def __init__(self, system, klass, x, r, below):
+        self.system, self.klass, self.x, self.r, self.below = system, klass, x, r, below
+
+
+def capture_points(sets):
+    """Every point of the capture sets with a computed ratio, in the sets' order, without
+    the sets of DATA_PROBLEMS."""
+    points = []
+    for s in sets:
+        barrier = s.result.barrier
+        if s.lower_bound or barrier.Bm is None or s.measurement.name in DATA_PROBLEMS:
+            continue
+        reaction = s.measurement.reaction
+        system = (reaction.projectile.A, reaction.projectile.Z, reaction.target.A,
+                  reaction.target.Z)
+        for E, r in zip(s.computed.E, s.computed.r):
+            if not math.isnan(r):
+                points.append(Point(system, s.system, (E - barrier.Bm) / barrier.W1, r,
+                                    E < barrier.Bm))
+    return points
+
+
+def order_index(n, tail):
+    """The 0-based index k of the k+1-th smallest of n values that lies below the `tail`
+    quantile with probability CONFIDENCE or more (binomial count of values below it),
+    at least 0: the outermost value when even it does not."""
+    below_or_more = 1.0  # P(at least k+1 of n below the quantile), k = -1 first
+    k = -1
+    probability = (1 - tail) ** n  # P(exactly 0 below)
+    while True:
+        below_or_more -= probability
+        if below_or_more < CONFIDENCE:
+            return max(k, 0)
+        k += 1
+        probability *= (n - k) / (k + 1) * tail / (1 - tail)
+
+
+def node_rows(group, x, r):
+    """The calibration's rows of one group from its points' x and r."""
+    rows = []
+    for node in NODES:
+        half = HALF_WIDTH
+        widest = WIDEST + WIDEST_SLOPE * abs(node)
+        while True:
+            chosen = np.sort(r[np.abs(x - node) <= half])
+            if len(chosen) >= MIN_POINTS or half + WIDEN > widest:
+                break
+            half += WIDEN
+        if len(chosen) < MIN_POINTS or not x.min() <= node <= x.max():
+            continue
+        row = {"group": group, "x": f"{node:g}", "points": str(len(chosen)),
+               "half_width": f"{half:g}"}
+        lo_prev = hi_prev = None
+        for level in _band.LEVELS:
+            k = order_index(len(chosen), (1 - level) / 2)
+            lo, hi = chosen[k], chosen[len(chosen) - 1 - k]
+            # A wider level never gives a narrower band.
+            lo = lo if lo_prev is None else min(lo, lo_prev)
+            hi = hi if hi_prev is None else max(hi, hi_prev)
+            lo_prev, hi_prev = lo, hi
+            lo_name, hi_name = _band.level_columns(level)
+            row[lo_name], row[hi_name] = f"{lo:.{DECIMALS}f}", f"{hi:.{DECIMALS}f}"
+        rows.append(row)
+    return rows
+
+
+def calibration_rows(points):
+    rows = []
+    for group in dict.fromkeys(GROUP_OF_CLASS.values()):
+        chosen = [p for p in points if GROUP_OF_CLASS[p.klass] == group]
+        rows += node_rows(group, np.array([p.x for p in chosen]),
+                          np.array([p.r for p in chosen]))
+    return rows
+
+
+def class_rows(points):
+    return [{"class": name, "group": GROUP_OF_CLASS[name],
+             "systems": str(len({p.system for p in points if p.klass == name})),
+             "points": str(sum(p.klass == name for p in points))}
+            for name, _, _ in reversed(CLASSES)]
+
+
+def csv_text(rows):
+    text = io.StringIO()
+    writer = csv.DictWriter(text, list(rows[0]), lineterminator="\n")
+    writer.writeheader()
+    writer.writerows(rows)
+    return text.getvalue()
+
+
+def parsed(rows):
+    """The rows as the file gives them back."""
+    return list(csv.DictReader(io.StringIO(csv_text(rows))))
+
+
+def held_out_bands(points):
+    """For each point, its band's quantiles (lo, hi) per level and whether it lay beyond
+    the calibrated range, from the calibration without its system."""
+    classes = parsed(class_rows(points))
+    bands = [None] * len(points)
+    for system in dict.fromkeys(p.system for p in points):
+        held = [k for k, p in enumerate(points) if p.system == system]
+        calibration = _band.Calibration(
+            parsed(calibration_rows([p for p in points if p.system != system])), classes)
+        x = np.array([points[k].x for k in held])
+        per_level = {}
+        for level in _band.LEVELS:
+            lo, hi, outside = calibration.quantiles(points[held[0]].klass, x, level)
+            per_level[level] = (lo, hi, outside)
+        for j, k in enumerate(held):
+            bands[k] = {level: (lo[j], hi[j], bool(outside[j]))
+                        for level, (lo, hi, outside) in per_level.items()}
+    return bands
+
+
+def percent(value):
+    return f"{100 * value:.1f}"
+
+
+def proof_rows(points, bands):
+    """coverage.csv: per class and overall, the held-out points inside each level's band;
+    widths.csv: the median width (decades) of the 68 % and 95 % bands each side of Bm, per
+    group and overall."""
+    groups = [(name, [k for k, p in enumerate(points) if p.klass == name])
+              for name, _, _ in reversed(CLASSES)] + [("all", list(range(len(points))))]
+    coverage = []
+    for name, chosen in groups:
+        row = {"class": name, "systems": str(len({points[k].system for k in chosen})),
+               "points": str(len(chosen)),
+               "beyond_range": str(sum(bands[k][0.68][2] for k in chosen))}
+        for level in _band.LEVELS:
+            inside = sum(bands[k][level][0] <= points[k].r <= bands[k][level][1]
+                         for k in chosen)
+            row[f"inside_{round(100 * level)}"] = percent(inside / len(chosen))
+        coverage.append(row)
+    widths = []
+    for group in list(dict.fromkeys(GROUP_OF_CLASS.values())) + ["all"]:
+        for side, below in (("below Bm", True), ("above Bm", False)):
+            chosen = [k for k, p in enumerate(points) if p.below == below and
+                      group in ("all", GROUP_OF_CLASS[p.klass])]
+            row = {"group": group, "side": side, "points": str(len(chosen))}
+            for level in (0.68, 0.95):
+                width = statistics.median(bands[k][level][1] - bands[k][level][0]
+                                          for k in chosen)
+                row[f"width_{round(100 * level)}"] = f"{width:.2f}"
+                row[f"factor_{round(100 * level)}"] = f"{10 ** width:.3g}"
+            widths.append(row)
+    return coverage, widths
+
+
+def draw_coverage(path, points, bands):
+    import matplotlib.pyplot as plt
+    figure, ax = plt.subplots(figsize=(5.5, 4.5))
+    levels = np.array(_band.LEVELS)
+    for name, _, _ in reversed(CLASSES):
+        chosen = [k for k, p in enumerate(points) if p.klass == name]
+        ax.plot(100 * levels, [100 * np.mean([bands[k][level][0] <= points[k].r
+                                              <= bands[k][level][1] for k in chosen])
+                               for level in levels], "o-", label=f"{name} ({len(chosen)})")
+    ax.plot(100 * levels, [100 * np.mean([b[level][0] <= p.r <= b[level][1]
+                                          for p, b in zip(points, bands)])
+                           for level in levels], "k-s", label=f"all ({len(points)})")
+    ax.plot([45, 100], [45, 100], color="gray", linestyle=":", label="coverage = level")
+    ax.set_xlabel("level of the band (%)")
+    ax.set_ylabel("held-out points inside (%)")
+    ax.set_title("Leave-one-system-out coverage", fontsize=10)
+    ax.grid(alpha=0.3)
+    ax.legend(fontsize=8)
+    figure.tight_layout()
+    figure.savefig(path, dpi=100)
+    plt.close(figure)
+
+
+def main(arguments):
+    if len(arguments) not in (1, 3) or arguments[0].startswith("--") or \
+            (len(arguments) == 3 and arguments[1] != "--proof"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    points = capture_points(validate.shipped_sets())
+    data = pathlib.Path(arguments[0])
+    data.mkdir(parents=True, exist_ok=True)
+    (data / "calibration.csv").write_text(csv_text(calibration_rows(points)))
+    (data / "calibration_classes.csv").write_text(csv_text(class_rows(points)))
+    masses = ame_masses()
+    (data / "mass_errors.csv").write_text(csv_text(mass_error_rows(masses)))
+    (data / "input_errors.csv").write_text(csv_text(input_error_rows(masses)))
+    print(f"calibrate.py: wrote {data / 'calibration.csv'} and calibration_classes.csv "
+          f"from {len(points)} points, mass_errors.csv and input_errors.csv")
+    if len(arguments) == 3:
+        out = pathlib.Path(arguments[2])
+        out.mkdir(parents=True, exist_ok=True)
+        bands = held_out_bands(points)
+        coverage, widths = proof_rows(points, bands)
+        (out / "coverage.csv").write_text(csv_text(coverage))
+        (out / "widths.csv").write_text(csv_text(widths))
+        draw_coverage(out / "coverage.png", points, bands)
+        print(f"calibrate.py: wrote {out / 'coverage.csv'}, widths.csv and coverage.png")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
