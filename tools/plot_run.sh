@@ -4,7 +4,7 @@
 # Draws PNG pictures of a capture run from the files the run left in RUN_DIR and
 # writes them into RUN_DIR:
 #   potential.png             nucleus-nucleus potential (Potential.DAT), with the
-#                             barrier and the pocket marked
+#                             barrier and the pocket the run found marked
 #   sigma_cap.png             capture excitation function (sigma_cap.DAT), log y axis;
 #                             with --measured, the measured cross sections of FILE (a
 #                             CSV file as in data/measured/: columns Ecm_MeV, sigma_mb
@@ -12,19 +12,26 @@
 #                             with their error bars
 #   barrier_distribution.png  barrier distribution (Bdis.dat)
 #
+# Every number drawn besides the curves is one the run wrote: the script works nothing
+# out again. Its source is the run record, run.txt, that batch mode and Result.write
+# leave beside the files (docs/file-formats.md): the reaction, how the run ended, the
+# barrier B0 at RB0, the pocket Vpocket at Rpocket, Bm, and where the distribution and
+# the energies begin. A console run writes no run record; there the script falls back
+# on the report record that closes sigma_cap.DAT for Bm, and marks no barrier or pocket.
+#
 # Only files of the run that wrote Potential.DAT are drawn. A run writes Potential.DAT
 # first and the other files only when its pocket is deep enough, so after a shallow-pocket
-# stop (or a failure) sigma_cap.DAT and Bdis.dat may still hold an earlier run. Each file
-# must therefore agree with the file it follows from, and must not be older:
-#   sigma_cap.DAT  its closing record holds Bcap, the barrier height less the pocket
-#                  depth; the barrier and pocket of Potential.DAT must give the same Bcap
-#                  (to the rounding of the printed values), and the file must not be more
-#                  than a few seconds older than Potential.DAT;
-#   Bdis.dat       its first row is the lowest barrier of the distribution, 7.5 W1 below
-#                  Bm, both taken from that closing record; the same age limit applies.
+# stop (or a failure) sigma_cap.DAT and Bdis.dat may still hold an earlier run:
+#   with a run record  it must not be older than Potential.DAT (the run record is
+#                      written last; a console run later in the directory leaves it
+#                      behind), the files other than Potential.DAT are the run's when it
+#                      ended complete, and their first rows must be where the record
+#                      says the distribution and the energies begin;
+#   without one        sigma_cap.DAT must end with its report record, and neither it nor
+#                      Bdis.dat may be older than Potential.DAT.
 # A file that fails is skipped with a note on standard error, and its picture with it.
-# The titles name the reaction from the first record of sigma_cap.DAT when that file is
-# of the same run, otherwise the directory.
+# The titles name the reaction the run record or sigma_cap.DAT names when that is of the
+# same run, otherwise the directory.
 #
 # Rows that are not all numbers (headers, the reaction line, fields of asterisks,
 # NaN) are not drawn; CR LF and LF line ends are both accepted.
@@ -82,6 +89,7 @@ fi
 potential_file=$run_dir/Potential.DAT
 sigma_file=$run_dir/sigma_cap.DAT
 bdis_file=$run_dir/Bdis.dat
+record_file=$run_dir/run.txt
 if [[ ! -f $potential_file ]]; then
   warn "$potential_file not found: no run to draw"
   exit 1
@@ -107,45 +115,11 @@ numeric_rows() {
     }' "$1"
 }
 
-# The closing record of sigma_cap.DAT, " Bm, RB, hw, W1, Bcap = ...", as its five
-# numbers; nothing when the file has no such record (a run that did not finish).
-barrier_summary() {
-  tr -d '\r' <"$sigma_file" | awk -v number="$number_pattern" '
-    /^ *Bm, RB, hw, W1, Bcap = / {
-      sub(/^ *Bm, RB, hw, W1, Bcap = /, "")
-      if (NF != 5) next
-      for (i = 1; i <= 5; i++) if ($i !~ number) next
-      summary = $0
-    }
-    END { if (summary != "") print summary }'
-}
-
-# Bcap of the run that wrote Potential.DAT: the highest value beyond the touching radius
-# (at least 0) less the lowest at or inside it (at most 500 MeV), as the run finds them.
-# The grid starts 2.5 fm inside the touching radius in steps of a hair over 0.1 fm, so
-# its first 25 rows lie inside and the others beyond. Rows without a number count as
-# the run counts a NaN: they change neither value.
-potential_bcap() {
+# first_value FILE: the first field of the first row of FILE made of numbers only.
+first_value() {
   awk -v number="$number_pattern" '
-    NR == 1 { next }
     { sub(/\r$/, "") }
-    NF == 2 && $2 ~ number {
-      v = $2 + 0
-      if (NR - 2 < 25) { if (v < pocket) pocket = v }
-      else if (v > barrier) barrier = v
-    }
-    BEGIN { barrier = 0; pocket = 500 }
-    END { printf "%.3f\n", barrier - pocket }' "$potential_file"
-}
-
-# older_than_potential FILE: true, with the age in seconds on standard output, when FILE
-# was last written more than 10 seconds before Potential.DAT. A run closes its files
-# within moments of each other, in no fixed order.
-older_than_potential() {
-  local age
-  age=$(($(stat -c %Y "$potential_file") - $(stat -c %Y "$1")))
-  echo "$age"
-  ((age > 10))
+    NF >= 2 && $1 ~ number && $2 ~ number { print $1; exit }' "$1"
 }
 
 # same_value A B TOLERANCE: true when |A - B| <= TOLERANCE.
@@ -153,51 +127,97 @@ same_value() {
   awk -v a="$1" -v b="$2" -v tol="$3" 'BEGIN { d = a - b; exit !(d <= tol && -d <= tol) }'
 }
 
+# is_number TEXT: true when TEXT is a finite number.
+is_number() { [[ $1 =~ $number_pattern ]]; }
+
+# The run record's values by name: each line "name value [unit]", '#' lines skipped.
+declare -A run
+record_of_run=0
+if [[ -f $record_file ]]; then
+  if [[ $potential_file -nt $record_file ]]; then
+    warn "$record_file is older than Potential.DAT, from an earlier run; not read: the barrier and the pocket are not marked"
+  else
+    while read -r name value _; do
+      [[ -z $name || $name == \#* ]] || run[$name]=${value-}
+    done < <(tr -d '\r' <"$record_file")
+    record_of_run=1
+  fi
+fi
+
 # --- which files belong to the run of Potential.DAT --------------------------------
 sigma_of_run=0
 bdis_of_run=0
-summary=""
-if [[ ! -f $sigma_file ]]; then
-  warn "$sigma_file not found; sigma_cap.png skipped"
-elif ! summary=$(barrier_summary) || [[ -z $summary ]]; then
-  warn "$sigma_file holds no barrier summary (the run stopped before it); sigma_cap.png skipped"
+bm=""
+if ((record_of_run)); then
+  if [[ ${run[end]-} != complete ]]; then
+    for file in "$sigma_file" "$bdis_file"; do
+      [[ ! -s $file ]] || warn "$file is not of this run, which ended ${run[end]-unrecorded}; its picture is skipped"
+    done
+  else
+    bm=${run[Bm]-}
+    # check_start FILE RECORD_NAME TOLERANCE: true when the first row of FILE starts at the
+    # value the record gives, to the rounding of the file's field.
+    check_start() {
+      local first
+      first=$(first_value "$1")
+      if [[ ! -f $1 ]]; then
+        warn "$1 not found; its picture is skipped"
+      elif ! is_number "$first" || ! is_number "${run[$2]-}" || ! same_value "$first" "${run[$2]}" "$3"; then
+        warn "$1 is not of this run (its first row ${first:-is missing}, the run record's $2 ${run[$2]-is missing}); its picture is skipped"
+      else
+        return 0
+      fi
+      return 1
+    }
+    check_start "$sigma_file" E_first 0.0051 && sigma_of_run=1
+    check_start "$bdis_file" B_first 0.000051 && bdis_of_run=1
+  fi
 else
-  read -r bm _ _ w1 bcap <<<"$summary"
-  scan_bcap=$(potential_bcap)
-  if ! same_value "$bcap" "$scan_bcap" 0.002; then
-    warn "$sigma_file is from another run (Bcap $bcap MeV, Potential.DAT gives $scan_bcap MeV); sigma_cap.png skipped"
-  elif age=$(older_than_potential "$sigma_file"); then
-    warn "$sigma_file is $age s older than Potential.DAT, from an earlier run; sigma_cap.png skipped"
+  [[ -f $record_file ]] ||
+    warn "$record_file not found: the barrier and the pocket are not marked (batch mode and Result.write leave a run record; a console run does not)"
+  # Bm from the report record that closes sigma_cap.DAT: the first 9-column field after
+  # its label (docs/file-formats.md).
+  label=' Bm, RB, hw, W1, Bcap = '
+  if [[ ! -f $sigma_file ]]; then
+    warn "$sigma_file not found; sigma_cap.png skipped"
+  elif ! bm=$(tr -d '\r' <"$sigma_file" | awk -v label="$label" '
+      index($0, label) == 1 { value = substr($0, length(label) + 1, 9); gsub(/ /, "", value) }
+      END { if (value == "") exit 1; print value }'); then
+    warn "$sigma_file holds no report record (the run stopped before it); sigma_cap.png skipped"
+  elif [[ $sigma_file -ot $potential_file ]]; then
+    warn "$sigma_file is older than Potential.DAT, from an earlier run; sigma_cap.png skipped"
   else
     sigma_of_run=1
   fi
-fi
-
-if ((sigma_of_run)) && [[ -f $bdis_file ]]; then
-  first_b=$(awk 'NR == 1 { sub(/\r$/, ""); print $1 }' "$bdis_file")
-  lowest_b=$(awk -v bm="$bm" -v w1="$w1" 'BEGIN { printf "%.4f\n", bm - 7.5 * w1 }')
-  if [[ ! $first_b =~ $number_pattern ]]; then
-    warn "$bdis_file does not start with a barrier height; barrier_distribution.png skipped"
-  elif ! same_value "$first_b" "$lowest_b" 0.005; then
-    warn "$bdis_file is from another run (lowest barrier $first_b MeV, sigma_cap.DAT gives $lowest_b MeV); barrier_distribution.png skipped"
-  elif age=$(older_than_potential "$bdis_file"); then
-    warn "$bdis_file is $age s older than Potential.DAT, from an earlier run; barrier_distribution.png skipped"
+  if [[ ! -f $bdis_file ]]; then
+    warn "$bdis_file not found; barrier_distribution.png skipped"
+  elif [[ $bdis_file -ot $potential_file ]]; then
+    warn "$bdis_file is older than Potential.DAT, from an earlier run; barrier_distribution.png skipped"
+  elif ((!sigma_of_run)); then
+    warn "$bdis_file cannot be tied to the run without its sigma_cap.DAT; barrier_distribution.png skipped"
   else
     bdis_of_run=1
   fi
-elif [[ -f $bdis_file ]]; then
-  warn "$bdis_file cannot be tied to the run without its sigma_cap.DAT; barrier_distribution.png skipped"
-else
-  warn "$bdis_file not found; barrier_distribution.png skipped"
+  ((sigma_of_run)) || bm=""
 fi
+is_number "$bm" || bm=""
 
 # --- titles ---------------------------------------------------------------------------
-# The reaction from the first record of sigma_cap.DAT, e.g. "16 O + 208 Pb", as plain
-# text ("16O + 208Pb") and as gnuplot enhanced text ("^{16}O + ^{208}Pb"); the
-# directory's name when sigma_cap.DAT is not of this run or names no reaction.
+# The reaction as plain text ("16O + 208Pb") and as gnuplot enhanced text
+# ("^{16}O + ^{208}Pb"): from the run record's names of the partners, or from the first
+# record of sigma_cap.DAT ("16 O + 208 Pb") when that file is of the run; the
+# directory's name otherwise.
 title_text=""
 title_markup=""
-if ((sigma_of_run)); then
+# markup NAME: "^{16}O" for "16O"; nothing for a name of another form.
+markup() { [[ $1 =~ ^([0-9]+)([A-Za-z]+)$ ]] && echo "^{${BASH_REMATCH[1]}}${BASH_REMATCH[2]}"; }
+if ((record_of_run)); then
+  p=${run[projectile]-} t=${run[target]-}
+  if mp=$(markup "$p") && mt=$(markup "$t"); then
+    title_text="$p + $t"
+    title_markup="$mp + $mt"
+  fi
+elif ((sigma_of_run)); then
   line=$(head -n 1 "$sigma_file" | tr -d '\r' | awk '{$1 = $1; print}')
   if [[ $line =~ ^([0-9]+)\ ([A-Za-z]+)\ \+\ ([0-9]+)\ ([A-Za-z]+)$ ]]; then
     a1=${BASH_REMATCH[1]} sym1=${BASH_REMATCH[2]} a2=${BASH_REMATCH[3]} sym2=${BASH_REMATCH[4]}
@@ -247,37 +267,24 @@ set output" 2>"$work/gnuplot.err"; then
 # --- potential ----------------------------------------------------------------------
 numeric_rows "$potential_file" 2 >"$work/potential.dat"
 if [[ -s $work/potential.dat ]]; then
-  # Pocket: the first local minimum going outward from the innermost point.
-  # Barrier: the highest point beyond the pocket (beyond the touching region), or,
-  # without a pocket, the first local maximum. A highest point on the last row is
-  # no barrier: the potential is still rising where the data end.
-  awk '
-    { r[NR] = $1; v[NR] = $2 }
-    END {
-      n = NR; p = 0; b = 0
-      for (i = 2; i < n; i++) if (v[i] < v[i - 1] && v[i] <= v[i + 1]) { p = i; break }
-      if (p) {
-        b = p + 1
-        for (i = p + 1; i <= n; i++) if (v[i] > v[b]) b = i
-        if (b == n) b = 0
-      } else {
-        for (i = 2; i < n; i++) if (v[i] > v[i - 1] && v[i] >= v[i + 1]) { b = i; break }
-      }
-      if (b) printf "%s %s barrier\n", r[b], v[b]
-      if (p) printf "%s %s pocket\n", r[p], v[p]
-    }' "$work/potential.dat" >"$work/marks.dat"
+  # The barrier B0 at RB0 and the pocket Vpocket at Rpocket, as the run record gives
+  # them where the run found them.
   marks_plot=""
-  if [[ -s $work/marks.dat ]]; then
-    while read -r r v kind; do
-      echo "$prog: $kind V = $v MeV at R = $r fm"
+  if ((record_of_run)); then
+    for mark in "barrier B0 RB0" "pocket Vpocket Rpocket"; do
+      read -r kind v r <<<"$mark"
+      v=${run[$v]-} r=${run[$r]-}
+      if [[ ${run[${kind}_found]-} != yes ]] || ! is_number "$v" || ! is_number "$r"; then
+        warn "the run found no $kind: none marked"
+        continue
+      fi
+      printf '%s: %s V = %.3f MeV at R = %.2f fm\n' "$prog" "$kind" "$v" "$r"
       echo "$r $v" >"$work/$kind.dat"
       # The barrier's label goes above its point, the pocket's below.
       if [[ $kind == pocket ]]; then offset=-1.2; else offset=1.2; fi
       marks_plot+=", '$work/$kind.dat' using 1:2 with points pointtype 7 pointsize 1.5 linecolor rgb 'red' notitle, \
 '' using 1:2:(sprintf('$kind: %.2f MeV at %.2f fm', \$2, \$1)) with labels offset 0, $offset notitle"
-    done <"$work/marks.dat"
-  else
-    warn "no barrier or pocket found in $potential_file"
+    done
   fi
   draw potential.png "Nucleus-nucleus potential" "set xlabel 'R (fm)'
 set ylabel 'V (MeV)'
@@ -289,7 +296,7 @@ fi
 
 # The mean barrier height Bm, marked on the other two pictures.
 bm_line=""
-if ((sigma_of_run)); then
+if [[ -n $bm ]]; then
   bm_line="set arrow from $bm, graph 0 to $bm, graph 1 nohead dashtype 2 linecolor rgb 'gray40'
 set label 'B_m = $bm MeV' at $bm, graph 0.95 offset 0.5, 0 textcolor rgb 'gray30'"
 fi

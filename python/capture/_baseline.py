@@ -1,12 +1,12 @@
 """The single-barrier baseline: Wong's formula with the barrier of the Bass potential
 (docs/validation.md)."""
 
-from typing import NamedTuple, Optional, Tuple
+from typing import NamedTuple, Tuple
 
 import numpy as np
 
 from . import _capture
-from ._capture import NuclideTable
+from ._default_table import TableLike, table_of
 from ._nucleus import ReactionLike, as_reaction
 
 
@@ -45,14 +45,13 @@ class DeformedTarget(NamedTuple):
         return np.mean([barrier.sigma(E) for barrier in self.barriers], axis=0)
 
 
-def deformed_target(reaction: ReactionLike, table: Optional[NuclideTable] = None) -> DeformedTarget:
+def deformed_target(reaction: ReactionLike, table: TableLike = None) -> DeformedTarget:
     """The Bass barrier of `reaction` with its target deformed as the table's record of it
     says (BetaA = beta2, BetaB = beta4; spherical where the table has no record), averaged
-    over the target's orientations. The table is the default one unless given."""
+    over the target's orientations. The table is a NuclideTable or the path of a table
+    file, the default one when None."""
     r = as_reaction(reaction)
-    if table is None:
-        table = NuclideTable.default()
-    found = table.deformations(r.target.A, r.target.Z)
+    found = table_of(table).deformations(r.target.A, r.target.Z)
     beta2, beta4 = found if found is not None else (0.0, 0.0)
     barriers = _capture.oriented_bass_barriers(r.projectile.A, r.projectile.Z, r.target.A,
                                                r.target.Z, beta2, beta4)

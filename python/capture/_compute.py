@@ -5,8 +5,7 @@ import warnings
 from typing import Iterable, Optional
 
 from . import _band, _capture
-from ._capture import NuclideTable
-from ._default_table import default_table
+from ._default_table import TableLike, table_of
 from ._energies import specification
 from ._excerpt import excerpt
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
@@ -21,12 +20,15 @@ _ROWS_AT_A_TIME = 64
 def _threads(value, name):
     if value is None:
         return 0
-    if isinstance(value, bool) or not isinstance(value, int) or value < 1:
-        raise ValueError(f"{name} = {excerpt(value)} is not a positive whole number or None")
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} = {excerpt(value)} is not a whole number: give a positive int "
+                        f"or None")
+    if value < 1:
+        raise ValueError(f"{name} = {excerpt(value)} is not positive: give a positive int or None")
     return value
 
 
-def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTable] = None,
+def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
             threads: Optional[int] = None, energies=None, frame: Optional[str] = None) -> Result:
     """Computes the capture of a reaction and returns its Result.
 
@@ -34,10 +36,10 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
     batch's list holds, "16 8 208 82"), a Reaction or a
     (projectile, target) pair, or as two nuclei, each a name ("48Ca"), an (A, Z) pair or
     a Nucleus: compute("16O+208Pb") and compute("16O", "208Pb") are the same. `table` is
-    a NuclideTable, the package's default table when None. `threads` computes the
-    energies on that many threads, one per core when None; the numbers do not depend on
-    it. The GIL is released while the library computes, so Python threads may compute
-    reactions side by side.
+    a NuclideTable, or the path of a table file (str or os.PathLike) read for this call;
+    the package's default table when None. `threads` computes the energies on that many
+    threads, one per core when None; the numbers do not depend on it. The GIL is released
+    while the library computes, so Python threads may compute reactions side by side.
 
     `energies` chooses the energies in place of the default grid: a specification string
     ("E*=30:50:1", "Elab=240,245,250", "60:110:0.25"; docs/python.md), or a number or an
@@ -51,15 +53,15 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: Optional[NuclideTabl
     record the computation reaches, an energy grid of more than 50000 energies.
     """
     (A1, Z1), (A2, Z2) = reaction_of(reaction)
-    table = default_table() if table is None else table
+    threads = _threads(threads, "threads")
     spec = specification(energies, frame)
-    result = _capture.compute(A1, Z1, A2, Z2, table, _threads(threads, "threads"), spec)
+    result = _capture.compute(A1, Z1, A2, Z2, table_of(table), threads, spec)
     for warning in result.warnings:
         warnings.warn(warning, stacklevel=2)
     return result
 
 
-def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable] = None, *,
+def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
                  jobs: Optional[int] = None, energies=None, frame: Optional[str] = None,
                  at=None, at_frame: Optional[str] = None, band=None,
                  keep_results: bool = True) -> Scan:
@@ -68,10 +70,10 @@ def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable
     `reactions` is an iterable of reactions, each a name ("48Ca+248Cm"), a Reaction or a
     (projectile, target) pair of nuclei; a single reaction is a TypeError. They are
     computed on `jobs` threads (one per core when None) with the GIL released, each
-    reaction's energies on its own thread, as batch mode does. A reaction that fails has
-    its CaptureError among the Scan's results, and the others go on; the warnings are in
-    the results and the table, not issued. Arguments that are not reactions raise
-    TypeError or ValueError before anything is computed.
+    reaction's energies on its own thread, as batch mode does; `table` is what compute
+    takes. A reaction that fails has its CaptureError among the Scan's results, and the
+    others go on; the warnings are in the results and the table, not issued. Arguments
+    that are not reactions raise TypeError or ValueError before anything is computed.
 
     `energies` and `frame` choose every reaction's energies as compute's do. `at` (with
     `at_frame`, in the same way) adds to the Scan's table a column of cross sections per
@@ -81,7 +83,7 @@ def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable
     many reactions then holds a few numbers per reaction.
     """
     chosen = reactions_of(reactions)
-    table = default_table() if table is None else table
+    jobs = _threads(jobs, "jobs")
     spec = specification(energies, frame)
     at_spec = specification(at, at_frame)
     if band is not None:
@@ -89,8 +91,8 @@ def compute_many(reactions: Iterable[ReactionLike], table: Optional[NuclideTable
         if at_spec is None:
             raise ValueError("band = ... gives the band of the `at` columns: give `at` too")
     columns = At(*_capture.parse_energies(at_spec), band) if at_spec is not None else None
+    table = table_of(table)
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]
-    jobs = _threads(jobs, "jobs")
     if keep_results:
         return Scan(chosen, _capture.compute_many(numbers, table, jobs, spec), columns)
     rows = []

@@ -3,6 +3,7 @@
 
 import dataclasses
 import math
+import numbers
 import os
 import pathlib
 from typing import Any, Dict, List, NamedTuple, Optional, Tuple
@@ -10,7 +11,8 @@ from typing import Any, Dict, List, NamedTuple, Optional, Tuple
 import numpy as np
 
 from . import _capture
-from ._nucleus import Reaction, as_reaction
+from ._excerpt import excerpt
+from ._nucleus import as_reaction
 
 #: The measured excitation functions shipped with the package.
 MEASURED_DIR = pathlib.Path(__file__).resolve().parent / "measured"
@@ -42,7 +44,7 @@ class Measurement:
     def __init__(self, *, name, reaction, E, sigma, dsigma=None, observable="", references=(),
                  sources=(), energy=""):
         self.name = name
-        self.reaction = reaction if isinstance(reaction, Reaction) else Reaction(*reaction)
+        self.reaction = as_reaction(reaction)
         self.E = _frozen(E)
         self.sigma = _frozen(sigma)
         self.dsigma = _frozen(np.full(len(self.E), np.nan) if dsigma is None else dsigma)
@@ -159,10 +161,19 @@ Comparison.__doc__ = (Comparison.__doc__ or "") + "".join(
     f"\n        {name}: {doc}" for name, _, _, doc in _capture.comparison_statistics)
 
 
+def _held_to_a_measurement(measurement):
+    if not isinstance(measurement, Measurement):
+        raise TypeError(f"measurement = {excerpt(measurement)} is not a capture.Measurement: "
+                        f"read one with capture.Measurement.read(path)")
+
+
 def compare(measurement: Measurement, E, sigma, Bm: float) -> Comparison:
     """Compares the excitation function sigma(E) (mb at MeV, E increasing), split at
     Bm (MeV), with `measurement`, interpolating log sigma at the measured energies.
     Result.compare computes the result's cross section at them instead."""
+    _held_to_a_measurement(measurement)
+    if Bm is not None and (isinstance(Bm, bool) or not isinstance(Bm, numbers.Real)):
+        raise TypeError(f"Bm = {excerpt(Bm)} is not a number or None")
     parts = _capture.compare(np.asarray(E, dtype=float), np.asarray(sigma, dtype=float),
                              math.nan if Bm is None else Bm, measurement.E, measurement.sigma,
                              measurement.dsigma)
@@ -172,6 +183,7 @@ def compare(measurement: Measurement, E, sigma, Bm: float) -> Comparison:
 def compare_result(measurement: Measurement, result) -> Comparison:
     """A Result against `measurement`, its cross section computed at each measured
     energy."""
+    _held_to_a_measurement(measurement)
     parts = _capture.compare_result(result, measurement.E, measurement.sigma,
                                     measurement.dsigma)
     return _comparison(measurement, parts)

@@ -15,6 +15,13 @@ def _exact(value):
     return int(value) if float(value).is_integer() else float(value)
 
 
+def _text(value, what):
+    """`value` when it is a str; a TypeError saying it must name `what` otherwise."""
+    if not isinstance(value, str):
+        raise TypeError(f"{value!r} is not a str naming {what}")
+    return value
+
+
 class Nucleus(collections.namedtuple("Nucleus", "A Z")):
     """A nucleus: mass number A and proton number Z, Nucleus(48, 20) for 48Ca.
 
@@ -43,7 +50,7 @@ class Nucleus(collections.namedtuple("Nucleus", "A Z")):
     @classmethod
     def parse(cls, text):
         """The nucleus named by `text`, such as "48Ca"; ValueError if it names none."""
-        A, Z = _capture.parse_nucleus(text)
+        A, Z = _capture.parse_nucleus(_text(text, 'a nucleus such as "48Ca"'))
         return cls(A, Z)
 
     def __str__(self):
@@ -89,6 +96,7 @@ class Reaction(collections.namedtuple("Reaction", "projectile target")):
     def parse(cls, text):
         """The reaction `text` names as a line of a batch's list does: "48Ca+248Cm",
         "48Ca 248Cm" or "48 20 248 96"; ValueError if it names none."""
+        text = _text(text, 'a reaction such as "48Ca+248Cm"')
         (A1, Z1), (A2, Z2) = _capture.parse_reaction(text)
         return cls((A1, Z1), (A2, Z2))
 
@@ -118,4 +126,9 @@ def reactions_of(reactions):
     if isinstance(reactions, (str, Reaction)):
         raise TypeError(f"{excerpt(reactions)} is one reaction: give a list of reactions, or "
                         f"compute it with capture.compute")
-    return [as_reaction(reaction) for reaction in reactions]
+    try:
+        given = iter(reactions)
+    except TypeError:
+        raise TypeError(f"{reactions!r} is not reactions: give an iterable of reactions, "
+                        f"such as [\"16O+208Pb\", (\"48Ca\", \"248Cm\")]") from None
+    return [as_reaction(reaction) for reaction in given]

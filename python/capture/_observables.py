@@ -3,6 +3,8 @@
 Each is a plain formula on a Result's arrays; Result's methods call them.
 """
 
+import numbers
+
 import numpy as np
 
 from . import _capture
@@ -48,6 +50,8 @@ def barrier_distribution_from_sigma(energies, sigma, step):
     [(E sigma)(E + step) - 2 (E sigma)(E) + (E sigma)(E - step)] / step^2,
     at the energies where both neighbours exist; `step` (MeV) is a multiple of the
     grid's 0.5 MeV. Returns the arrays (E, value)."""
+    if isinstance(step, bool) or not isinstance(step, numbers.Real):
+        raise TypeError(f"step = {step!r} is not a number: give a multiple of {GRID_STEP} MeV")
     spacing = step / GRID_STEP
     if not (np.isfinite(spacing) and spacing >= 1 and spacing == round(spacing)):
         raise ValueError(f"step = {excerpt(step)} MeV is not a positive multiple of {GRID_STEP} MeV")

@@ -30,12 +30,15 @@ def why_no_curve(result, kind):
 
 
 def plot(result, kind, ax, measured=None, energy="Ecm", band=None):
-    if kind not in KINDS:
+    from ._measurement import Measurement
+    if not isinstance(kind, str) or kind not in KINDS:
         raise ValueError(f"kind = {excerpt(kind)} is not one of {', '.join(map(repr, KINDS))}")
+    if measured is not None and not isinstance(measured, Measurement):
+        raise TypeError(f"measured = {excerpt(measured)} is not a capture.Measurement or None")
     for name, value in (("measured points", measured), ("a band", band)):
         if value is not None and kind != "sigma":
             raise ValueError(f"{name} go on the \"sigma\" plot, not on {excerpt(kind)}")
-    if energy not in ENERGY_AXES:
+    if not isinstance(energy, str) or energy not in ENERGY_AXES:
         raise ValueError(f"x = {excerpt(energy)} is not one of {', '.join(map(repr, ENERGY_AXES))}")
     shading = result.band(band) if band is not None and not why_no_curve(result, kind) \
         else None
@@ -47,6 +50,10 @@ def plot(result, kind, ax, measured=None, energy="Ecm", band=None):
     if ax is None:
         import matplotlib.pyplot as plt
         _, ax = plt.subplots()
+    else:
+        import matplotlib.axes
+        if not isinstance(ax, matplotlib.axes.Axes):
+            raise TypeError(f"ax = {ax!r} is not a matplotlib Axes or None")
     reason = why_no_curve(result, kind)
     if reason:
         ax.text(0.5, 0.5, reason, transform=ax.transAxes, ha="center", va="center", wrap=True)

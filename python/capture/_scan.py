@@ -1,7 +1,11 @@
 """Scan: the results of compute_many, and their table."""
 
 import collections
-from typing import TYPE_CHECKING, Any, Dict, List, NamedTuple, Optional, Sequence, Tuple, Union
+import collections.abc
+import numbers
+import typing
+from typing import (TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Optional, Sequence,
+                    Tuple, Union)
 
 from . import _band, _capture
 from ._capture import CaptureError
@@ -68,8 +72,11 @@ def _names(reactions: Sequence[Reaction]) -> List[str]:
     return names
 
 
-class Scan:
+class Scan(collections.abc.Sequence):
     """The reactions compute_many computed, in the order given, with their results.
+
+    A Scan is a sequence of its results: len(scan), scan[0], scan[-1], iteration and
+    `in` go over `results`; a slice, scan[1:3], is the Scan of those reactions.
 
     `reactions` holds the Reactions; `results` for each its Result, or the CaptureError
     that ended its computation (not raised: the other reactions went on). `rows()` and
@@ -83,7 +90,8 @@ class Scan:
     compute_many's `band` each followed by its band's edges ("sigma_mb@E*=35_low",
     "sigma_mb@E*=35_high"), and warnings (the warnings' codes, the band's among them, each
     once, joined by ";"; None when there are none). A scan made with keep_results=False
-    holds its rows alone: `results` is None.
+    holds its rows alone: `results` is None, and reading a result from it (scan[0],
+    iteration) is a ValueError; its slices work.
     """
 
     def __init__(self, reactions: Sequence[Reaction],
@@ -96,6 +104,30 @@ class Scan:
 
     def __len__(self):
         return len(self.reactions)
+
+    @typing.overload
+    def __getitem__(self, index: int) -> Union[Result, CaptureError]: ...
+
+    @typing.overload
+    def __getitem__(self, index: slice) -> "Scan": ...
+
+    def __getitem__(self, index):
+        if isinstance(index, slice):
+            if self.results is None:
+                return Scan(self.reactions[index], None, self.at, self._rows[index])
+            return Scan(self.reactions[index], self.results[index], self.at)
+        if isinstance(index, bool) or not isinstance(index, numbers.Integral):
+            raise TypeError(f"Scan indices are whole numbers or slices, not {index!r}")
+        return self._kept_results()[index]
+
+    def __iter__(self) -> Iterator[Union[Result, CaptureError]]:
+        return iter(self._kept_results())
+
+    def _kept_results(self) -> List[Union[Result, CaptureError]]:
+        if self.results is None:
+            raise ValueError("this Scan was made with keep_results=False and holds its rows "
+                             "alone, no results: see rows() or to_dataframe()")
+        return self.results
 
     def rows(self) -> List[Dict[str, Any]]:
         """One dict per reaction, the columns of to_dataframe() as its keys."""

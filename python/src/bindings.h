@@ -3,6 +3,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <filesystem>
+#include <string>
+
 #include "capture/error.h"
 #include "capture/measurement.h"
 
@@ -22,5 +25,12 @@ pybind11::dict measurement_parts(const capture::Measurement& measurement);
 
 // A capture.CaptureError instance for `failure`, not raised.
 pybind11::object capture_error(const capture::Error& failure);
+
+// The path that the argument `name` gives as a str or an os.PathLike; a TypeError saying
+// so for anything else.
+std::filesystem::path path_argument(pybind11::handle value, const char* name);
+
+// The text of the argument `name`, a str; a TypeError saying so for anything else.
+std::string text_argument(pybind11::handle value, const char* name);
 
 }  // namespace capture_python

@@ -1,6 +1,12 @@
-// capture::Error becomes capture.CaptureError, its diagnostic's number in `.number`.
+// capture::Error becomes capture.CaptureError, its diagnostic's number in `.number`; and
+// the arguments every binding takes alike, refused with a TypeError that says what they
+// must be.
+
+#include <pybind11/stl/filesystem.h>
 
 #include <exception>
+#include <filesystem>
+#include <string>
 
 #include "bindings.h"
 
@@ -18,6 +24,23 @@ py::object capture_error(const capture::Error& failure) {
   py::object instance = error_type(failure.what());
   instance.attr("number") = failure.number();
   return instance;
+}
+
+std::filesystem::path path_argument(py::handle value, const char* name) {
+  const py::module_ os = py::module_::import("os");
+  if (!py::isinstance<py::str>(value) && !py::isinstance(value, os.attr("PathLike"))) {
+    throw py::type_error(std::string(name) + " = " + py::repr(value).cast<std::string>() +
+                         " is not a path: give a str or an os.PathLike");
+  }
+  return value.cast<std::filesystem::path>();
+}
+
+std::string text_argument(py::handle value, const char* name) {
+  if (!py::isinstance<py::str>(value)) {
+    throw py::type_error(std::string(name) + " = " + py::repr(value).cast<std::string>() +
+                         " is not a str");
+  }
+  return value.cast<std::string>();
 }
 
 void bind_errors(py::module_& module) {

@@ -95,8 +95,8 @@ py::array_t<int> last_waves(const capture::Result& result) {
 }
 
 // The paths of the files written, in the order the documents list them.
-std::vector<std::filesystem::path> write(const capture::Result& result,
-                                         const std::filesystem::path& directory) {
+std::vector<std::filesystem::path> write(const capture::Result& result, py::handle given) {
+  const std::filesystem::path directory = path_argument(given, "directory");
   // Python's own call, so that a directory that cannot be made is an OSError.
   py::module_::import("os").attr("makedirs")(directory, py::arg("exist_ok") = true);
   {
@@ -107,6 +107,7 @@ std::vector<std::filesystem::path> write(const capture::Result& result,
   for (const capture::OutputFile& file : capture::output_files()) {
     paths.push_back(directory / file.name);
   }
+  paths.push_back(directory / capture::run_record_name);
   return paths;
 }
 
@@ -239,11 +240,13 @@ no energies and no barrier distribution.)")
                              })
       .def("write", &write, py::arg("directory"),
            R"(Writes "Potential.DAT", "Bdis.dat", "T.dat" and "sigma_cap.DAT" into
-`directory` (made if missing), byte for byte as the console program writes them for
-this reaction, and returns their paths. A file that gets no record (a shallow-pocket result writes only
-"Potential.DAT") is made empty when missing and left as it was otherwise, as a console
-run leaves it. Raises CaptureError when a file cannot be written, and at once, writing
-nothing, while another run or call writes the directory (diagnostic 75).)");
+`directory` (str or os.PathLike, made if missing), byte for byte as the console program
+writes them for this reaction, then the run record "run.txt" (the numbers of the run,
+for the tools that draw it), and returns their paths. A file that gets no record (a
+shallow-pocket result writes only "Potential.DAT") is made empty when missing and left
+as it was otherwise, as a console run leaves it. Raises CaptureError when a file cannot
+be written, and at once, writing nothing, while another run or call writes the directory
+(diagnostic 75).)");
 }
 
 }  // namespace capture_python

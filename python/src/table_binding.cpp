@@ -19,18 +19,21 @@ Records "A Z MassExcess BetaA BetaB", read by the console program's free-form ru
 The first 10000 records are loaded at once; a shorter table or a malformed record
 among them raises CaptureError with the console run's diagnostic. A table is immutable
 and may be shared by any number of threads computing at the same time.)")
-      .def(py::init([](const std::filesystem::path& path) {
+      .def(py::init([](py::handle given) {
+             const std::filesystem::path path = path_argument(given, "path");
              py::gil_scoped_release released;
              return capture::NuclideTable::from_file(path.string());
            }),
            py::arg("path"), "Reads the table file at `path` (str or os.PathLike).")
       .def_static(
           "from_text",
-          [](std::string text, std::string name) {
+          [](py::handle given_text, py::handle given_name) {
+            std::string text = text_argument(given_text, "text");
+            std::string name = text_argument(given_name, "name");
             py::gil_scoped_release released;
             return capture::NuclideTable::from_text(std::move(text), std::move(name));
           },
-          py::arg("text"), py::arg("name") = "(nuclide table)",
+          py::arg("text"), py::arg("name") = py::str("(nuclide table)"),
           "A table from its text; `name` stands for its file in diagnostics.")
       .def_property_readonly("name", &capture::NuclideTable::name,
                              "The name diagnostics give the table: the file's full path, "

@@ -143,10 +143,16 @@ def test_a_shallow_pocket_result(reference_table, tmp_path):
                             "Bcap = 0.549 MeV>")
     (tmp_path / "T.dat").write_text("an earlier run's")
     assert result.write(tmp_path) == [tmp_path / name for name in
-                                      ("Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT")]
+                                      ("Potential.DAT", "Bdis.dat", "T.dat", "sigma_cap.DAT",
+                                       "run.txt")]
     assert {p.name: p.stat().st_size > 0 for p in tmp_path.iterdir()} == {
-        "Potential.DAT": True, "Bdis.dat": False, "T.dat": True, "sigma_cap.DAT": False}
+        "Potential.DAT": True, "Bdis.dat": False, "T.dat": True, "sigma_cap.DAT": False,
+        "run.txt": True}
     assert (tmp_path / "T.dat").read_text() == "an earlier run's"
+    record = dict(line.partition(" ")[::2] for line in
+                  (tmp_path / "run.txt").read_text().splitlines() if not line.startswith("#"))
+    assert record["end"] == "shallow_pocket" and "Bm" not in record
+    assert float(record["Bcap"].split()[0]) == result.barrier.Bcap
     with pytest.raises(FileExistsError):
         result.write(tmp_path / "T.dat")  # a file, not a directory
 
@@ -192,6 +198,76 @@ def test_capture_errors_carry_the_diagnostic(reference_table, tmp_path):
     assert capture.compute("16O", "208Pb", table=table).end == "complete"
     with pytest.raises(ValueError, match="threads"):
         capture.compute("16O", "208Pb", table=reference_table, threads=0)
+
+
+def test_a_table_may_be_given_by_its_path(reference_table, tmp_path):
+    path = tmp_path / "table.txt"
+    path.write_text(reference_table_text(), newline="")
+    expected = capture.compute("16O+208Pb", table=reference_table)
+    for given in (path, str(path)):
+        assert same_result(capture.compute("16O+208Pb", table=given), expected)
+        assert same_result(capture.compute_many(["16O+208Pb"], table=given)[0], expected)
+        assert (capture.deformed_target("48Ca+238U", table=given) ==
+                capture.deformed_target("48Ca+238U", table=reference_table))
+    with pytest.raises(capture.CaptureError, match="open failure") as missing:
+        capture.compute("16O+208Pb", table=tmp_path / "missing.txt")
+    assert missing.value.number == 30
+
+
+def _measurement():
+    return capture.Measurement(name="16O_208Pb", reaction="16O+208Pb", E=[70.0, 75.0],
+                               sigma=[1.0, 100.0])
+
+
+# Each public function with one wrong argument: the exception, and what its message says
+# is accepted.
+WRONG_ARGUMENTS = [
+    (lambda r, s: capture.compute("16O+208Pb", table=5), TypeError,
+     "give a capture.NuclideTable, the path of a table file (str or os.PathLike), or None"),
+    (lambda r, s: capture.compute("16O+208Pb", table=b"WS4_Beta4.txt"), TypeError,
+     "nuclide table"),
+    (lambda r, s: capture.compute("16O+208Pb", threads="2"), TypeError, "a positive int or None"),
+    (lambda r, s: capture.compute("16O+208Pb", threads=-1), ValueError, "a positive int or None"),
+    (lambda r, s: capture.compute(16), TypeError, 'give a name such as "48Ca+248Cm"'),
+    (lambda r, s: capture.compute_many(5), TypeError, "give an iterable of reactions"),
+    (lambda r, s: capture.compute_many(["16O+208Pb"], table=[]), TypeError, "nuclide table"),
+    (lambda r, s: capture.deformed_target("48Ca+238U", table=5), TypeError, "nuclide table"),
+    (lambda r, s: capture.compute_many(["16O+208Pb"], jobs=1.5), TypeError, "a positive int"),
+    (lambda r, s: capture.NuclideTable(5), TypeError, "give a str or an os.PathLike"),
+    (lambda r, s: capture.NuclideTable.from_text(b"16 8 0 0 0"), TypeError,
+     "text = b'16 8 0 0 0' is not a str"),
+    (lambda r, s: capture.NuclideTable.from_text("", name=3), TypeError, "name = 3 is not a str"),
+    (lambda r, s: r.write(5), TypeError,
+     "directory = 5 is not a path: give a str or an os.PathLike"),
+    (lambda r, s: r.plot(kind=["sigma"]), ValueError, "is not one of 'sigma'"),
+    (lambda r, s: r.plot(ax="axes"), TypeError, "is not a matplotlib Axes or None"),
+    (lambda r, s: r.plot(measured="16O_208Pb.csv"), TypeError,
+     "is not a capture.Measurement or None"),
+    (lambda r, s: r.compare("16O_208Pb.csv"), TypeError, "capture.Measurement.read(path)"),
+    (lambda r, s: capture.compare(_measurement(), r.energies, r.sigma, "74"), TypeError,
+     "Bm = '74' is not a number or None"),
+    (lambda r, s: r.barrier_distribution_from_sigma("1"), TypeError, "a multiple of 0.5 MeV"),
+    (lambda r, s: r.barrier_distribution_from_sigma(0.3), ValueError, "a positive multiple of 0.5"),
+    (lambda r, s: capture.Nucleus.parse(48), TypeError,
+     'is not a str naming a nucleus such as "48Ca"'),
+    (lambda r, s: capture.Reaction.parse(None), TypeError, "is not a str naming a reaction"),
+    (lambda r, s: capture.Nucleus("48", 20), TypeError, "A = '48' is not a number"),
+    (lambda r, s: capture.Measurement.read(5), TypeError, "os.PathLike"),
+    (lambda r, s: capture.Measurement(name="x", reaction=5, E=[70.0], sigma=[1.0]), TypeError,
+     'give a name such as "48Ca+248Cm"'),
+    (lambda r, s: capture.bass_barrier(5), TypeError, "give a name such as"),
+    (lambda r, s: s["0"], TypeError, "Scan indices are whole numbers or slices"),
+    (lambda r, s: s[1.0], TypeError, "Scan indices are whole numbers or slices"),
+]
+
+
+@pytest.mark.parametrize("call, error, accepted", WRONG_ARGUMENTS)
+def test_a_wrong_argument_says_what_is_accepted(call, error, accepted, reference_table):
+    result = capture.compute("16O+208Pb", table=reference_table)
+    scan = capture.compute_many(["16O+208Pb"], reference_table)
+    with pytest.raises(error) as raised:
+        call(result, scan)
+    assert accepted in str(raised.value)
 
 
 def test_the_default_table_is_the_packaged_one():

@@ -1,9 +1,11 @@
 """compute_many: the results of many reactions, and their table against batch mode's."""
 
+import collections.abc
 import os
 import subprocess
 import sys
 
+import numpy as np
 import pytest
 
 import capture
@@ -101,6 +103,21 @@ def test_a_single_reaction_is_refused(reactions, reference_table):
         capture.compute_many(reactions, reference_table)
 
 
+def test_a_scan_is_a_sequence_of_its_results(scan):
+    assert isinstance(scan, collections.abc.Sequence)
+    assert list(scan) == scan.results and len(scan) == 6
+    assert scan[0] is scan.results[0] and scan[-1] is scan.results[5]
+    assert scan[np.int64(3)] is scan.results[3]  # a CaptureError, in its place
+    with pytest.raises(IndexError):
+        scan[6]
+    part = scan[1:5:2]
+    assert isinstance(part, capture.Scan)
+    assert part.reactions == scan.reactions[1:5:2] and part.results == scan.results[1:5:2]
+    assert part.rows() == scan.rows()[1:5:2]
+    assert scan[::-1].results == list(reversed(scan))
+    assert scan.results[2] in scan and scan.index(scan.results[2]) == 2
+
+
 def test_at_columns_are_batch_modes_and_rows_alone_are_the_same(table_file):
     pandas = pytest.importorskip("pandas")
     directory = table_file.parent
@@ -129,6 +146,9 @@ def test_at_columns_are_batch_modes_and_rows_alone_are_the_same(table_file):
     assert alone.results is None and len(alone) == 4
     assert alone.rows() == scan.rows()
     assert repr(alone) == "<capture.Scan of 4 reactions: 2 complete, 2 shallow_pocket>"
+    assert alone[1:].rows() == alone.rows()[1:] and alone[1:].at == alone.at
+    with pytest.raises(ValueError, match="keep_results=False"):
+        alone[0]
 
 
 def test_a_scan_stops_at_ctrl_c_within_a_fraction_of_a_second(reference_table):

@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "batch/scratch_file.h"
+#include "capture/files.h"
 #include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "records/run_files.h"
+#include "records/run_record.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/output_channel.h"
@@ -32,11 +34,12 @@ textio::OutputChannel open_kept(int unit, const std::string& name, int diagnosti
                            : records::open_replacing(unit, name, diagnostic_fd);
 }
 
-// The files of the directory that this reaction does not keep.
+// The files of the directory that this reaction does not keep, and its earlier run
+// record, which is written anew only when the reaction ends without a failure.
 std::vector<std::filesystem::path> files_not_kept(const FileSelection& kept,
                                                   const std::filesystem::path& directory,
                                                   const records::ReactionFileNames& paths) {
-  std::vector<std::filesystem::path> not_kept;
+  std::vector<std::filesystem::path> not_kept{directory / capture::run_record_name};
   if (!kept.console) not_kept.push_back(directory / console_file_name);
   for (const capture::detail::FileId file : capture::detail::connection_order) {
     if (!kept.keeps(file)) not_kept.emplace_back(paths[file]);
@@ -98,11 +101,13 @@ std::vector<double> column_cross_sections(const capture::Reaction& reaction,
 
 // The run after the prompt is answered; a failure becomes the outcome. What an earlier
 // batch left goes once the files are this reaction's: the kept files are written anew,
-// empty at least, and replace theirs when closed; those in `not_kept` are removed.
+// empty at least, and replace theirs when closed; those in `not_kept` are removed. The
+// run record is written last, as `run_record` unless that is empty.
 ReactionOutcome compute(const capture::Reaction& reaction, const capture::NuclideTable& table,
                         const records::ReactionFileNames& files,
                         const std::filesystem::path& console_file,
-                        const std::vector<std::filesystem::path>& not_kept, int diagnostic_fd,
+                        const std::vector<std::filesystem::path>& not_kept,
+                        const std::filesystem::path& run_record, int diagnostic_fd,
                         const ReactionEnergies& energies) {
   try {
     auto console = open_kept(textio::console_output_unit, console_file.string(), diagnostic_fd);
@@ -117,6 +122,8 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
         capture::compute(reaction, table, records, {energy_threads, energies.grid});
     channels.close();
     console.close();
+    if (!run_record.empty())
+      records::write_run_record(records.run_record(), run_record.string(), diagnostic_fd);
     ReactionOutcome outcome = std::move(records.outcome);
     outcome.warnings = records.warnings();
     outcome.end = end;
@@ -136,11 +143,13 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
                              const ReactionEnergies& energies) {
   const records::ReactionFileNames paths = records::ReactionFileNames::in(directory.string());
   std::vector<std::filesystem::path> not_kept;
+  std::filesystem::path run_record;
   std::optional<records::DirectoryLock> lock;
   if (kept != no_files) {
     std::error_code ignored;  // a directory that cannot be made fails at the first file
     std::filesystem::create_directory(directory, ignored);
     not_kept = files_not_kept(kept, directory, paths);
+    run_record = directory / capture::run_record_name;
   }
   records::ReactionFileNames files;
   for (std::size_t i = 0; i < capture::detail::output_file_count; ++i) {
@@ -163,7 +172,7 @@ ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::N
     ReactionOutcome outcome =
         compute(reaction, table, files,
                 kept_or_discarded(kept.console, (directory / console_file_name).string()), not_kept,
-                diagnostics.descriptor(), energies);
+                run_record, diagnostics.descriptor(), energies);
     // The diagnostics the run went on after come before the one that ended it.
     std::vector<std::string> messages = lines_of(diagnostics);
     messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());

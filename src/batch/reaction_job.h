@@ -22,7 +22,8 @@ struct ReactionEnergies {
 
 // Computes `reaction` in `directory` (created when missing) as a run of the program in
 // that directory would, answering the prompt with it: its output files, and
-// "console.out" holding the console output, byte for byte.
+// "console.out" holding the console output, byte for byte; then, when it ended without a
+// failure, the run record (capture::run_record_name), whichever files are kept.
 // Only the files in `files` are kept: the records of the others go to /dev/null, which
 // their diagnostics name; with none kept the directory is not made. The directory is
 // locked for the reaction as a console run locks its own; then files of those names left

@@ -49,9 +49,10 @@ void write_prompt(textio::OutputChannel& console) {
 ReactionRecords::ReactionRecords(textio::OutputChannel* console, ReactionChannels& channels)
     : console_(console), channels_(channels) {}
 
-void ReactionRecords::potential(const capture::Reaction&,
+void ReactionRecords::potential(const capture::Reaction& reaction,
                                 std::span<const capture::PotentialPoint> points,
-                                const capture::Barrier&) {
+                                const capture::Barrier& barrier) {
+  run_record_.scan(reaction, points, barrier);
   textio::write_free_form(channels_[FileId::potential], {"     R(fm)     V(MeV) "});
   for (const capture::PotentialPoint& point : points) {
     textio::write_fixed_fields(channels_[FileId::potential], potential_row, point.r, point.V);
@@ -60,6 +61,7 @@ void ReactionRecords::potential(const capture::Reaction&,
 }
 
 void ReactionRecords::shallow_pocket(const capture::Barrier& barrier) {
+  run_record_.end = capture::End::ShallowPocket;
   if (console_ != nullptr)
     textio::write_fixed_fields(*console_, shallow_pocket_message, barrier.Bcap);
 }
@@ -75,6 +77,7 @@ void ReactionRecords::barrier(const capture::Reaction& reaction, const capture::
   textio::write_free_form(channels_[FileId::transmission], {});
   distribution_.assign(distribution.begin(), distribution.end());
   first_energy_ = true;
+  for (const capture::DistributionPoint& d : distribution) run_record_.distribution.add(d.B);
 }
 
 capture::ResultSink::EnergiesFile ReactionRecords::energies_file() const {
@@ -120,6 +123,7 @@ void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
     channels_[FileId::distribution].flush();
     first_energy_ = false;
   }
+  run_record_.energies.add(point.E);
   textio::RecordTextReader records(prepared);
   records.write_to(channels_[FileId::transmission], textio::record_width(transmission_row),
                    static_cast<std::size_t>(point.wave_count));
@@ -127,6 +131,7 @@ void ReactionRecords::prepared_energy(const capture::EnergyPoint& point,
 }
 
 void ReactionRecords::finished(const capture::Barrier& b) {
+  run_record_.barrier = b;
   channels_[FileId::transmission].flush();
   if (console_ != nullptr) textio::write_free_form(*console_, {});
   textio::write_free_form(channels_[FileId::sigma], {});
@@ -138,18 +143,22 @@ void ReactionRecords::finished(const capture::Barrier& b) {
   channels_[FileId::sigma].flush();
 }
 
-void ReactionRecords::warning(const capture::Warning& warning) { warnings_.push_back(warning); }
+void ReactionRecords::warning(const capture::Warning& warning) {
+  warnings_.push_back(warning);
+  run_record_.warnings.push_back(warning.code);
+}
 
 void write_result(const capture::Result& result, ReactionRecords& records) {
   records.potential(result.reaction, result.potential, result.barrier);
   if (result.end == capture::End::ShallowPocket) {
     records.shallow_pocket(result.barrier);
-    return;
+  } else {
+    records.barrier(result.reaction, result.barrier, result.distribution,
+                    static_cast<std::int64_t>(result.energies.size()));
+    for (const capture::EnergyPoint& point : result.energies) records.energy(point);
+    records.finished(result.barrier);
   }
-  records.barrier(result.reaction, result.barrier, result.distribution,
-                  static_cast<std::int64_t>(result.energies.size()));
-  for (const capture::EnergyPoint& point : result.energies) records.energy(point);
-  records.finished(result.barrier);
+  for (const capture::Warning& warning : result.warnings) records.warning(warning);
 }
 
 }  // namespace records

@@ -6,6 +6,7 @@
 
 #include "capture/compute.h"
 #include "records/run_files.h"
+#include "records/run_record.h"
 #include "textio/output_channel.h"
 
 namespace records {
@@ -24,7 +25,8 @@ void write_prompt(textio::OutputChannel& console);
 // Each file is handed to the operating system as soon as its last record is written (the
 // potential after the scan, the distribution after its records, the transmission after
 // the last energy, the sigma file after the report), so that a later failure of another
-// file, such as a full disk, loses nothing of a complete one.
+// file, such as a full disk, loses nothing of a complete one. What the run record holds
+// is gathered on the way, for the caller that writes one.
 class ReactionRecords : public capture::ResultSink {
  public:
   ReactionRecords(textio::OutputChannel* console, ReactionChannels& channels);
@@ -46,6 +48,7 @@ class ReactionRecords : public capture::ResultSink {
   EnergiesFile energies_file() const override;
 
   const std::vector<capture::Warning>& warnings() const { return warnings_; }
+  const RunRecord& run_record() const { return run_record_; }
 
  private:
   textio::OutputChannel* console_;
@@ -53,6 +56,7 @@ class ReactionRecords : public capture::ResultSink {
   std::vector<capture::DistributionPoint> distribution_;  // written with the first energy
   bool first_energy_ = true;
   std::vector<capture::Warning> warnings_;
+  RunRecord run_record_;
 };
 
 // Writes a whole result through `records`, stage by stage as its computation did.

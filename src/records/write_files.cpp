@@ -1,8 +1,12 @@
 #include "capture/files.h"
+
+#include <filesystem>
+
 #include "core/output_files.h"
 #include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "records/run_files.h"
+#include "records/run_record.h"
 
 namespace capture {
 
@@ -19,6 +23,8 @@ void write_files(const Result& result, const std::string& directory) {
   records::ReactionRecords writer(nullptr, channels);
   records::write_result(result, writer);
   channels.close();
+  records::write_run_record(writer.run_record(),
+                            (std::filesystem::path(directory) / run_record_name).string(), 2);
 }
 
 }  // namespace capture

@@ -24,6 +24,7 @@ inline constexpr int measured = 5;
 inline constexpr int potential = 10;
 inline constexpr int transmission = 11;
 inline constexpr int distribution = 12;
+inline constexpr int run_record = 13;
 }  // namespace unit
 
 struct ChannelEntry {
@@ -42,6 +43,7 @@ inline constexpr std::array channels = {
     ChannelEntry{unit::potential, "`Potential.DAT`"},
     ChannelEntry{unit::transmission, "`T.dat`"},
     ChannelEntry{unit::distribution, "`Bdis.dat`"},
+    ChannelEntry{unit::run_record, "`run.txt`"},
     ChannelEntry{unit::console_output, "standard output (`/dev/stdout`)"},
     ChannelEntry{unit::console_input, "standard input (`/dev/stdin`)"},
 };

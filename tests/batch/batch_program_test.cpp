@@ -149,9 +149,9 @@ TEST_F(BatchRun, WritesEachReactionAsASeparateConsoleRunWould) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    // The table is read in place, not copied.
+    // The table is read in place, not copied; the run record is the batch's own.
     EXPECT_EQ(names, (std::vector<std::string>{"Bdis.dat", "Potential.DAT", "T.dat", "console.out",
-                                               "sigma_cap.DAT"}));
+                                               "run.txt", "sigma_cap.DAT"}));
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(BatchRun, GivesTheSameResultsOnOneThreadAndOnTwo) {
   EXPECT_EQ(one.status, two.status);
   EXPECT_EQ(one.errors, two.errors);
   const auto one_files = tree(dir / "one");
-  EXPECT_EQ(one_files.size(), 5u * 5u + 1u);
+  EXPECT_EQ(one_files.size(), 5u * 6u + 1u);
   EXPECT_TRUE(one_files == tree(dir / "two"));
 }
 

@@ -399,7 +399,9 @@ TEST_F(ScaledBatch, KeepsTheChosenFilesOrNoneWithTheSameSummary) {
   const auto full = tree(dir / "whole");
   std::map<std::string, std::string> expected;
   for (const auto& [path, content] : full) {
-    if (path == "summary.csv" || path.ends_with("/sigma_cap.DAT") || path.ends_with("/Bdis.dat")) {
+    // The run record is written whatever is kept.
+    if (path == "summary.csv" || path.ends_with("/sigma_cap.DAT") || path.ends_with("/Bdis.dat") ||
+        path.ends_with("/run.txt")) {
       expected[path] = content;
     }
   }

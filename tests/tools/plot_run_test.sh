@@ -1,23 +1,19 @@
 #!/usr/bin/env bash
-# plot_run_test.sh PLOT_SCRIPT DATA_DIR
+# plot_run_test.sh PLOT_SCRIPT CAPTURE TABLE_GZ DATA_DIR
 #
-# Runs tools/plot_run.sh on copies of run directories from DATA_DIR and checks the
-# pictures it draws, their titles, the barrier and pocket it finds, and that it draws
-# no file left by an earlier run. Exits 77 (skipped) when gnuplot is not installed.
+# Runs tools/plot_run.sh on directories that the program CAPTURE wrote with the nuclide
+# table TABLE_GZ (batch directories with their run record, console runs without one) and
+# on the files of DATA_DIR, and checks the pictures it draws, their titles, that the
+# barrier and pocket it marks are those of the run record, and that it draws no file left
+# by an earlier run. Exits 77 (skipped) when gnuplot is not installed.
 set -uo pipefail
 
 script=$1
-data=$2
+capture=$2
+table_gz=$3
+data=$4
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 skip_without_gnuplot "; plot_run.sh not tested"
-
-# copy_run NAME COPY: a copy of run NAME whose files were all written at the same moment,
-# as a run writes them, however long the copying takes.
-copy_run() {
-  cp -R "$data/$1" "$tmp/$2"
-  chmod -R u+w "$tmp/$2"
-  find "$tmp/$2" -type f -exec touch -d '2026-01-01 12:00:00' {} +
-}
 
 # plot CASE DIR: runs the script on DIR; sets out, err and status.
 plot() {
@@ -30,6 +26,7 @@ plot() {
 
 expect_line() { grep -qxF -- "$2" <<<"$3" || fail "$1: no line '$2'"; }
 expect_text() { grep -qF -- "$2" <<<"$3" || fail "$1: no '$2'"; }
+expect_no_text() { if grep -qF -- "$2" <<<"$3"; then fail "$1: '$2' shown"; fi; }
 expect_pictures() {
   local case=$1 dir=$2 name
   shift 2
@@ -42,10 +39,23 @@ expect_pictures() {
   done
 }
 
+# The runs: a batch of a complete and a shallow-pocket reaction, with their run records.
+gunzip -c "$table_gz" >"$tmp/WS4_Beta4.txt"
+printf '16O 208Pb\n80Se 208Pb\n' >"$tmp/reactions.txt"
+(cd "$tmp" && "$capture" --batch reactions.txt --out batch --jobs 1 --quiet) ||
+  fail "the batch failed"
+# batch_copy NAME COPY: a copy of a batch directory, its files' times kept.
+batch_copy() { cp -pR "$tmp/batch/$1" "$tmp/$2"; }
+# console_run DIR A1 Z1 A2 Z2: a console run in DIR, which then holds no run record.
+console_run() {
+  mkdir -p "$1" && cp "$tmp/WS4_Beta4.txt" "$1/"
+  (cd "$1" && echo "$2 $3 $4 $5" | "$capture" >/dev/null) || fail "console run $*"
+}
+
 # --- A complete run (16O + 208Pb): all three pictures, titled with the reaction; the
-# barrier is the maximum beyond the pocket (76.352 MeV at 11.63 fm), the pocket the minimum.
+# barrier and the pocket marked where the run record puts them.
 run=$tmp/complete
-copy_run o16_pb208 complete
+batch_copy 16O_208Pb complete
 plot "complete run" "$run"
 [[ $status -eq 0 ]] || fail "complete run: exit $status"
 expect_pictures "complete run" "$run" potential.png sigma_cap.png barrier_distribution.png
@@ -57,66 +67,80 @@ for picture in "potential.png: Nucleus-nucleus potential" "sigma_cap.png: Captur
 done
 [[ -z $err ]] || fail "complete run: notes on standard error"
 
-# --- A shallow-pocket run (80Se + 208Pb) in the same directory: it rewrote only
-# Potential.DAT, so the 16O + 208Pb files and pictures beside it are not drawn or named.
-cp "$data/se80_pb208/Potential.DAT" "$run/Potential.DAT"
-plot "shallow pocket after a complete run" "$run"
+# --- The record is the source: moved marks in it move the marks drawn, and a run that
+# found no barrier has none marked.
+sed -i -e 's/^RB0 .*/RB0 11.5 fm/' -e 's/^barrier_found yes/barrier_found no/' "$run/run.txt"
+sed -i 's/^Vpocket .*/Vpocket 60.25 MeV/' "$run/run.txt"
+plot "edited record" "$run"
+expect_line "edited record" "plot_run.sh: pocket V = 60.250 MeV at R = 9.13 fm" "$out"
+expect_no_text "edited record" "barrier V =" "$out"
+expect_text "edited record" "the run found no barrier: none marked" "$err"
+
+# --- A shallow-pocket run (80Se + 208Pb): only the potential, with the pocket the run
+# took (the lowest point at or inside the touching radius, not the curve's dip beyond it).
+run=$tmp/shallow
+batch_copy 80Se_208Pb shallow
+plot "shallow pocket" "$run"
 [[ $status -eq 0 ]] || fail "shallow pocket: exit $status"
-expect_line "shallow pocket" "plot_run.sh: wrote $run/potential.png: Nucleus-nucleus potential, run complete" "$out"
-for name in sigma_cap barrier_distribution; do
-  if grep -q "wrote.*$name" <<<"$out"; then fail "shallow pocket: $name.png redrawn"; fi
-done
-if grep -q "16O" <<<"$out"; then fail "shallow pocket: a title names the earlier reaction"; fi
-expect_text "shallow pocket" \
-  "sigma_cap.DAT is from another run (Bcap 16.486 MeV, Potential.DAT gives 0.549 MeV); sigma_cap.png skipped" "$err"
-expect_text "shallow pocket" "Bdis.dat cannot be tied to the run without its sigma_cap.DAT" "$err"
-expect_text "shallow pocket" "sigma_cap.png is left from an earlier run" "$err"
+expect_pictures "shallow pocket" "$run" potential.png
+expect_line "shallow pocket" "plot_run.sh: barrier V = 285.440 MeV at R = 13.08 fm" "$out"
+expect_line "shallow pocket" "plot_run.sh: pocket V = 284.891 MeV at R = 12.18 fm" "$out"
+expect_line "shallow pocket" "plot_run.sh: wrote $run/potential.png: Nucleus-nucleus potential, 80Se + 208Pb" "$out"
+[[ -z $err ]] || fail "shallow pocket: notes on standard error"
 
-# --- Files of the same reaction, but written an hour before Potential.DAT: an earlier
-# run whose successor stopped after Potential.DAT. The title names the directory as it
-# is, underscore and all.
-run=$tmp/older_run
-copy_run o16_pb208 older_run
-touch -d '2026-01-01 11:00:00' "$run/sigma_cap.DAT" "$run/Bdis.dat"
-plot "older files" "$run"
-[[ $status -eq 0 ]] || fail "older files: exit $status"
-expect_pictures "older files" "$run" potential.png
-expect_text "older files" "sigma_cap.DAT is 3600 s older than Potential.DAT, from an earlier run" "$err"
-expect_line "older files" "plot_run.sh: wrote $run/potential.png: Nucleus-nucleus potential, run older_run" "$out"
+# --- The complete run's directory, then a console run of 80Se + 208Pb there: the record
+# and the files it wrote are left behind, and nothing of 16O + 208Pb is drawn or named.
+run=$tmp/console_after_batch
+batch_copy 16O_208Pb console_after_batch
+(cd "$run" && "$script" . >/dev/null 2>&1)
+console_run "$run" 80 34 208 82
+plot "console run after a batch" "$run"
+[[ $status -eq 0 ]] || fail "console run after a batch: exit $status"
+expect_text "console run after a batch" "run.txt is older than Potential.DAT, from an earlier run; not read" "$err"
+expect_text "console run after a batch" "sigma_cap.DAT is older than Potential.DAT, from an earlier run; sigma_cap.png skipped" "$err"
+expect_text "console run after a batch" "Bdis.dat is older than Potential.DAT" "$err"
+expect_text "console run after a batch" "sigma_cap.png is left from an earlier run" "$err"
+expect_line "console run after a batch" "plot_run.sh: wrote $run/potential.png: Nucleus-nucleus potential, run console_after_batch" "$out"
+expect_no_text "console run after a batch" "16O" "$out"
 
-# --- A Bdis.dat of another run beside this run's sigma_cap.DAT (a run with no energies
-# writes no Bdis.dat records); and a sigma_cap.DAT without its closing record.
+# --- A file of another run beside a record: the distribution must begin where the
+# record says.
 run=$tmp/bdis
-copy_run o16_pb208 bdis
-sed -i '1s/54\.4534/60.1234/' "$run/Bdis.dat"
+batch_copy 16O_208Pb bdis
+sed -i '1s/^ *[0-9.]*/    60.1234/' "$run/Bdis.dat"
 plot "Bdis.dat of another run" "$run"
 expect_pictures "Bdis.dat of another run" "$run" potential.png sigma_cap.png
-expect_text "Bdis.dat of another run" \
-  "Bdis.dat is from another run (lowest barrier 60.1234 MeV, sigma_cap.DAT gives 54.4495 MeV)" "$err"
+expect_text "Bdis.dat of another run" "Bdis.dat is not of this run (its first row 60.1234, the run record's B_first 54.4533911481032)" "$err"
 
-run=$tmp/unfinished
-copy_run o16_pb208 unfinished
-head -n 40 "$data/o16_pb208/sigma_cap.DAT" >"$run/sigma_cap.DAT"
-plot "sigma_cap.DAT without summary" "$run"
-expect_pictures "sigma_cap.DAT without summary" "$run" potential.png
-expect_text "sigma_cap.DAT without summary" "sigma_cap.DAT holds no barrier summary" "$err"
+# --- Console runs, without a run record: Bm from the report record that closes
+# sigma_cap.DAT, no barrier or pocket marked, the title from its reaction record.
+run=$tmp/console
+console_run "$run" 16 8 208 82
+plot "console run" "$run"
+[[ $status -eq 0 ]] || fail "console run: exit $status"
+expect_pictures "console run" "$run" potential.png sigma_cap.png barrier_distribution.png
+expect_text "console run" "run.txt not found: the barrier and the pocket are not marked" "$err"
+expect_no_text "console run" "V =" "$out"
+expect_line "console run" "plot_run.sh: wrote $run/sigma_cap.png: Capture cross section, 16O + 208Pb" "$out"
+rm "$run"/*.png
+head -n 40 "$run/sigma_cap.DAT" >"$tmp/unfinished" && cat "$tmp/unfinished" >"$run/sigma_cap.DAT"
+plot "sigma_cap.DAT without its report record" "$run"
+expect_pictures "sigma_cap.DAT without its report record" "$run" potential.png
+expect_text "sigma_cap.DAT without its report record" "sigma_cap.DAT holds no report record" "$err"
+expect_text "sigma_cap.DAT without its report record" "Bdis.dat cannot be tied to the run" "$err"
 
-# --- A run with only a pathological Potential.DAT: rows of asterisks and NaN are
-# skipped, the inner wall (100 MeV) is higher than the barrier (92 MeV) and must not
-# be taken for it; the missing files are skipped without failing.
-run=$tmp/inner_wall
-copy_run inner_wall inner_wall
-plot "inner wall" "$run"
+# --- A pathological Potential.DAT alone: rows of asterisks and NaN are skipped, the
+# missing files skipped without failing.
+cp -R "$data/inner_wall" "$tmp/inner_wall"
+plot "inner wall" "$tmp/inner_wall"
 [[ $status -eq 0 ]] || fail "inner wall: exit $status"
-expect_pictures "inner wall" "$run" potential.png
-expect_line "inner wall" "plot_run.sh: barrier V = 92.000 MeV at R = 7.60 fm" "$out"
-expect_line "inner wall" "plot_run.sh: pocket V = 85.000 MeV at R = 7.40 fm" "$out"
+expect_pictures "inner wall" "$tmp/inner_wall" potential.png
 
 # --- Measured points on sigma_cap.png: the columns found by name in any order, a '#'
 # line and a blank one skipped, a cross section of 0 (no place on the log axis) and an
 # empty uncertainty taken; a file without the columns leaves the picture without points.
 run=$tmp/measured
-copy_run o16_pb208 measured
+batch_copy 16O_208Pb measured
 printf '# reaction: 16O_208Pb\n\nsigma_mb,subentry,Ecm_MeV,dsigma_mb\n4.3,A,72.43,0.1\n0,A,68,\n26.3,B,74.47,\n' \
   >"$tmp/points.csv"
 "$script" --measured "$tmp/points.csv" "$run" >"$tmp/out" 2>"$tmp/err"
