@@ -13,6 +13,7 @@ import pytest
 import capture
 from capture import _band
 from conftest import PROJECT
+from test_validation import markdown_table
 
 CALIBRATE = PROJECT / "tools" / "calibration" / "calibrate.py"
 DOCUMENT = PROJECT / "docs" / "uncertainty.md"
@@ -23,16 +24,6 @@ def calibration_tool():
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
-
-
-def markdown_table(text, first_cell):
-    rows = []
-    for line in text.splitlines():
-        if line.startswith("| " + first_cell + " |") or (rows and line.startswith("|")):
-            rows.append([cell.strip() for cell in line.strip().strip("|").split("|")])
-        elif rows:
-            break
-    return [rows[0]] + rows[2:]
 
 
 def test_the_shipped_calibration_and_the_documents_tables_are_regenerated(tmp_path):

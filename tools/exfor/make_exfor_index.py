@@ -14,22 +14,10 @@ import pathlib
 import sys
 
 import capture
+from capture._system_class import lower_bound
 
 COLUMNS = ["name", "file", "subentry", "process", "Zp", "Ap", "Zt", "At", "points",
            "Emin", "Emax", "lower_bound", "reference", "authors"]
-# Projectiles that break up easily: their complete fusion is less than capture.
-WEAKLY_BOUND = {(6, 3), (7, 3), (9, 4), (10, 5), (11, 5)}
-# Below this compound-nucleus charge, evaporation residues are a large part of capture.
-FISSION_ONLY_BELOW_Z = 90
-
-
-def lower_bound(process, reaction):
-    projectile, target = reaction.projectile, reaction.target
-    if (round(projectile.A), round(projectile.Z)) in WEAKLY_BOUND:
-        return "weakly bound projectile"
-    if process == "F" and projectile.Z + target.Z < FISSION_ONLY_BELOW_Z:
-        return f"fission only, Z_CN < {FISSION_ONLY_BELOW_Z}"
-    return ""
 
 
 def rows(entries):
@@ -41,7 +29,7 @@ def rows(entries):
                    "process": subentry.process, "Zp": round(r.projectile.Z),
                    "Ap": round(r.projectile.A), "Zt": round(r.target.Z), "At": round(r.target.A),
                    "points": len(m), "Emin": f"{m.E.min():.3f}", "Emax": f"{m.E.max():.3f}",
-                   "lower_bound": lower_bound(subentry.process, r),
+                   "lower_bound": lower_bound(r, subentry.process == "F"),
                    "reference": subentry.reference, "authors": subentry.authors}
 
 

@@ -28,7 +28,7 @@ import sys
 import numpy as np
 
 import capture
-from capture._system_class import CLASSES, system_class
+from capture._system_class import CLASSES, lower_bound, system_class
 
 # The reach of the comparison's shift search (MeV) and the step of the default grid.
 SHIFT_REACH = 15.0
@@ -144,10 +144,6 @@ def draw_ratios(path, runs):
     plt.close(figure)
 
 
-# Projectiles that break up easily: their complete fusion is less than capture.
-WEAKLY_BOUND = {(6, 3), (7, 3), (9, 4), (10, 5), (11, 5)}
-# Below this compound-nucleus charge, fission is only part of capture.
-FISSION_ONLY_BELOW_Z = 90
 # The same figures for each shipped set, with its class, its W1 and the target's
 # deformations, and those of the deformed-target baseline.
 SET_COLUMNS = (["name", "class", "observable", "lower_bound"]
@@ -164,16 +160,6 @@ def observable_kind(observable):
     return "capture-fission" if "fission" in observable.lower() or observable == "F" else "fusion"
 
 
-def lower_bound(kind, reaction):
-    """Why the set bounds capture from below, or ""."""
-    projectile, target = reaction.projectile, reaction.target
-    if (round(projectile.A), round(projectile.Z)) in WEAKLY_BOUND:
-        return "weakly bound projectile"
-    if kind == "capture-fission" and projectile.Z + target.Z < FISSION_ONLY_BELOW_Z:
-        return f"fission only, Z_CN < {FISSION_ONLY_BELOW_Z}"
-    return ""
-
-
 class Set:
     """A shipped measurement computed and compared, with its class."""
 
@@ -182,7 +168,7 @@ class Set:
         self.result = result
         self.kind = observable_kind(measurement.observable)
         self.system = system_class(measurement.reaction)
-        self.lower_bound = lower_bound(self.kind, measurement.reaction)
+        self.lower_bound = lower_bound(measurement.reaction, self.kind == "capture-fission")
         barrier = capture.bass_barrier(measurement.reaction)
         self.wong_sigma = barrier.sigma(result.energies)
         self.computed = result.compare(measurement)
