@@ -1,5 +1,5 @@
 #pragma once
-// Energies of one's choice: the specification "E*=30:50:1", "Elab=240,245,250" or
+// Energies of one's choice: the energy list "E*=30:50:1", "Elab=240,245,250" or
 // "60:110:0.25", its three frames, and the cross sections computed exactly at them.
 
 #include <cstddef>
@@ -23,7 +23,7 @@ namespace capture {
 //          Q value as the computation finds it (Barrier::Qvalue).
 enum class EnergyFrame { Ecm, Elab, Estar };
 
-// The most energies one specification holds; a range that would give more is refused
+// The most energies one energy list holds; a range that would give more is refused
 // before any energy is formed.
 inline constexpr std::size_t max_specified_energies = 10000;
 
@@ -37,7 +37,7 @@ struct EnergySpec {
 // Estar); each ITEM is an energy or a range START:STOP:STEP, the energies START + k STEP
 // for k = 0, 1, ... up to STOP (included when it falls on a step, within 1e-9 of one).
 // Blanks around the parts are ignored. Throws std::invalid_argument, whose what() is one
-// line saying what is wrong, for an empty specification or item, an unknown frame, a word
+// line saying what is wrong, for an empty energy list or item, an unknown frame, a word
 // that is not a number, a value that is not finite, a step that is not above 0, a range
 // whose STOP lies below its START, energies that do not increase, and more than
 // max_specified_energies energies.
@@ -45,7 +45,7 @@ EnergySpec parse_energy_spec(std::string_view text);
 
 // The frame of a word: "Ecm", "Elab", "E*" or "Estar"; none for any other.
 std::optional<EnergyFrame> frame_of(std::string_view word);
-// The frame's word in a specification and a column name: "Ecm", "Elab" or "E*".
+// The frame's word in a energy list and a column name: "Ecm", "Elab" or "E*".
 std::string_view frame_word(EnergyFrame frame);
 
 // The name of the column of the cross section at the energy E given in `frame`, in a
@@ -65,7 +65,7 @@ double energy_in_frame(EnergyFrame frame, double Ecm, const Reaction& reaction,
 
 // The cross sections and transmissions at the centre-of-mass energies `Ecm`, in their
 // order, for a complete computation's `barrier`: each the bits compute gives at that
-// energy, on the default grid or a specification alike.
+// energy, on the default grid or a energy list alike.
 std::vector<EnergyPoint> cross_sections_at(const Barrier& barrier, std::span<const double> Ecm);
 
 }  // namespace capture

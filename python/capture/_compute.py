@@ -6,7 +6,7 @@ from typing import Iterable, Optional
 
 from . import _band, _capture
 from ._default_table import TableLike, table_of
-from ._energies import specification
+from ._energies import energies_text
 from ._excerpt import excerpt
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
@@ -41,7 +41,7 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
     threads, one per core when None; the numbers do not depend on it. The GIL is released
     while the library computes, so Python threads may compute reactions side by side.
 
-    `energies` chooses the energies in place of the default grid: a specification string
+    `energies` chooses the energies in place of the default grid: a energies string
     ("E*=30:50:1", "Elab=240,245,250", "60:110:0.25"; docs/python.md), or a number or an
     increasing array of energies (MeV) in `frame`, "Ecm" (the default), "Elab" or
     "Estar". The values at an energy are those of the default grid's at that energy, bit
@@ -54,7 +54,7 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
     """
     (A1, Z1), (A2, Z2) = reaction_of(reaction)
     threads = _threads(threads, "threads")
-    spec = specification(energies, frame)
+    spec = energies_text(energies, frame)
     result = _capture.compute(A1, Z1, A2, Z2, table_of(table), threads, spec)
     for warning in result.warnings:
         warnings.warn(warning, stacklevel=2)
@@ -84,8 +84,8 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
     """
     chosen = reactions_of(reactions)
     jobs = _threads(jobs, "jobs")
-    spec = specification(energies, frame)
-    at_spec = specification(at, at_frame)
+    spec = energies_text(energies, frame)
+    at_spec = energies_text(at, at_frame)
     if band is not None:
         band = _band.checked_level(band)
         if at_spec is None:

@@ -1,4 +1,4 @@
-"""Energies of one's choice: a specification string, or values in a frame, as the library
+"""Energies of one's choice: a energies string, or values in a frame, as the library
 reads them (docs/physics.md gives the frames)."""
 
 from typing import Optional
@@ -11,8 +11,8 @@ from ._excerpt import excerpt
 FRAMES = ("Ecm", "Elab", "Estar")
 
 
-def specification(energies, frame: Optional[str]) -> Optional[str]:
-    """The library's specification of `energies`: None for None; a string as it is (its
+def energies_text(energies, frame: Optional[str]) -> Optional[str]:
+    """The library's energy list of `energies`: None for None; a string as it is (its
     frame written in it, "E*=30:50:1"), `frame` then None; values (a number or a
     one-dimensional array, MeV, increasing) in `frame`, "Ecm" when None, written exactly.
     The library refuses what it cannot take with a ValueError saying why."""
@@ -22,7 +22,7 @@ def specification(energies, frame: Optional[str]) -> Optional[str]:
         return None
     if isinstance(energies, str):
         if frame is not None:
-            raise ValueError("a specification string names its frame itself, "
+            raise ValueError("a energies string names its frame itself, "
                              "as in \"E*=30:50:1\"; frame goes with values")
         return energies
     values = np.asarray(energies, dtype=float)

@@ -17,7 +17,7 @@ void bind_nuclei(pybind11::module_& module);   // nucleus names and notation
 void bind_result(pybind11::module_& module);   // Result, Barrier
 void bind_compute(pybind11::module_& module);  // compute, compute_many, cross_section_factors
 void bind_measurements(pybind11::module_& module);  // measured data, comparison, baseline
-void bind_energies(pybind11::module_& module);  // energy specifications, frames, sigma_at
+void bind_energies(pybind11::module_& module);  // energy lists, frames, sigma_at
 void bind_exfor(pybind11::module_& module);          // EXFOR entry files
 
 // The parts of a measurement as the Python layer builds a Measurement from them.

@@ -1,4 +1,4 @@
-// Energies of one's choice: the specification, a result's energies in each frame, and
+// Energies of one's choice: the energy list, a result's energies in each frame, and
 // cross sections computed exactly at any energies of a result's reaction.
 
 #include <pybind11/numpy.h>
@@ -82,7 +82,7 @@ py::array_t<double> sigma_at(const capture::Result& result, const std::string& w
 void bind_energies(py::module_& module) {
   module.attr("max_specified_energies") = capture::max_specified_energies;
   module.def("parse_energies", &parse_energies, py::arg("text"),
-             "(frame, values) of an energy specification such as \"E*=30:50:1\"; ValueError "
+             "(frame, values) of an energy list such as \"E*=30:50:1\"; ValueError "
              "saying what is wrong with one that is not.");
   module.def(
       "sigma_column_name",

@@ -63,7 +63,7 @@ cross_section::CaptureCalculation capture_calculation(const Barrier& barrier) {
 }
 
 // The centre-of-mass energies of a computation: the default grid, or those of a
-// specification, converted once the barrier gives the Q value.
+// energy list, converted once the barrier gives the Q value.
 class Energies {
  public:
   Energies(const Barrier& barrier, const Reaction& reaction,

@@ -16,7 +16,7 @@ namespace {
 constexpr double stop_tolerance = 1e-9;
 
 [[noreturn]] void refuse(std::string_view text, const std::string& why) {
-  throw std::invalid_argument("invalid energy specification " + textio::quoted_excerpt(text) +
+  throw std::invalid_argument("invalid energy list " + textio::quoted_excerpt(text) +
                               ": " + why);
 }
 

@@ -44,7 +44,7 @@ class ReactionRecords : public capture::ResultSink {
   void prepare_energy(const capture::EnergyPoint& point, std::string& prepared) const override;
   void prepared_energy(const capture::EnergyPoint& point, const std::string& prepared) override;
   void warning(const capture::Warning& warning) override;
-  // "T.dat", which an energy grid too large names.
+  // The transmission file (core/output_files.h), which an energy grid too large names.
   EnergiesFile energies_file() const override;
 
   const std::vector<capture::Warning>& warnings() const { return warnings_; }

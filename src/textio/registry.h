@@ -29,7 +29,9 @@ inline constexpr int run_record = 13;
 
 struct ChannelEntry {
   int unit;
-  std::string_view file;  // what the channel reads or writes, as docs/diagnostics.md says
+  // What the channel reads or writes, as docs/diagnostics.md says; empty for a reaction's
+  // output file and its run record, which capture/files.h and core/output_files.h name.
+  std::string_view file;
 };
 
 // In the order of their numbers, the console's last.
@@ -37,13 +39,13 @@ inline constexpr std::array channels = {
     ChannelEntry{unit::scratch_diagnostics, "a scratch file of a batch reaction's diagnostics"},
     ChannelEntry{unit::table, "the nuclide table `WS4_Beta4.txt`"},
     ChannelEntry{unit::reactions, "the reactions list of a batch"},
-    ChannelEntry{unit::sigma, "`sigma_cap.DAT`"},
+    ChannelEntry{unit::sigma, ""},
     ChannelEntry{unit::summary, "`summary.csv` of a batch"},
     ChannelEntry{unit::measured, "a measured cross-section file"},
-    ChannelEntry{unit::potential, "`Potential.DAT`"},
-    ChannelEntry{unit::transmission, "`T.dat`"},
-    ChannelEntry{unit::distribution, "`Bdis.dat`"},
-    ChannelEntry{unit::run_record, "`run.txt`"},
+    ChannelEntry{unit::potential, ""},
+    ChannelEntry{unit::transmission, ""},
+    ChannelEntry{unit::distribution, ""},
+    ChannelEntry{unit::run_record, ""},
     ChannelEntry{unit::console_output, "standard output (`/dev/stdout`)"},
     ChannelEntry{unit::console_input, "standard input (`/dev/stdin`)"},
 };

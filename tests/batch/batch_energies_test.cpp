@@ -105,7 +105,7 @@ TEST(BatchEnergies, RefusesWhatCannotGoTogether) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--at", "E*=35"}, "capture: --at SPEC needs --batch REACTIONS\n"},
       {{"--batch", "l", "--at", "E*=35:30:1"},
-       "capture: --at: invalid energy specification 'E*=35:30:1': the range '35:30:1' runs "
+       "capture: --at: invalid energy list 'E*=35:30:1': the range '35:30:1' runs "
        "backwards\n"},
       {{"--batch", "l", "--resume", "--energies", "60"},
        "capture: --resume takes neither --energies nor --at: the rows of an earlier batch do "

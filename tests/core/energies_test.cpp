@@ -1,4 +1,4 @@
-// Energies of one's choice: the specification, its frames against values worked out by
+// Energies of one's choice: the energy list, its frames against values worked out by
 // hand, and computations at chosen energies against the default grid's bits.
 
 #include "capture/energies.h"
@@ -82,7 +82,7 @@ TEST(EnergySpec, RefusesWithOneLineSayingWhy) {
       ADD_FAILURE() << "accepted '" << c.text << "'";
     } catch (const std::invalid_argument& refused) {
       EXPECT_EQ(refused.what(),
-                "invalid energy specification '" + std::string(c.text) + "': " + c.why);
+                "invalid energy list '" + std::string(c.text) + "': " + c.why);
     }
   }
   std::string long_list = "1";
@@ -122,7 +122,7 @@ TEST(EnergyFrames, AgreeWithHandComputedValues) {
   }
 }
 
-// The default grid's energies given as a specification, and one by one, give the grid's
+// The default grid's energies given as a energy list, and one by one, give the grid's
 // values bit for bit: an energy's values do not depend on the energies computed with it.
 TEST(ChosenEnergies, OnTheGridGiveTheGridsBits) {
   const capture::Reaction reaction{48, 20, 238, 92};

@@ -98,7 +98,7 @@ TEST(ChosenEnergiesRun, WritesEstarEnergiesInTheCentreOfMass) {
   EXPECT_EQ(T.find("      63.10     0     "), T.find('\n', T.find('\n') + 1) + 1) << T;
 }
 
-TEST(ChosenEnergiesRun, RefusesABadSpecificationOrReactionWithStatusTwo) {
+TEST(ChosenEnergiesRun, RefusesBadEnergiesOrAReactionWithStatusTwo) {
   TemporaryDirectory dir;
   struct Case {
     std::vector<std::string> arguments;
@@ -106,7 +106,7 @@ TEST(ChosenEnergiesRun, RefusesABadSpecificationOrReactionWithStatusTwo) {
   };
   const Case cases[] = {
       {{"--energies", "E*=50:30:1"},
-       "capture: --energies: invalid energy specification 'E*=50:30:1': the range '50:30:1' "
+       "capture: --energies: invalid energy list 'E*=50:30:1': the range '50:30:1' "
        "runs backwards"},
       {{"--reaction", "48Ca"},
        "capture: --reaction '48Ca': "},

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "capture/warning.h"
+#include "core/output_files.h"
 
 namespace {
 
@@ -106,6 +107,20 @@ TEST(Registry, NumbersAndNamesDifferAndComeInOrder) {
   }
 }
 
+// What a channel reads or writes as the documents name it: its own words, or the name of
+// the output file or run record it writes.
+std::string channel_file(const textio::ChannelEntry& channel) {
+  if (!channel.file.empty()) return trimmed(std::string(channel.file));
+  if (channel.unit == textio::unit::run_record) {
+    return trimmed("`" + std::string(capture::run_record_name) + "`");
+  }
+  for (const capture::OutputFile& file : capture::detail::output_files) {
+    if (file.unit == channel.unit) return trimmed("`" + std::string(file.name) + "`");
+  }
+  ADD_FAILURE() << "channel " << channel.unit << " names no file";
+  return {};
+}
+
 TEST(Registry, DiagnosticsDocumentListsEveryChannelDiagnosticAndStatus) {
   const std::filesystem::path document = "docs/diagnostics.md";
   const auto units = markdown_table(document, "| unit | file |");
@@ -114,7 +129,7 @@ TEST(Registry, DiagnosticsDocumentListsEveryChannelDiagnosticAndStatus) {
     std::string unit = std::to_string(textio::channels[i].unit);
     if (unit.starts_with('-')) unit.replace(0, 1, "\u2212");
     EXPECT_EQ(units[i][0], unit);
-    EXPECT_TRUE(units[i][1].starts_with(trimmed(std::string(textio::channels[i].file))))
+    EXPECT_TRUE(units[i][1].starts_with(channel_file(textio::channels[i])))
         << units[i][1];
   }
 
