@@ -21,6 +21,8 @@ enum class WarningCode {
   EnergyNotPositive,
   NegativeEstar,
   NonFinite,
+  BandOutsideCalibration,
+  BandFewCalibrationPoints,
 };
 
 struct WarningCodeEntry {
@@ -51,6 +53,12 @@ inline constexpr std::array warning_codes = {
                      "the excitation energy E* of the compound nucleus is below 0"},
     WarningCodeEntry{WarningCode::NonFinite, "non-finite",
                      "a reported number or a value in a file is infinite or NaN"},
+    WarningCodeEntry{WarningCode::BandOutsideCalibration, "band-outside-calibration",
+                     "some energies of a band lie beyond the calibrated range of (E - Bm)/W1, "
+                     "where the band is the range's end value"},
+    WarningCodeEntry{WarningCode::BandFewCalibrationPoints, "band-few-calibration-points",
+                     "the system's class gave fewer calibration points of its own than a "
+                     "band of its own needs"},
 };
 
 constexpr std::string_view code_of(WarningCode id) {

@@ -28,7 +28,7 @@ class At(NamedTuple):
 
     def columns(self) -> List[str]:
         """Each energy's column, followed with a band by its _low and _high columns."""
-        suffixes = ("", "_low", "_high") if self.band is not None else ("",)
+        suffixes = ("",) + _band.EDGE_SUFFIXES if self.band is not None else ("",)
         return [name + suffix for name in self.sigma_columns() for suffix in suffixes]
 
 

@@ -1,19 +1,16 @@
 """Classes of system, and which measured sets only bound capture from below: the one
 definition the validation, the EXFOR index, the calibration of the band and Result.band
-share."""
+share. The classes are the library's (the band is computed there)."""
 
-# By the product of the charges and the compound nucleus's charge; the first that holds
-# names the class.
-CLASSES = [("superheavy-forming", "Z_CN >= 104", lambda z1, z2: z1 + z2 >= 104),
-           ("heavy", "Z1 Z2 >= 1600", lambda z1, z2: z1 * z2 >= 1600),
-           ("medium", "500 <= Z1 Z2 < 1600", lambda z1, z2: z1 * z2 >= 500),
-           ("light", "Z1 Z2 < 500", lambda z1, z2: True)]
+from . import _capture
+
+#: (name, rule in words), in the order the first that holds names the class.
+CLASSES = _capture.system_classes
 
 
 def system_class(reaction):
     """The class of a Reaction's system."""
-    z1, z2 = round(reaction.projectile.Z), round(reaction.target.Z)
-    return next(name for name, _, holds in CLASSES if holds(z1, z2))
+    return _capture.system_class(reaction.projectile.Z, reaction.target.Z)
 
 
 # Projectiles that break up easily: their complete fusion is less than capture.

@@ -19,6 +19,7 @@ void bind_compute(pybind11::module_& module);  // compute, compute_many, cross_s
 void bind_measurements(pybind11::module_& module);  // measured data, comparison, baseline
 void bind_energies(pybind11::module_& module);  // energy lists, frames, sigma_at
 void bind_exfor(pybind11::module_& module);          // EXFOR entry files
+void bind_band(pybind11::module_& module);           // the calibrated band, classes of system
 
 // The parts of a measurement as the Python layer builds a Measurement from them.
 pybind11::dict measurement_parts(const capture::Measurement& measurement);

@@ -17,4 +17,5 @@ PYBIND11_MODULE(_capture, module) {
   capture_python::bind_measurements(module);
   capture_python::bind_energies(module);
   capture_python::bind_exfor(module);
+  capture_python::bind_band(module);
 }

@@ -3,6 +3,7 @@ document's tables are the tool's, and Result.band keeps to its calibration."""
 
 import csv
 import importlib.util
+import os
 import subprocess
 import sys
 import warnings
@@ -12,7 +13,7 @@ import pytest
 
 import capture
 from capture import _band
-from conftest import PROJECT
+from conftest import PROJECT, reference_table_text
 from test_validation import markdown_table
 
 CALIBRATE = PROJECT / "tools" / "calibration" / "calibrate.py"
@@ -106,7 +107,7 @@ def test_the_band_surrounds_sigma_and_leaves_the_result_as_it_was():
     # The grid starts further below the barrier than the light systems were measured.
     assert [w.message.code for w in caught] == [_band.OUTSIDE] * 2
     # At the barrier the band is the calibration's node, applied as sigma 10^-r.
-    calibration = _band.Calibration.read()
+    calibration = _band.shipped_calibration()
     at = np.argmin(np.abs(result.energies - result.barrier.Bm))
     x = (result.energies[at] - result.barrier.Bm) / result.barrier.W1
     lo, hi, outside = calibration.quantiles("medium", np.array([x]), 0.68)
@@ -212,3 +213,36 @@ def test_sigma_at_and_compute_many_give_the_band_of_their_energies_beside_the_sa
         capture.compute_many(["16O+208Pb"], band=0.68)
     with pytest.raises(ValueError):
         capture.compute_many(["16O+208Pb"], at="E*=35", band=0.7)
+
+
+def test_the_console_and_batch_modes_band_is_pythons(tmp_path):
+    """--band at the console and in a batch gives the band Python gives, from the one
+    calibration and computation of the library."""
+    pandas = pytest.importorskip("pandas")
+    table = tmp_path / "WS4_Beta4.txt"
+    table.write_text(reference_table_text(), newline="")
+    program = os.environ["CAPTURE_PROGRAM"]
+    run = subprocess.run([program, "--reaction", "48Ca+248Cm", "--band", "0.9"], cwd=tmp_path,
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    result = capture.compute("48Ca+248Cm", table=table)
+    with pytest.warns(capture.CaptureWarning) as caught:
+        low, high = result.band(0.9)
+    assert run.stderr.splitlines() == [f"capture: warning: {w.message}" for w in caught]
+    rows = np.loadtxt(tmp_path / "sigma_band.DAT", skiprows=2)
+    assert rows.shape == (len(result.energies), 4)
+    for column, values in enumerate((result.energies, result.sigma, low, high)):
+        np.testing.assert_allclose(rows[:, column], values, rtol=5e-4)
+
+    (tmp_path / "list").write_text("16O 208Pb\n48Ca 249Bk\n80Se 208Pb\n")
+    run = subprocess.run([program, "--batch", "list", "--summary-only", "--at", "E*=30",
+                          "--band", "0.68", "--out", "scan"], cwd=tmp_path,
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        frame = capture.compute_many(["16O 208Pb", "48Ca 249Bk", "80Se 208Pb"],
+                                     capture.NuclideTable(table), at="E*=30", band=0.68,
+                                     keep_results=False).to_dataframe()
+    summary = pandas.read_csv(tmp_path / "scan" / "summary.csv")
+    pandas.testing.assert_frame_equal(summary.drop(columns="line"), frame)

@@ -34,9 +34,12 @@ def test_the_summarys_columns_are_documented_in_their_order():
     table = section[section.index("| column | content |"):].split("\n\n")[0]
     documented = [name for row in table.splitlines()[2:]
                   for name in re.findall(r"`([^`]+)`", row.split("|")[1])]
-    # --at's columns, one per energy, come before the warnings: one row for them all.
-    at_column = documented[-2]
-    assert documented == [*columns[:-1], at_column, columns[-1]]
+    # --at's columns, one per energy, come before the warnings: one row for them all, and
+    # one for the band's edges beside each.
+    at_column, low, high = documented[-4:-1]
+    assert documented == [*columns[:-1], at_column, low, high, columns[-1]]
+    assert (low, high) == (at_column + capture._band.EDGE_SUFFIXES[0],
+                           capture._band.EDGE_SUFFIXES[1])
     assert at_column.split("=")[0].replace("FRAME", "E*") == \
         capture._capture.sigma_column_name("Estar", 35).split("=")[0]
     assert ",".join(columns) in (PROJECT / "capture.1").read_text().splitlines()

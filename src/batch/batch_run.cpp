@@ -101,7 +101,8 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
       summary_unit, summary_path.string(), textio::OutputChannel::Replacement::Durable,
       diagnostic_fd);
   if (options.shard.count > 1) summary.write_record(stamp_record(stamp));
-  const std::string header = summary_header(options.energies.at);
+  const std::string header =
+      summary_header(options.energies.at, options.energies.band.has_value());
   summary.write_record(header);
   std::vector<std::string> known_rows;
   for (const auto& [number, row] : keepable) known_rows.push_back(row);
@@ -114,7 +115,9 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   bool every_line_ran = true;
   bool some_reaction_warned = false;
   const unsigned threads = thread_count(options.jobs);
-  const std::size_t at_columns = options.energies.at ? options.energies.at->values.size() : 0;
+  const std::size_t at_columns = options.energies.at ? options.energies.at->values.size() *
+                                                          (options.energies.band ? 3 : 1)
+                                                    : 0;
   std::vector<ShardLine> shard_lines;
   auto run_shard_lines = [&] {
     parallel::run_in_order(

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "batch/scratch_file.h"
+#include "capture/band.h"
 #include "capture/files.h"
 #include "records/directory_lock.h"
 #include "records/reaction_records.h"
@@ -84,19 +85,29 @@ class OutcomeRecords : public records::ReactionRecords {
   ReactionOutcome outcome;
 };
 
-// The cross sections of a complete reaction at the energies of the summary's columns.
-std::vector<double> column_cross_sections(const capture::Reaction& reaction,
-                                          const capture::Barrier& barrier,
-                                          const capture::EnergySpec& at) {
+// The values of a complete reaction's columns at the energies `energies.at`: each cross
+// section, followed with a band by the band's low and high edges; the band's warnings
+// join the reaction's.
+std::vector<double> column_values(const capture::Reaction& reaction,
+                                  const ReactionEnergies& energies, ReactionOutcome& outcome) {
   std::vector<double> Ecm;
-  for (const double E : at.values) {
-    Ecm.push_back(capture::centre_of_mass_energy(at.frame, E, reaction, barrier));
+  for (const double E : energies.at->values) {
+    Ecm.push_back(
+        capture::centre_of_mass_energy(energies.at->frame, E, reaction, outcome.barrier));
   }
   std::vector<double> sigma;
-  for (const capture::EnergyPoint& point : capture::cross_sections_at(barrier, Ecm)) {
+  for (const capture::EnergyPoint& point : capture::cross_sections_at(outcome.barrier, Ecm)) {
     sigma.push_back(point.sigma);
   }
-  return sigma;
+  if (!energies.band) return sigma;
+  const capture::Band band = capture::band(reaction, Ecm, sigma, outcome.barrier.Bm,
+                                           outcome.barrier.W1, *energies.band);
+  outcome.warnings.insert(outcome.warnings.end(), band.warnings.begin(), band.warnings.end());
+  std::vector<double> values;
+  for (std::size_t i = 0; i < sigma.size(); ++i) {
+    values.insert(values.end(), {sigma[i], band.low[i], band.high[i]});
+  }
+  return values;
 }
 
 // The run after the prompt is answered; a failure becomes the outcome. What an earlier
@@ -128,7 +139,7 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
     outcome.warnings = records.warnings();
     outcome.end = end;
     if (end == capture::End::Complete && energies.at) {
-      outcome.sigma_at = column_cross_sections(reaction, outcome.barrier, *energies.at);
+      outcome.sigma_at = column_values(reaction, energies, outcome);
     }
     return outcome;
   } catch (const capture::Error& failure) {

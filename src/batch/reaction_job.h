@@ -18,6 +18,8 @@ namespace batch {
 struct ReactionEnergies {
   std::optional<capture::EnergySpec> grid;
   std::optional<capture::EnergySpec> at;
+  // The level of the band whose edges follow each cross section at the energies `at`.
+  std::optional<double> band;
 };
 
 // Computes `reaction` in `directory` (created when missing) as a run of the program in

@@ -18,7 +18,9 @@ struct ReactionOutcome {
   capture::Barrier barrier;           // an end: what the computation found
   std::int64_t energy_count = 0;      // Complete
   std::vector<capture::Warning> warnings;  // an end
-  std::vector<double> sigma_at;  // Complete: mb, at the energies of the summary's columns
+  // Complete: the summary's columns at its energies, mb: each cross section, with a band
+  // followed by the band's low and high edges.
+  std::vector<double> sigma_at;
 };
 
 }  // namespace batch

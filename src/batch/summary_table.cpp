@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "capture/band.h"
 #include "textio/csv.h"
 #include "textio/shortest_number.h"
 
@@ -46,14 +47,21 @@ std::string warning_codes(const std::vector<capture::Warning>& warnings) {
 
 }  // namespace
 
-std::string summary_header(const std::optional<capture::EnergySpec>& at) {
+std::string summary_header(const std::optional<capture::EnergySpec>& at, bool banded) {
   std::string header = "line,reaction,end,A1,Z1,A2,Z2";
   for (const capture::BarrierField& field : capture::barrier_fields) {
     append_fields(header, {field.name});
   }
   append_fields(header, {"energies"});
   if (at) {
-    for (const double E : at->values) append_fields(header, {capture::sigma_column_name(at->frame, E)});
+    for (const double E : at->values) {
+      const std::string column = capture::sigma_column_name(at->frame, E);
+      append_fields(header, {column});
+      if (banded) {
+        append_fields(header, {column + std::string(capture::band_low_suffix),
+                               column + std::string(capture::band_high_suffix)});
+      }
+    }
   }
   return header + ",warnings";
 }

@@ -20,8 +20,11 @@ inline constexpr std::string_view summary_file_name = "summary.csv";
 
 // The header: line, reaction, end, A1, Z1, A2, Z2, the names of capture::barrier_fields
 // in their order, energies, then a column of cross sections for each energy of `at`
-// (capture::sigma_column_name), warnings. Python's Scan.to_dataframe() has the same columns.
-std::string summary_header(const std::optional<capture::EnergySpec>& at = std::nullopt);
+// (capture::sigma_column_name), `banded` each followed by its band's edges (the column's
+// name with capture::band_low_suffix, band_high_suffix), warnings. Python's
+// Scan.to_dataframe() has the same columns.
+std::string summary_header(const std::optional<capture::EnergySpec>& at = std::nullopt,
+                           bool banded = false);
 
 // Whether `header` is a header summary_header() writes, with any columns of --at.
 bool is_summary_header(std::string_view header);
@@ -30,7 +33,7 @@ bool is_summary_header(std::string_view header);
 // that holds no reaction; the end's name (capture::end_name, or "error N"); the
 // reaction; and what the run found, empty where it did not get that far: a shallow
 // pocket has only what the radial scan finds, an error nothing; then the `at_columns`
-// cross sections of a complete reaction (empty fields for another); last the codes of the
+// values of the columns of `at` of a complete reaction (empty fields for another); last the codes of the
 // run's warnings (warning.h), each once, in the order they first came, separated by ';'.
 std::string summary_row(const ReactionLine& line, std::string_view name,
                         const ReactionOutcome& outcome, std::size_t at_columns = 0);

@@ -10,8 +10,10 @@
 
 #include "batch/file_selection.h"
 #include "batch/shard.h"
+#include "capture/band.h"
 #include "capture/energies.h"
 #include "capture/notation.h"
+#include "records/band_file.h"
 #include "records/run_files.h"
 #include "textio/excerpt.h"
 #include "textio/registry.h"
@@ -167,6 +169,19 @@ const std::vector<OptionSpec>& option_specs() {
          c.batch.energies.at = energy_spec("--at", v);
          return true;
        }},
+      {"--band", "LEVEL", console | batch_mode,
+       "the calibrated band of level LEVEL (one of " + capture::band_levels_text() +
+           ") around the cross section: at the console in the file " +
+           std::string(records::band_file_name) +
+           " beside the others, in a batch as the columns _low and _high beside each --at "
+           "column",
+       [](Command& c, const std::string& v) {
+         const std::optional<double> level = capture::parse_band_level(v);
+         c.console.band = level;
+         c.batch.energies.band = level;
+         return level.has_value();
+       },
+       "one of " + capture::band_levels_text()},
       {"--merge", "DIR", merge, "join the shard summaries in DIR into DIR/summary.csv",
        [](Command& c, const std::string& v) {
          c.merge_directory = v;
@@ -447,15 +462,19 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
       return invalid(refused.what());
     }
   }
+  if (command.kind == Command::Kind::Batch && command.batch.energies.band && !command.batch.energies.at) {
+    return invalid("--band LEVEL in a batch gives the band of the --at columns: give --at too");
+  }
   return command;
 }
 
 std::string usage_text() {
   const std::string table(records::table_file_name);
   return "usage: capture [--table FILE] [--strict] [--reaction NUCLEI] [--energies SPEC]\n"
+         "               [--band LEVEL]\n"
          "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
          "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
-         "               [--energies SPEC] [--at SPEC]\n"
+         "               [--energies SPEC] [--at SPEC [--band LEVEL]]\n"
          "       capture --merge DIR\n"
          "       capture --compare MEASURED [--table FILE] [--strict]\n"
          "       capture --help | --version\n"

@@ -19,6 +19,8 @@ struct ConsoleOptions {
   // --reaction: computed without the dialogue; --energies: in place of the default grid.
   std::optional<capture::Reaction> reaction;
   std::optional<capture::EnergySpec> energies;
+  // --band: the level of the band written beside the four files.
+  std::optional<double> band;
 };
 
 struct Command {

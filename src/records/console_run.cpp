@@ -1,9 +1,11 @@
 #include "records/console_run.h"
 
 #include <array>
+#include <filesystem>
 
 #include "capture/compute.h"
 #include "core/table_channel.h"
+#include "records/band_file.h"
 #include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "textio/free_form_reader.h"
@@ -23,18 +25,34 @@ capture::Reaction ask_for_reaction(textio::InputChannel& console_input,
 ConsoleRunEnd run_connected(textio::InputChannel table_channel, ReactionChannels& channels,
                             textio::InputChannel& console_input,
                             textio::OutputChannel& console_output, unsigned threads,
-                            const ConsoleChoices& choices) {
+                            const ConsoleChoices& choices, const std::string& band_file_path,
+                            int diagnostic_fd) {
   const capture::NuclideTable table = capture::detail::table_from_channel(std::move(table_channel));
   const capture::Reaction reaction =
       choices.reaction ? *choices.reaction : ask_for_reaction(console_input, console_output);
   ReactionRecords records(&console_output, channels);
-  const capture::End end =
-      capture::compute(reaction, table, records, {threads, choices.energies});
+  if (!choices.band) {
+    const capture::End end =
+        capture::compute(reaction, table, records, {threads, choices.energies});
+    channels.close();
+    return {end, records.warnings()};
+  }
+  SigmaKeeper kept(records);
+  const capture::End end = capture::compute(reaction, table, kept, {threads, choices.energies});
   channels.close();
-  return {end, records.warnings()};
+  ConsoleRunEnd run_end{end, records.warnings()};
+  const std::optional<capture::Band> band = kept.band(*choices.band);
+  write_band_file(band_file_path, kept, *choices.band, band, diagnostic_fd);
+  if (band) run_end.warnings.insert(run_end.warnings.end(), band->warnings.begin(), band->warnings.end());
+  return run_end;
 }
 
 }  // namespace
+
+std::string band_file_path(const ConsoleRunFiles& files) {
+  return (std::filesystem::path(files.reaction[FileId::sigma]).parent_path() / band_file_name)
+      .string();
+}
 
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
                           textio::OutputChannel& console_output, unsigned threads,
@@ -46,7 +64,7 @@ ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& co
                            : textio::InputChannel::open_file(table_unit, files.table);
   ReactionChannels channels(files.reaction, diagnostic_fd);
   return run_connected(std::move(table_channel), channels, console_input, console_output,
-                       threads, choices);
+                       threads, choices, band_file_path(files), diagnostic_fd);
 }
 
 ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int diagnostic_fd) {
@@ -58,7 +76,8 @@ ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int di
   auto console_output = textio::OutputChannel::in_memory(
       textio::console_output_unit, "/dev/stdout", run.console, run.capacity, diagnostic_fd);
   const ConsoleRunEnd end =
-      run_connected(std::move(table_channel), channels, console_input, console_output, 1, {});
+      run_connected(std::move(table_channel), channels, console_input, console_output, 1, {},
+                    band_file_path(files), diagnostic_fd);
   console_output.close();
   return end;
 }

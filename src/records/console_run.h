@@ -28,10 +28,12 @@ struct ConsoleRunFiles {
 
 // What a console run may be told beyond its files: the reaction, which it then neither
 // asks for nor reads from the console, and the energies of the excitation function
-// (the default grid when none).
+// (the default grid when none), and the level of a band to write beside the four files
+// (band_file.h), whose warnings follow the run's.
 struct ConsoleChoices {
   std::optional<capture::Reaction> reaction;
   std::optional<capture::EnergySpec> energies;
+  std::optional<double> band;
 };
 
 // How a console run that did not fail ended, and its warnings for the standard error
@@ -69,6 +71,9 @@ struct MemoryRun {
 // run_console gives for the same table, answer and earlier content. No directory is
 // locked; diagnostics 63 go to `diagnostic_fd`.
 ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int diagnostic_fd);
+
+// The band file of a run given --band: band_file.h's name in the sigma file's directory.
+std::string band_file_path(const ConsoleRunFiles& files);
 
 // The standard-error line of a warning: "capture: warning: " and its message.
 std::string warning_line(const capture::Warning& warning);

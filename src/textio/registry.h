@@ -25,6 +25,7 @@ inline constexpr int potential = 10;
 inline constexpr int transmission = 11;
 inline constexpr int distribution = 12;
 inline constexpr int run_record = 13;
+inline constexpr int band = 14;
 }  // namespace unit
 
 struct ChannelEntry {
@@ -46,6 +47,7 @@ inline constexpr std::array channels = {
     ChannelEntry{unit::transmission, ""},
     ChannelEntry{unit::distribution, ""},
     ChannelEntry{unit::run_record, ""},
+    ChannelEntry{unit::band, "`sigma_band.DAT`, the band of a console run given --band"},
     ChannelEntry{unit::console_output, "standard output (`/dev/stdout`)"},
     ChannelEntry{unit::console_input, "standard input (`/dev/stdin`)"},
 };

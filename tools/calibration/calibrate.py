@@ -189,7 +189,7 @@ def class_rows(points):
     return [{"class": name, "group": GROUP_OF_CLASS[name],
              "systems": str(len({p.system for p in points if p.klass == name})),
              "points": str(sum(p.klass == name for p in points))}
-            for name, _, _ in reversed(CLASSES)]
+            for name, _ in reversed(CLASSES)]
 
 
 def csv_text(rows):
@@ -200,20 +200,17 @@ def csv_text(rows):
     return text.getvalue()
 
 
-def parsed(rows):
-    """The rows as the file gives them back."""
-    return list(csv.DictReader(io.StringIO(csv_text(rows))))
-
-
 def held_out_bands(points):
     """For each point, its band's quantiles (lo, hi) per level and whether it lay beyond
-    the calibrated range, from the calibration without its system."""
-    classes = parsed(class_rows(points))
+    the calibrated range, from the calibration without its system, written and read back
+    as the library reads the shipped one."""
+    classes = csv_text(class_rows(points))
     bands = [None] * len(points)
     for system in dict.fromkeys(p.system for p in points):
         held = [k for k, p in enumerate(points) if p.system == system]
         calibration = _band.Calibration(
-            parsed(calibration_rows([p for p in points if p.system != system])), classes)
+            csv_text(calibration_rows([p for p in points if p.system != system])), classes,
+            f"the calibration without {system}")
         x = np.array([points[k].x for k in held])
         per_level = {}
         for level in _band.LEVELS:
@@ -234,7 +231,7 @@ def proof_rows(points, bands):
     widths.csv: the median width (decades) of the 68 % and 95 % bands each side of Bm, per
     group and overall."""
     groups = [(name, [k for k, p in enumerate(points) if p.klass == name])
-              for name, _, _ in reversed(CLASSES)] + [("all", list(range(len(points))))]
+              for name, _ in reversed(CLASSES)] + [("all", list(range(len(points))))]
     coverage = []
     for name, chosen in groups:
         row = {"class": name, "systems": str(len({points[k].system for k in chosen})),
@@ -264,7 +261,7 @@ def draw_coverage(path, points, bands):
     import matplotlib.pyplot as plt
     figure, ax = plt.subplots(figsize=(5.5, 4.5))
     levels = np.array(_band.LEVELS)
-    for name, _, _ in reversed(CLASSES):
+    for name, _ in reversed(CLASSES):
         chosen = [k for k, p in enumerate(points) if p.klass == name]
         ax.plot(100 * levels, [100 * np.mean([bands[k][level][0] <= points[k].r
                                               <= bands[k][level][1] for k in chosen])

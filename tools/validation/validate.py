@@ -207,7 +207,7 @@ def class_rows(sets):
     for data, chosen in (("capture", [s for s in sets if not s.lower_bound]),
                          ("lower bound", [s for s in sets if s.lower_bound])):
         groups = [(system, kind, [s for s in chosen if s.system == system and s.kind == kind])
-                  for system, _, _ in reversed(CLASSES) for kind in ("fusion", "capture-fission")]
+                  for system, _ in reversed(CLASSES) for kind in ("fusion", "capture-fission")]
         groups.append(("all", "all", chosen))
         for system, kind, group in groups:
             if not group:
@@ -312,7 +312,7 @@ def main(arguments):
     write_csv(out / "classes.csv", CLASS_COLUMNS, class_rows(sets))
     if pictures:
         draw_ratios(out / "r_vs_E_minus_Bm.png", runs)
-        for system, _, _ in CLASSES:
+        for system, _ in CLASSES:
             draw_class(out / f"r_{system}.png", system, [s for s in sets if s.system == system])
     print(f"validate.py: wrote {out / 'summary.csv'} ({len(rows)} curated sets), sets.csv "
           f"({len(sets)} sets) and classes.csv" + (" and the pictures" if pictures else ""))

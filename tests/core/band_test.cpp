@@ -1,0 +1,130 @@
+// The calibrated band: reading a calibration, its edges between and beyond the nodes,
+// the band around a cross section and its warnings, the levels an option takes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "capture/band.h"
+#include "capture/system_class.h"
+
+namespace {
+
+// Two nodes of one group at each level: lo runs -1 to -2, hi 1 to 3 between x = 0 and 2.
+std::string quantiles(const std::string& group = "g", const std::string& second_x = "2") {
+  std::string header = "group,x,points,half_width";
+  std::string first = group + ",0,80,0.5", second = group + "," + second_x + ",80,0.5";
+  for (const char* percent : {"50", "68", "80", "90", "95"}) {
+    header += std::string(",lo_") + percent + ",hi_" + percent;
+    first += ",-1,1";
+    second += ",-2,3";
+  }
+  return header + "\n" + first + "\n" + second + "\n";
+}
+const std::string classes = "class,group,systems,points\nlight,g,3,500\nmedium,g,1,20\n";
+
+TEST(Calibration, EdgesAreLinearBetweenNodesAndTheEndNodesBeyondThem) {
+  const capture::Calibration calibration(quantiles(), classes, "fixture");
+  struct Case {
+    double x, lo, hi;
+    bool outside;
+  };
+  for (const Case& c : {Case{0, -1, 1, false}, Case{1, -1.5, 2, false}, Case{2, -2, 3, false},
+                        Case{-5, -1, 1, true}, Case{7, -2, 3, true}}) {
+    const capture::BandEdges edges = calibration.edges("light", c.x, 0.68);
+    EXPECT_EQ(edges.lo, c.lo) << c.x;
+    EXPECT_EQ(edges.hi, c.hi) << c.x;
+    EXPECT_EQ(edges.outside, c.outside) << c.x;
+  }
+  const capture::BandEdges nan = calibration.edges("light", std::nan(""), 0.95);
+  EXPECT_TRUE(std::isnan(nan.lo) && std::isnan(nan.hi));
+  EXPECT_THROW(calibration.edges("heavy", 0, 0.68), std::invalid_argument);
+  EXPECT_THROW(calibration.edges("light", 0, 0.7), std::invalid_argument);
+  EXPECT_EQ(calibration.class_points("medium"), 20);
+  EXPECT_EQ(calibration.class_points("heavy"), 0);
+}
+
+TEST(Calibration, RefusesATableItCannotRead) {
+  std::string missing_level = quantiles();
+  missing_level.replace(missing_level.find("hi_95"), 5, "hi_99");
+  for (const auto& [rows, class_rows] : std::vector<std::pair<std::string, std::string>>{
+           {missing_level, classes},
+           {quantiles("g", "x"), classes},
+           {quantiles("g", "0"), classes},
+           {quantiles() + "g,3\n", classes},
+           {quantiles(), "class,group,systems,points\nlight,other,1,1\n"},
+           {"", classes}}) {
+    EXPECT_THROW(capture::Calibration(rows, class_rows, "fixture"), std::invalid_argument)
+        << rows << class_rows;
+  }
+}
+
+TEST(Band, SurroundsSigmaWidensWithTheInputsAndWarnsWhereItIsWeak) {
+  const capture::Calibration calibration(quantiles(), classes, "fixture");
+  const capture::Reaction light{16, 8, 40, 20}, medium{16, 8, 208, 82};
+  const std::vector<double> Ecm{100, 101, 110}, sigma{10, 20, 30};
+  // Bm = 100, W1 = 1: x = 0, 1, 10.
+  const capture::Band band = capture::band(light, Ecm, sigma, 100, 1, 0.68, {}, calibration);
+  ASSERT_EQ(band.low.size(), 3u);
+  EXPECT_EQ(band.low[0], 10 * std::pow(10.0, -1.0));
+  EXPECT_EQ(band.high[0], 10 * std::pow(10.0, 1.0));
+  EXPECT_EQ(band.low[1], 20 * std::pow(10.0, -2.0));
+  EXPECT_EQ(band.high[1], 20 * std::pow(10.0, 1.5));
+  ASSERT_EQ(band.warnings.size(), 1u);
+  EXPECT_EQ(band.warnings[0].code, "band-outside-calibration");
+  EXPECT_NE(band.warnings[0].message.find("16O+40Ca: the band at 1 of 3 energies"),
+            std::string::npos);
+
+  const std::vector<double> extra{0, 1, 0};
+  const capture::Band wide = capture::band(light, Ecm, sigma, 100, 1, 0.68, extra, calibration);
+  EXPECT_EQ(wide.low[0], band.low[0]);
+  EXPECT_LT(wide.low[1], band.low[1]);
+  EXPECT_GT(wide.high[1], band.high[1]);
+
+  const capture::Band few = capture::band(medium, {Ecm.data(), 1}, {sigma.data(), 1}, 100, 1,
+                                          0.68, {}, calibration);
+  ASSERT_EQ(few.warnings.size(), 1u);
+  EXPECT_EQ(few.warnings[0].code, "band-few-calibration-points");
+  EXPECT_TRUE(capture::band(medium, {}, {}, 100, 1, 0.68, {}, calibration).warnings.empty());
+  EXPECT_THROW(capture::band(light, Ecm, {sigma.data(), 2}, 100, 1, 0.68, {}, calibration),
+               std::invalid_argument);
+}
+
+TEST(Band, TheShippedCalibrationCalibratesEveryClassOfSystem) {
+  const capture::Calibration& shipped = capture::Calibration::shipped();
+  for (const capture::SystemClass& entry : capture::system_classes) {
+    for (const double level : capture::band_levels) {
+      const capture::BandEdges edges = shipped.edges(entry.name, 0, level);
+      EXPECT_LT(edges.lo, edges.hi) << entry.name << level;
+      EXPECT_FALSE(edges.outside) << entry.name;
+    }
+  }
+}
+
+TEST(Band, LevelsAreTheCalibratedOnesWrittenAsDecimals) {
+  for (const char* text : {"0.5", "0.68", "0.680", "0.95"}) {
+    EXPECT_TRUE(capture::parse_band_level(text)) << text;
+  }
+  for (const char* text : {"", "0.7", "68", "68%", "0.68 ", "1", "nan"}) {
+    EXPECT_FALSE(capture::parse_band_level(text)) << text;
+  }
+  EXPECT_EQ(capture::band_levels_text(), "0.5, 0.68, 0.8, 0.9 and 0.95");
+}
+
+TEST(SystemClass, TheFirstRuleThatHoldsOnRoundedChargesNamesTheClass) {
+  struct Case {
+    double z1, z2;
+    const char* name;
+  };
+  for (const Case& c : {Case{8, 20, "light"}, Case{8, 82, "medium"}, Case{20, 82, "heavy"},
+                        Case{20, 97, "superheavy-forming"}, Case{22, 81.6, "superheavy-forming"},
+                        Case{6.5, 76, "light"}}) {
+    EXPECT_EQ(capture::system_class(c.z1, c.z2), c.name) << c.z1 << " " << c.z2;
+  }
+}
+
+}  // namespace

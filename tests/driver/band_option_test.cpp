@@ -1,0 +1,114 @@
+// --band: the console writes the band beside its four files, which stay as they were, and
+// a batch writes its edges beside each --at column.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/test_files.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::run_capture_program;
+using test_support::TemporaryDirectory;
+using test_support::write_file;
+
+const std::filesystem::path reference_dir = std::filesystem::path(TEST_DATA_DIR) / "reference";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class ConsoleBand : public testing::TestWithParam<const char*> {};
+
+TEST_P(ConsoleBand, LeavesTheRunAsItWasAndWritesTheBandOfEachEnergyBeside) {
+  const std::filesystem::path expected = reference_dir / GetParam();
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+
+  const auto run =
+      run_capture_program(dir.path(), read_file(expected / "console.in"), {"--band", "0.68"});
+
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, read_file(expected / "console.out"));
+  for (const char* name : {"Potential.DAT", "Bdis.dat", "sigma_cap.DAT"}) {
+    EXPECT_EQ(read_file(dir / name), read_file(expected / name)) << name;
+  }
+  EXPECT_EQ(read_file(dir / "T.dat"), test_support::read_gzip_file(expected / "T.dat.gz"));
+
+  // Each row of the band begins as the sigma file's row of its energy, then low and high.
+  const std::vector<std::string> band = lines_of(read_file(dir / "sigma_band.DAT"));
+  std::vector<std::string> sigma_rows;
+  for (const std::string& line : lines_of(read_file(expected / "sigma_cap.DAT"))) {
+    if (line.size() == 26 && line.find('E') != std::string::npos) sigma_rows.push_back(line);
+  }
+  ASSERT_EQ(band.size(), 2 + sigma_rows.size());
+  EXPECT_NE(band[0].find(": the 68 % band of sigma_cap"), std::string::npos) << band[0];
+  for (std::size_t i = 0; i < sigma_rows.size(); ++i) {
+    const std::string& row = band[2 + i];
+    ASSERT_EQ(row.size(), 56u) << row;
+    EXPECT_EQ(row.substr(0, 26), sigma_rows[i]);
+    const double sigma = std::stod(row.substr(11, 15));
+    EXPECT_LE(std::stod(row.substr(26, 15)), sigma) << row;
+    EXPECT_GE(std::stod(row.substr(41, 15)), sigma) << row;
+  }
+  // The band's warnings are warnings of the run, on the standard error stream alone.
+  for (const std::string& line : lines_of(run.errors)) {
+    EXPECT_EQ(line.rfind("capture: warning: ", 0), 0u) << line;
+  }
+}
+
+// 80Se + 208Pb stops at its shallow pocket: the band file holds its header alone.
+INSTANTIATE_TEST_SUITE_P(Reactions, ConsoleBand,
+                         testing::Values("o16_pb208", "ca48_cm248", "se80_pb208"));
+
+TEST(BatchBand, AddsTheEdgesBesideEachAtColumnAndNeedsThem) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  write_file(dir / "list", "16O 208Pb\n48Ca 248Cm\n");
+
+  const auto run = run_capture_program(
+      dir.path(), "", {"--batch", "list", "--summary-only", "--at", "E*=30,40", "--band", "0.95"});
+
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<std::string> summary = lines_of(read_file(dir / "summary.csv"));
+  ASSERT_EQ(summary.size(), 3u);
+  EXPECT_NE(summary[0].find(",energies,sigma_mb@E*=30,sigma_mb@E*=30_low,sigma_mb@E*=30_high,"
+                            "sigma_mb@E*=40,sigma_mb@E*=40_low,sigma_mb@E*=40_high,warnings"),
+            std::string::npos)
+      << summary[0];
+  for (std::size_t row = 1; row < summary.size(); ++row) {
+    std::vector<double> values;
+    std::istringstream fields(summary[row]);
+    std::vector<std::string> cells;
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    ASSERT_GE(cells.size(), 26u) << summary[row];
+    for (std::size_t k = 20; k < 26; ++k) values.push_back(std::stod(cells[k]));
+    for (std::size_t k = 0; k < 6; k += 3) {
+      EXPECT_LT(values[k + 1], values[k]) << summary[row];
+      EXPECT_GT(values[k + 2], values[k]) << summary[row];
+    }
+  }
+
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--batch", "list", "--band", "0.68"},
+        std::vector<std::string>{"--batch", "list", "--at", "40", "--band", "0.7"},
+        std::vector<std::string>{"--band", "95"}}) {
+    const auto refused = run_capture_program(dir.path(), "", arguments);
+    EXPECT_EQ(refused.status, 2) << arguments.back();
+    EXPECT_NE(refused.errors.find("--band"), std::string::npos) << refused.errors;
+  }
+}
+
+}  // namespace
