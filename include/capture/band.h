@@ -4,7 +4,8 @@
 // (docs/uncertainty.md). The calibration, written by `make calibrate` from the shipped
 // measured sets, gives at nodes of x = (E - Bm)/W1, per group of classes of system
 // (system_class.h), the edges lo, hi of r = log10(sigma_computed / sigma_measured) for
-// each level; a measured cross section then lies in [sigma 10^-hi, sigma 10^-lo].
+// each level, and per class of system the factor on their half-widths that its own
+// points ask for; a measured cross section then lies in [sigma 10^-hi, sigma 10^-lo].
 
 #include <array>
 #include <map>
@@ -50,8 +51,8 @@ class Calibration {
  public:
   // From the texts of calibration.csv (columns group, x, ..., lo_<percent>, hi_<percent>
   // for each level, rows of a group in increasing x) and calibration_classes.csv
-  // (class, group, systems, points); `origin` names them in the failure of a text that
-  // is not such a table (std::invalid_argument).
+  // (class, group, systems, points, scale_<percent> for each level, at least 1); `origin`
+  // names them in the failure of a text that is not such a table (std::invalid_argument).
   Calibration(std::string_view quantiles_csv, std::string_view classes_csv,
               std::string_view origin);
   // The calibration the library carries: data/calibration.csv and
@@ -59,8 +60,10 @@ class Calibration {
   static const Calibration& shipped();
 
   // The edges at `x` for a system of class `system_class` (system_class.h): linear in x
-  // between the nodes, the end node's beyond them; NaN at a NaN x. `level` is one of
-  // band_levels; a class the calibration does not know fails with std::invalid_argument.
+  // between the nodes, the end node's beyond them, each level's half-widths about its
+  // middle times the class's scale, and a level's edges never inside a lower level's;
+  // NaN at a NaN x. `level` is one of band_levels; a class the calibration does not know
+  // fails with std::invalid_argument.
   BandEdges edges(std::string_view system_class, double x, double level) const;
   // The calibration points a class gave of its own; 0 for a class it does not know.
   int class_points(std::string_view system_class) const;
@@ -71,7 +74,11 @@ class Calibration {
     std::array<std::vector<double>, band_levels.size()> lo, hi;  // by band_levels
   };
   std::map<std::string, Group, std::less<>> groups_;
-  std::map<std::string, std::string, std::less<>> group_of_;
+  struct Class {
+    std::string group;
+    std::array<double, band_levels.size()> scale;  // by band_levels
+  };
+  std::map<std::string, Class, std::less<>> classes_;
   std::map<std::string, int, std::less<>> class_points_;
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 
 #include "capture/notation.h"
@@ -141,26 +142,51 @@ Calibration::Calibration(std::string_view quantiles_csv, std::string_view classe
   const std::size_t class_column = classes.column("class", origin);
   const std::size_t class_group_column = classes.column("group", origin);
   const std::size_t points_column = classes.column("points", origin);
+  std::array<std::size_t, band_levels.size()> scale_columns{};
+  for (std::size_t k = 0; k < band_levels.size(); ++k) {
+    scale_columns[k] = classes.column(level_column("scale", band_levels[k]), origin);
+  }
   for (const std::vector<std::string>& row : classes.rows) {
     if (groups_.find(row[class_group_column]) == groups_.end()) {
       throw std::invalid_argument(std::string(origin) + ": class " + row[class_column] +
                                   " is of group " + row[class_group_column] +
                                   ", which has no nodes");
     }
-    group_of_[row[class_column]] = row[class_group_column];
+    Class& entry = classes_[row[class_column]];
+    entry.group = row[class_group_column];
+    for (std::size_t k = 0; k < band_levels.size(); ++k) {
+      entry.scale[k] = number<double>(row[scale_columns[k]], origin);
+      if (!(entry.scale[k] >= 1)) {
+        throw std::invalid_argument(std::string(origin) + ": class " + row[class_column] +
+                                    " has a scale below 1");
+      }
+    }
     class_points_[row[class_column]] = number<int>(row[points_column], origin);
   }
 }
 
 BandEdges Calibration::edges(std::string_view system_class, double x, double level) const {
-  const auto group_name = group_of_.find(system_class);
-  if (group_name == group_of_.end()) {
+  const auto entry = classes_.find(system_class);
+  if (entry == classes_.end()) {
     throw std::invalid_argument("the calibration has no class " + std::string(system_class));
   }
-  const Group& group = groups_.find(group_name->second)->second;
-  const std::size_t k = level_index(level);
-  return {interpolated(group.x, group.lo[k], x), interpolated(group.x, group.hi[k], x),
-          x < group.x.front() || x > group.x.back()};
+  const Group& group = groups_.find(entry->second.group)->second;
+  const std::size_t level_k = level_index(level);
+  BandEdges edges{std::numeric_limits<double>::infinity(),
+                  -std::numeric_limits<double>::infinity(),
+                  x < group.x.front() || x > group.x.back()};
+  for (std::size_t k = 0; k <= level_k; ++k) {
+    double lo = interpolated(group.x, group.lo[k], x);
+    double hi = interpolated(group.x, group.hi[k], x);
+    if (const double scale = entry->second.scale[k]; scale != 1) {
+      const double middle = (lo + hi) / 2;
+      lo = middle - scale * (middle - lo);
+      hi = middle + scale * (hi - middle);
+    }
+    edges.lo = std::isnan(lo) ? lo : std::min(edges.lo, lo);
+    edges.hi = std::isnan(hi) ? hi : std::max(edges.hi, hi);
+  }
+  return edges;
 }
 
 int Calibration::class_points(std::string_view system_class) const {
@@ -205,7 +231,8 @@ Band band(const Reaction& reaction, std::span<const double> Ecm, std::span<const
         WarningCode::BandFewCalibrationPoints,
         name + ": the " + std::string(cls) + " class gave " + std::to_string(points) +
             " calibration points of its own, fewer than " + std::to_string(few_class_points) +
-            ": its band rests mostly on the lighter systems of its group (docs/uncertainty.md)"));
+            ": its band is its group's, widened as far as those points ask, and less sure "
+            "(docs/uncertainty.md)"));
   }
   return result;
 }

@@ -25,7 +25,10 @@ std::string quantiles(const std::string& group = "g", const std::string& second_
   }
   return header + "\n" + first + "\n" + second + "\n";
 }
-const std::string classes = "class,group,systems,points\nlight,g,3,500\nmedium,g,1,20\n";
+// light as the group gives it; medium's band twice as wide at the level 0.95 alone.
+const std::string classes =
+    "class,group,systems,points,scale_50,scale_68,scale_80,scale_90,scale_95\n"
+    "light,g,3,500,1,1,1,1,1\nmedium,g,1,20,1,1,1,1,2\n";
 
 TEST(Calibration, EdgesAreLinearBetweenNodesAndTheEndNodesBeyondThem) {
   const capture::Calibration calibration(quantiles(), classes, "fixture");
@@ -45,6 +48,10 @@ TEST(Calibration, EdgesAreLinearBetweenNodesAndTheEndNodesBeyondThem) {
   EXPECT_THROW(calibration.edges("heavy", 0, 0.68), std::invalid_argument);
   EXPECT_THROW(calibration.edges("light", 0, 0.7), std::invalid_argument);
   EXPECT_EQ(calibration.class_points("medium"), 20);
+  // Scaled about the middle, and never inside a lower level's edges.
+  const capture::BandEdges scaled = calibration.edges("medium", 1, 0.95);
+  EXPECT_EQ(scaled.lo, 0.25 - 2 * 1.75);
+  EXPECT_EQ(scaled.hi, 0.25 + 2 * 1.75);
   EXPECT_EQ(calibration.class_points("heavy"), 0);
 }
 
@@ -56,7 +63,11 @@ TEST(Calibration, RefusesATableItCannotRead) {
            {quantiles("g", "x"), classes},
            {quantiles("g", "0"), classes},
            {quantiles() + "g,3\n", classes},
-           {quantiles(), "class,group,systems,points\nlight,other,1,1\n"},
+           {quantiles(), "class,group,systems,points,scale_50,scale_68,scale_80,scale_90,"
+                         "scale_95\nlight,other,1,1,1,1,1,1,1\n"},
+           {quantiles(), "class,group,systems,points,scale_50,scale_68,scale_80,scale_90,"
+                         "scale_95\nlight,g,1,1,1,0.5,1,1,1\n"},
+           {quantiles(), "class,group,systems,points\nlight,g,1,1\n"},
            {"", classes}}) {
     EXPECT_THROW(capture::Calibration(rows, class_rows, "fixture"), std::invalid_argument)
         << rows << class_rows;

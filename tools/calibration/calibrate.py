@@ -185,11 +185,36 @@ def calibration_rows(points):
     return rows
 
 
-def class_rows(points):
-    return [{"class": name, "group": GROUP_OF_CLASS[name],
+def scale_column(level):
+    return f"scale_{round(100 * level)}"
+
+
+def class_rows(points, quantile_rows):
+    """Each class's group, systems and points, and the factors on its band's half-widths.
+
+    A class with fewer points of its own than the library's few_class_points is calibrated
+    mostly on the other classes of its group; its own points then say how much wider its
+    band must be: at each level, the factor on the group band's half-widths about their
+    middle (on the side of each point) that holds its points as often as the level says,
+    as the nodes' edges are chosen (order_index), and at least 1. Other classes keep 1."""
+    rows = [{"class": name, "group": GROUP_OF_CLASS[name],
              "systems": str(len({p.system for p in points if p.klass == name})),
-             "points": str(sum(p.klass == name for p in points))}
+             "points": str(sum(p.klass == name for p in points)),
+             **{scale_column(level): "1" for level in _band.LEVELS}}
             for name, _ in reversed(CLASSES)]
+    group_bands = _band.Calibration(csv_text(quantile_rows), csv_text(rows), "the groups' bands")
+    for row in rows:
+        own = [p for p in points if p.klass == row["class"]]
+        if not own or len(own) >= _band.FEW_CLASS_POINTS:
+            continue
+        x, r = np.array([p.x for p in own]), np.array([p.r for p in own])
+        for level in _band.LEVELS:
+            lo, hi, _ = group_bands.quantiles(row["class"], x, level)
+            middle = (lo + hi) / 2
+            reach = np.abs(r - middle) / np.where(r >= middle, hi - middle, middle - lo)
+            k = order_index(len(reach), 1 - level)
+            row[scale_column(level)] = f"{max(1.0, np.sort(reach)[::-1][k]):.{DECIMALS}f}"
+    return rows
 
 
 def csv_text(rows):
@@ -204,13 +229,13 @@ def held_out_bands(points):
     """For each point, its band's quantiles (lo, hi) per level and whether it lay beyond
     the calibrated range, from the calibration without its system, written and read back
     as the library reads the shipped one."""
-    classes = csv_text(class_rows(points))
     bands = [None] * len(points)
     for system in dict.fromkeys(p.system for p in points):
         held = [k for k, p in enumerate(points) if p.system == system]
-        calibration = _band.Calibration(
-            csv_text(calibration_rows([p for p in points if p.system != system])), classes,
-            f"the calibration without {system}")
+        others = [p for p in points if p.system != system]
+        quantiles = calibration_rows(others)
+        calibration = _band.Calibration(csv_text(quantiles), csv_text(class_rows(others, quantiles)),
+                                        f"the calibration without {system}")
         x = np.array([points[k].x for k in held])
         per_level = {}
         for level in _band.LEVELS:
@@ -288,8 +313,9 @@ def main(arguments):
     points = capture_points(validate.shipped_sets())
     data = pathlib.Path(arguments[0])
     data.mkdir(parents=True, exist_ok=True)
-    (data / "calibration.csv").write_text(csv_text(calibration_rows(points)))
-    (data / "calibration_classes.csv").write_text(csv_text(class_rows(points)))
+    quantiles = calibration_rows(points)
+    (data / "calibration.csv").write_text(csv_text(quantiles))
+    (data / "calibration_classes.csv").write_text(csv_text(class_rows(points, quantiles)))
     masses = ame_masses()
     (data / "mass_errors.csv").write_text(csv_text(mass_error_rows(masses)))
     (data / "input_errors.csv").write_text(csv_text(input_error_rows(masses)))
