@@ -104,4 +104,4 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
         rows += [_row(name, reaction, result, columns)
                  for name, reaction, result
                  in zip(names[first:first + step], chosen[first:first + step], results)]
-    return Scan(chosen, None, columns, rows)
+    return Scan(chosen, None, columns, rows, names)

@@ -96,11 +96,14 @@ class Scan(collections.abc.Sequence):
 
     def __init__(self, reactions: Sequence[Reaction],
                  results: Optional[Sequence[Union[Result, CaptureError]]],
-                 at: Optional[At] = None, rows: Optional[List[Dict[str, Any]]] = None):
+                 at: Optional[At] = None, rows: Optional[List[Dict[str, Any]]] = None,
+                 names: Optional[Sequence[str]] = None):
         self.reactions = list(reactions)
         self.results = None if results is None else list(results)
         self.at = at
         self._rows = rows
+        # A slice keeps the names the whole scan gave its reactions ("16O_208Pb_2").
+        self._names = _names(self.reactions) if names is None else list(names)
 
     def __len__(self):
         return len(self.reactions)
@@ -113,9 +116,10 @@ class Scan(collections.abc.Sequence):
 
     def __getitem__(self, index):
         if isinstance(index, slice):
+            names = self._names[index]
             if self.results is None:
-                return Scan(self.reactions[index], None, self.at, self._rows[index])
-            return Scan(self.reactions[index], self.results[index], self.at)
+                return Scan(self.reactions[index], None, self.at, self._rows[index], names)
+            return Scan(self.reactions[index], self.results[index], self.at, names=names)
         if isinstance(index, bool) or not isinstance(index, numbers.Integral):
             raise TypeError(f"Scan indices are whole numbers or slices, not {index!r}")
         return self._kept_results()[index]
@@ -134,7 +138,7 @@ class Scan(collections.abc.Sequence):
         if self._rows is not None:
             return list(self._rows)
         return [_row(name, reaction, outcome, self.at) for name, reaction, outcome
-                in zip(_names(self.reactions), self.reactions, self.results)]
+                in zip(self._names, self.reactions, self.results)]
 
     def to_dataframe(self) -> "pandas.DataFrame":
         """The rows as a pandas DataFrame, indexed as `results`; needs pandas."""

@@ -114,6 +114,8 @@ def test_a_scan_is_a_sequence_of_its_results(scan):
     assert isinstance(part, capture.Scan)
     assert part.reactions == scan.reactions[1:5:2] and part.results == scan.results[1:5:2]
     assert part.rows() == scan.rows()[1:5:2]
+    # A repeated reaction keeps its name in a slice without the first: 16O_208Pb_2.
+    assert scan[2:].rows() == scan.rows()[2:]
     assert scan[::-1].results == list(reversed(scan))
     assert scan.results[2] in scan and scan.index(scan.results[2]) == 2
 
