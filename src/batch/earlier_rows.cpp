@@ -37,11 +37,19 @@ void check_stamp(std::string_view record, const ShardStamp& stamp,
                     "or give another --out.");
 }
 
-// The rows of a summary of another header are not this program's rows: a summary of an
-// earlier version of capture, whose columns were named and ordered otherwise.
+// The rows of a summary of another header are not this program's rows: a summary of a
+// batch given --at, whose columns --resume does not take, or of an earlier version of
+// capture, whose columns were named and ordered otherwise.
 void check_header(const std::vector<std::string_view>& records, std::size_t index,
                   const std::filesystem::path& path) {
   if (index >= records.size() || records[index] == summary_header()) return;
+  if (is_summary_header(records[index])) {
+    throw Refusal(textio::resume_refused,
+                  "capture: cannot resume: " + path.string() +
+                      " holds the columns of --at, which --resume does not take: its rows do "
+                      "not say at which energies the reactions were computed. Run without "
+                      "--resume to start afresh, or give another --out.");
+  }
   throw Refusal(textio::resume_refused,
                 "capture: cannot resume: " + path.string() +
                     " does not have the summary header of this version of capture (" +

@@ -387,6 +387,22 @@ TEST_F(ScaledBatch, ResumeRefusesTheSummaryOfAnEarlierHeader) {
   }
 }
 
+// A batch given --at has columns that --resume, which does not take --at, cannot continue.
+TEST_F(ScaledBatch, ResumeRefusesTheSummaryOfABatchGivenAt) {
+  write_file(dir / "reactions.txt", mixed_list);
+  capture({"--batch", "reactions.txt", "--out", "out", "--summary-only", "--at", "60,70"});
+  const std::string before = read_file(dir / "out" / "summary.csv");
+  const auto resumed =
+      capture({"--batch", "reactions.txt", "--out", "out", "--summary-only", "--resume"});
+  EXPECT_EQ(resumed.status, 5);
+  EXPECT_EQ(resumed.errors.rfind("capture: cannot resume: ", 0), 0u) << resumed.errors;
+  EXPECT_NE(resumed.errors.find("summary.csv holds the columns of --at, which --resume does "
+                                "not take"),
+            std::string::npos)
+      << resumed.errors;
+  EXPECT_EQ(read_file(dir / "out" / "summary.csv"), before);
+}
+
 TEST_F(ScaledBatch, KeepsTheChosenFilesOrNoneWithTheSameSummary) {
   write_file(dir / "reactions.txt", mixed_list);
   const auto whole = capture({"--batch", "reactions.txt", "--out", "whole"});
