@@ -20,27 +20,18 @@ struct NumberField {
   bool from_scan;
 };
 
-// The numbers in the order of their lines, after the reaction, the end and what the scan
-// found. The barrier's are named as capture.Barrier names them; counts are whole numbers,
-// written as the others.
-constexpr std::array<NumberField, 23> number_fields{{
+// The reaction's numbers, before the barrier's (capture::barrier_fields, named as
+// capture.Barrier names them, with the pocket's distance beside its depth), and the
+// extents of the curves after them. Counts are whole numbers, written as the others.
+constexpr std::array<NumberField, 4> reaction_fields{{
     {"A1", "", [](const RunRecord& r) { return r.reaction.A1; }, true},
     {"Z1", "", [](const RunRecord& r) { return r.reaction.Z1; }, true},
     {"A2", "", [](const RunRecord& r) { return r.reaction.A2; }, true},
     {"Z2", "", [](const RunRecord& r) { return r.reaction.Z2; }, true},
-    {"B0", "MeV", [](const RunRecord& r) { return r.barrier.B0; }, true},
-    {"RB0", "fm", [](const RunRecord& r) { return r.barrier.RB0; }, true},
-    {"Vpocket", "MeV", [](const RunRecord& r) { return r.barrier.Vpocket; }, true},
-    {"Rpocket", "fm", [](const RunRecord& r) { return r.Rpocket; }, true},
-    {"Bcap", "MeV", [](const RunRecord& r) { return r.barrier.Bcap; }, true},
-    {"RB", "fm", [](const RunRecord& r) { return r.barrier.RB; }, false},
-    {"Bm", "MeV", [](const RunRecord& r) { return r.barrier.Bm; }, false},
-    {"hw", "sqrt(MeV)", [](const RunRecord& r) { return r.barrier.hw; }, false},
-    {"hw0", "MeV", [](const RunRecord& r) { return r.barrier.hw0; }, false},
-    {"W1", "MeV", [](const RunRecord& r) { return r.barrier.W1; }, false},
-    {"Qvalue", "MeV", [](const RunRecord& r) { return r.barrier.Qvalue; }, false},
-    {"Estar", "MeV", [](const RunRecord& r) { return r.barrier.Estar; }, false},
-    {"mu", "MeV", [](const RunRecord& r) { return r.barrier.mu; }, false},
+}};
+constexpr NumberField pocket_distance{"Rpocket", "fm", [](const RunRecord& r) { return r.Rpocket; },
+                                      true};
+constexpr std::array<NumberField, 6> extent_fields{{
     {"B_first", "MeV", [](const RunRecord& r) { return r.distribution.first; }, false},
     {"B_last", "MeV", [](const RunRecord& r) { return r.distribution.last; }, false},
     {"B_points", "", [](const RunRecord& r) { return static_cast<double>(r.distribution.points); },
@@ -93,13 +84,25 @@ std::vector<std::string> run_record_lines(const RunRecord& record) {
       "# capture run record: name value unit (docs/file-formats.md)",
       line("projectile", capture::nucleus_name(record.reaction.A1, record.reaction.Z1)),
       line("target", capture::nucleus_name(record.reaction.A2, record.reaction.Z2)),
-      line("end", complete ? "complete" : "shallow_pocket"),
+      line("end", capture::end_name(record.end)),
       line("barrier_found", yes_no(record.barrier_found)),
       line("pocket_found", yes_no(record.pocket_found)),
   };
-  for (const NumberField& field : number_fields) {
-    if (complete || field.from_scan)
-      lines.push_back(line(field.name, textio::shortest_number(field.value(record)), field.unit));
+  const auto add = [&](std::string_view name, double value, std::string_view unit, bool known) {
+    if (complete || known) lines.push_back(line(name, textio::shortest_number(value), unit));
+  };
+  for (const NumberField& field : reaction_fields) {
+    add(field.name, field.value(record), field.unit, field.from_scan);
+  }
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    add(field.name, record.barrier.*field.value, field.unit, field.from_scan);
+    if (field.value == &capture::Barrier::Vpocket) {
+      add(pocket_distance.name, pocket_distance.value(record), pocket_distance.unit,
+          pocket_distance.from_scan);
+    }
+  }
+  for (const NumberField& field : extent_fields) {
+    add(field.name, field.value(record), field.unit, field.from_scan);
   }
   std::string warnings = "warnings";
   for (const std::string& code : record.warnings) warnings.append(" ").append(code);
