@@ -50,13 +50,6 @@ def checked_level(level) -> float:
     return float(level)
 
 
-def read_calibration(path, classes) -> Calibration:
-    """The calibration of the two files `path` (calibration.csv) and `classes`
-    (calibration_classes.csv)."""
-    with open(path) as rows, open(classes) as class_rows:
-        return Calibration(rows.read(), class_rows.read(), f"{path} and {classes}")
-
-
 @functools.lru_cache(maxsize=None)
 def shipped_calibration() -> Calibration:
     """The calibration the library carries."""

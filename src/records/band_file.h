@@ -1,6 +1,7 @@
 #pragma once
 // The band file (band_file_name): the calibrated band of a console run given --band
-// LEVEL, beside its four files, which it leaves as they are.
+// LEVEL, beside its four files, which it leaves as they are. The run removes an earlier
+// one before it computes, so that a run that fails leaves none.
 
 #include <optional>
 #include <span>

@@ -37,6 +37,9 @@ ConsoleRunEnd run_connected(textio::InputChannel table_channel, ReactionChannels
     channels.close();
     return {end, records.warnings()};
   }
+  // A band of an earlier run would stand beside files this run failed to finish.
+  std::error_code ignored;  // a band file that cannot go fails when it is written
+  std::filesystem::remove(band_file_path, ignored);
   SigmaKeeper kept(records);
   const capture::End end = capture::compute(reaction, table, kept, {threads, choices.energies});
   channels.close();

@@ -73,6 +73,19 @@ TEST_P(ConsoleBand, LeavesTheRunAsItWasAndWritesTheBandOfEachEnergyBeside) {
 INSTANTIATE_TEST_SUITE_P(Reactions, ConsoleBand,
                          testing::Values("o16_pb208", "ca48_cm248", "se80_pb208"));
 
+// A run that fails leaves no band: not its own, and not an earlier run's beside its files.
+TEST(ConsoleBandOfAFailedRun, IsNone) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table() + "300 x 1 2 3\r\n");
+  write_file(dir / "sigma_band.DAT", "an earlier run's band\r\n");
+
+  // 208.5 matches no record: the lookup reads on to the malformed one.
+  const auto run = run_capture_program(dir.path(), "16 8 208.5 82\n", {"--band", "0.68"});
+
+  EXPECT_EQ(run.status, 59) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(dir / "sigma_band.DAT"));
+}
+
 TEST(BatchBand, AddsTheEdgesBesideEachAtColumnAndNeedsThem) {
   TemporaryDirectory dir;
   write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
