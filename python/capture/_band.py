@@ -10,7 +10,6 @@ console program, batch mode and this package alike. A measured cross section lie
 [sigma 10^-hi, sigma 10^-lo] as often as the level says.
 """
 
-import functools
 import warnings
 from statistics import NormalDist
 from typing import Tuple
@@ -28,9 +27,6 @@ LEVELS = _capture.band_levels
 FEW_CLASS_POINTS = _capture.few_class_points
 #: The suffixes of a band's edge columns beside a cross section's column.
 EDGE_SUFFIXES = (_capture.band_low_suffix, _capture.band_high_suffix)
-
-OUTSIDE = "band-outside-calibration"
-FEW_POINTS = "band-few-calibration-points"
 
 #: The calibration: Calibration(quantiles_csv, classes_csv, origin) from the texts of
 #: the two files; .quantiles(system_class, x, level) -> (lo, hi, outside) at each x.
@@ -50,7 +46,6 @@ def checked_level(level) -> float:
     return float(level)
 
 
-@functools.lru_cache(maxsize=None)
 def shipped_calibration() -> Calibration:
     """The calibration the library carries."""
     return Calibration.shipped()

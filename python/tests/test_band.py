@@ -105,7 +105,7 @@ def test_the_band_surrounds_sigma_and_leaves_the_result_as_it_was():
     assert np.all(low95 <= low68) and np.all(low68 <= sigma)
     assert np.all(sigma <= high68) and np.all(high68 <= high95)
     # The grid starts further below the barrier than the light systems were measured.
-    assert [w.message.code for w in caught] == [_band.OUTSIDE] * 2
+    assert [w.message.code for w in caught] == ["band-outside-calibration"] * 2
     # At the barrier the band is the calibration's node, applied as sigma 10^-r.
     calibration = _band.shipped_calibration()
     at = np.argmin(np.abs(result.energies - result.barrier.Bm))
@@ -120,7 +120,7 @@ def test_superheavy_bands_are_flagged_and_levels_are_checked():
     result = capture.compute("48Ca+249Bk")
     with pytest.warns(capture.CaptureWarning) as caught:
         result.band(0.9)
-    assert _band.FEW_POINTS in [w.message.code for w in caught]
+    assert "band-few-calibration-points" in [w.message.code for w in caught]
     for level in (0.7, 68, True, "0.68"):
         with pytest.raises(ValueError, match="calibrated levels"):
             result.band(level)

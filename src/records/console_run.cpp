@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include "capture/compute.h"
 #include "core/table_channel.h"
@@ -31,22 +32,25 @@ ConsoleRunEnd run_connected(textio::InputChannel table_channel, ReactionChannels
   const capture::Reaction reaction =
       choices.reaction ? *choices.reaction : ask_for_reaction(console_input, console_output);
   ReactionRecords records(&console_output, channels);
-  if (!choices.band) {
-    const capture::End end =
-        capture::compute(reaction, table, records, {threads, choices.energies});
-    channels.close();
-    return {end, records.warnings()};
+  // Only a run given a band keeps its cross sections for it.
+  std::optional<SigmaKeeper> kept;
+  if (choices.band) {
+    // A band of an earlier run would stand beside files this run failed to finish.
+    std::error_code ignored;  // a band file that cannot go fails when it is written
+    std::filesystem::remove(band_file_path, ignored);
+    kept.emplace(records);
   }
-  // A band of an earlier run would stand beside files this run failed to finish.
-  std::error_code ignored;  // a band file that cannot go fails when it is written
-  std::filesystem::remove(band_file_path, ignored);
-  SigmaKeeper kept(records);
-  const capture::End end = capture::compute(reaction, table, kept, {threads, choices.energies});
+  capture::ResultSink& sink = kept ? static_cast<capture::ResultSink&>(*kept) : records;
+  const capture::End end = capture::compute(reaction, table, sink, {threads, choices.energies});
   channels.close();
   ConsoleRunEnd run_end{end, records.warnings()};
-  const std::optional<capture::Band> band = kept.band(*choices.band);
-  write_band_file(band_file_path, kept, *choices.band, band, diagnostic_fd);
-  if (band) run_end.warnings.insert(run_end.warnings.end(), band->warnings.begin(), band->warnings.end());
+  if (kept) {
+    const std::optional<capture::Band> band = kept->band(*choices.band);
+    write_band_file(band_file_path, *kept, *choices.band, band, diagnostic_fd);
+    if (band) {
+      run_end.warnings.insert(run_end.warnings.end(), band->warnings.begin(), band->warnings.end());
+    }
+  }
   return run_end;
 }
 

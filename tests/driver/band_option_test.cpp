@@ -14,11 +14,10 @@
 namespace {
 
 using test_support::read_file;
+using test_support::reference_run_file;
 using test_support::run_capture_program;
 using test_support::TemporaryDirectory;
 using test_support::write_file;
-
-const std::filesystem::path reference_dir = std::filesystem::path(TEST_DATA_DIR) / "reference";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -33,24 +32,20 @@ std::vector<std::string> lines_of(const std::string& text) {
 class ConsoleBand : public testing::TestWithParam<const char*> {};
 
 TEST_P(ConsoleBand, LeavesTheRunAsItWasAndWritesTheBandOfEachEnergyBeside) {
-  const std::filesystem::path expected = reference_dir / GetParam();
   TemporaryDirectory dir;
   write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
 
   const auto run =
-      run_capture_program(dir.path(), read_file(expected / "console.in"), {"--band", "0.68"});
+      run_capture_program(dir.path(), reference_run_file(GetParam(), "console.in"), {"--band", "0.68"});
 
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.output, read_file(expected / "console.out"));
-  for (const char* name : {"Potential.DAT", "Bdis.dat", "sigma_cap.DAT"}) {
-    EXPECT_EQ(read_file(dir / name), read_file(expected / name)) << name;
-  }
-  EXPECT_EQ(read_file(dir / "T.dat"), test_support::read_gzip_file(expected / "T.dat.gz"));
+  EXPECT_EQ(run.output, reference_run_file(GetParam(), "console.out"));
+  test_support::expect_reference_files(dir.path(), GetParam());
 
   // Each row of the band begins as the sigma file's row of its energy, then low and high.
   const std::vector<std::string> band = lines_of(read_file(dir / "sigma_band.DAT"));
   std::vector<std::string> sigma_rows;
-  for (const std::string& line : lines_of(read_file(expected / "sigma_cap.DAT"))) {
+  for (const std::string& line : lines_of(reference_run_file(GetParam(), "sigma_cap.DAT"))) {
     if (line.size() == 26 && line.find('E') != std::string::npos) sigma_rows.push_back(line);
   }
   ASSERT_EQ(band.size(), 2 + sigma_rows.size());

@@ -14,12 +14,12 @@
 
 namespace {
 
+using test_support::expect_reference_files;
 using test_support::read_file;
+using test_support::reference_run_file;
 using test_support::run_capture_program;
 using test_support::TemporaryDirectory;
 using test_support::write_file;
-
-const std::filesystem::path reference_dir = std::filesystem::path(TEST_DATA_DIR) / "reference";
 
 // "Ecm=FIRST:LAST:0.5" of the energies of a reference "sigma_cap.DAT"; any energy for
 // a run that stops at its shallow pocket, whose "sigma_cap.DAT" stays empty.
@@ -40,28 +40,20 @@ std::string grid_of(const std::string& sigma_file) {
   return "Ecm=" + energies.front() + ":" + energies.back() + ":0.5";
 }
 
-void expect_reference_files(const std::filesystem::path& dir, const std::filesystem::path& expected) {
-  for (const char* name : {"Potential.DAT", "Bdis.dat", "sigma_cap.DAT"}) {
-    EXPECT_EQ(read_file(dir / name), read_file(expected / name)) << name;
-  }
-  EXPECT_EQ(read_file(dir / "T.dat"), test_support::read_gzip_file(expected / "T.dat.gz"));
-}
-
 class GridAsChosenEnergies : public testing::TestWithParam<const char*> {};
 
 TEST_P(GridAsChosenEnergies, ReproducesEveryFileByteForByte) {
-  const std::filesystem::path expected = reference_dir / GetParam();
   TemporaryDirectory dir;
   write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
-  const std::string grid = grid_of(read_file(expected / "sigma_cap.DAT"));
+  const std::string grid = grid_of(reference_run_file(GetParam(), "sigma_cap.DAT"));
 
   const auto run =
-      run_capture_program(dir.path(), read_file(expected / "console.in"), {"--energies", grid});
+      run_capture_program(dir.path(), reference_run_file(GetParam(), "console.in"), {"--energies", grid});
 
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output, read_file(expected / "console.out"));
-  expect_reference_files(dir.path(), expected);
+  EXPECT_EQ(run.output, reference_run_file(GetParam(), "console.out"));
+  expect_reference_files(dir.path(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reactions, GridAsChosenEnergies,
@@ -69,7 +61,6 @@ INSTANTIATE_TEST_SUITE_P(Reactions, GridAsChosenEnergies,
 
 // --reaction reads nothing and writes no prompt; everything else is the dialogue's.
 TEST(ReactionOnTheCommandLine, RunsWithoutTheDialogue) {
-  const std::filesystem::path expected = reference_dir / "o16_pb208";
   TemporaryDirectory dir;
   write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
 
@@ -77,9 +68,9 @@ TEST(ReactionOnTheCommandLine, RunsWithoutTheDialogue) {
 
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  const std::string dialogue = read_file(expected / "console.out");
+  const std::string dialogue = reference_run_file("o16_pb208", "console.out");
   EXPECT_EQ(run.output, dialogue.substr(dialogue.find('\n') + 1));
-  expect_reference_files(dir.path(), expected);
+  expect_reference_files(dir.path(), "o16_pb208");
 }
 
 // Energies in another frame land in the same layouts, in the centre of mass.

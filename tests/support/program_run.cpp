@@ -1,5 +1,7 @@
 #include "support/program_run.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+
+#include "capture/files.h"
 
 namespace test_support {
 namespace {
@@ -166,6 +170,13 @@ std::string reference_run_file(const std::string& run, const std::string& name) 
   const std::filesystem::path file =
       std::filesystem::path(TEST_DATA_DIR) / "reference" / run / name;
   return name == "T.dat" ? read_gzip_file(file.string() + ".gz") : read_file(file);
+}
+
+void expect_reference_files(const std::filesystem::path& directory, const std::string& run) {
+  for (const capture::OutputFile& file : capture::output_files()) {
+    const std::string name(file.name);
+    EXPECT_EQ(read_file(directory / name), reference_run_file(run, name)) << run << " " << name;
+  }
 }
 
 }  // namespace test_support

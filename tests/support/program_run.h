@@ -79,5 +79,8 @@ std::string reference_table();
 // A file of the reference run `run` (a directory of tests/data/reference), whose
 // "T.dat" is kept compressed.
 std::string reference_run_file(const std::string& run, const std::string& name);
+// Expects the four files in `directory` to be those of the reference run `run`, byte for
+// byte.
+void expect_reference_files(const std::filesystem::path& directory, const std::string& run);
 
 }  // namespace test_support
