@@ -161,6 +161,14 @@ std::vector<std::string_view> rows_in_line_order(const std::vector<const ShardFi
 }  // namespace
 
 MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
+  // Before the lock, whose file could not be made there: say what is wrong.
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    throw Refusal(textio::shards_do_not_fit,
+                  "capture: cannot merge " + directory.string() + ": " +
+                      (std::filesystem::exists(directory, error) ? "it is not a directory"
+                                                                 : "no such directory"));
+  }
   const SummaryLock lock(directory / summary_file_name, summary_unit);
   std::vector<ShardFile> files;
   std::vector<const ShardFile*> shards;

@@ -156,6 +156,10 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
     EXPECT_NE(merge.errors.find(c.message), std::string::npos) << merge.errors;
     EXPECT_FALSE(fs::exists(spoilt / "summary.csv"));
   }
+  const auto nowhere = capture({"--merge", "nowhere"});
+  EXPECT_EQ(nowhere.status, 4);
+  EXPECT_EQ(nowhere.errors, "capture: cannot merge nowhere: no such directory\n");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
 // Waits until `done` holds; fails the test when a minute passes first.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/refusal.h"
@@ -109,6 +110,22 @@ TEST_F(MergeShards, TakesTheColumnsOfAtWhenEveryShardHasThem) {
   }
   batch::merge_shard_summaries(dir.path());
   EXPECT_EQ(read_file(dir / "summary.csv"), records({at_header}) + records(rows));
+}
+
+// Nothing to merge where there is no directory: said so, before any lock is taken.
+TEST_F(MergeShards, SaysWhenTheDirectoryIsNone) {
+  write_file(dir / "file", "");
+  for (const auto& [path, why] : {std::pair{dir / "none", "no such directory"},
+                                  std::pair{dir / "file", "it is not a directory"}}) {
+    try {
+      batch::merge_shard_summaries(path);
+      ADD_FAILURE() << "merged " << path;
+    } catch (const batch::Refusal& refusal) {
+      EXPECT_EQ(refusal.status(), textio::shards_do_not_fit);
+      EXPECT_EQ(refusal.what(), "capture: cannot merge " + path.string() + ": " + why);
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
 TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
