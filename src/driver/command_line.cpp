@@ -10,6 +10,7 @@
 
 #include "batch/file_selection.h"
 #include "batch/shard.h"
+#include "batch/summary_table.h"
 #include "capture/band.h"
 #include "capture/energies.h"
 #include "capture/notation.h"
@@ -464,6 +465,13 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   }
   if (command.kind == Command::Kind::Batch && command.batch.energies.band && !command.batch.energies.at) {
     return invalid("--band LEVEL in a batch gives the band of the --at columns: give --at too");
+  }
+  if (command.kind == Command::Kind::Batch) {
+    const batch::ReactionEnergies& energies = command.batch.energies;
+    if (const std::optional<std::string> refused =
+            batch::unreadable_header(energies.at, energies.band.has_value())) {
+      return invalid(*refused);
+    }
   }
   return command;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,18 @@ TEST(BatchOptions, TakesShardResumeFilesAndQuiet) {
     ASSERT_EQ(merge.kind, Command::Kind::Merge) << merge.error;
     EXPECT_EQ(merge.merge_directory, "results");
   }
+}
+
+// A header that --resume and --merge could not read back is refused before the batch runs.
+TEST(BatchOptions, RefusesColumnsWhoseHeaderCouldNotBeReadBack) {
+  const std::string_view long_names = "Elab=100.00000000000001:199.98:0.0100000000000001";
+  const Command banded = parse({"--batch", "r", "--at", long_names, "--band", "0.68"});
+  EXPECT_EQ(banded.kind, Command::Kind::Invalid);
+  EXPECT_EQ(banded.error,
+            "capture: --at SPEC: the names of its columns and of their band's edges make a "
+            "summary header of 1071696 bytes, more than the 1048575 that --resume and --merge "
+            "read back in one record: ask for fewer energies, or give them in fewer digits");
+  EXPECT_EQ(parse({"--batch", "r", "--at", long_names}).kind, Command::Kind::Batch);
 }
 
 TEST(BatchOptions, RejectsWhatItCannotTake) {
