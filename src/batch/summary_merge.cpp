@@ -13,6 +13,7 @@
 #include "batch/summary_lock.h"
 #include "batch/summary_records.h"
 #include "batch/summary_table.h"
+#include "batch/summary_writer.h"
 #include "textio/csv.h"
 #include "textio/output_channel.h"
 #include "textio/registry.h"
@@ -102,6 +103,13 @@ std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
                          file.name + ": " + describe(file.stamp) + "\n  " + first.name + ": " +
                          describe(first.stamp) + "\nRemove the summaries of the other batch.");
     }
+    const std::string differences = option_differences(
+        file.stamp.options, "in " + file.name, first.stamp.options, "in " + first.name);
+    if (!differences.empty()) {
+      refuse(file.name + " was computed with other options than " + first.name + " (" +
+             differences + "): their rows would not be one batch's. Run the shards again "
+             "with the same options.");
+    }
     const ShardFile*& slot = shards[file.stamp.shard.index];
     if (slot != nullptr) {
       refuse("shard " + std::to_string(file.stamp.shard.index) + " of " +
@@ -186,15 +194,16 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
                   "capture: cannot merge " + directory.string() + ": " + refusal.what());
   }
 
-  auto summary = textio::OutputChannel::replacing(summary_unit,
-                                                 (directory / summary_file_name).string(),
-                                                 textio::OutputChannel::Replacement::Durable);
-  summary.write_record(shards.front()->header);
+  // The stamp the whole batch would have, which a batch given options keeps beside it.
+  ShardStamp whole = shards.front()->stamp;
+  whole.shard = Shard{};
+  SummaryWriter summary(directory / summary_file_name, whole, shards.front()->header,
+                        summary_unit);
   MergeReport report;
   report.shards = static_cast<unsigned>(shards.size());
   report.rows = rows.size();
   for (const std::string_view row : rows) {
-    summary.write_record(row);
+    summary.write_row(row);
     report.every_line_ran = report.every_line_ran && !row_is_error(row);
   }
   summary.close();

@@ -211,17 +211,10 @@ constexpr const char* at_option = "--at";
 struct ExcludedPair {
   const char* first;
   const char* second;
-  const char* why;  // after "FIRST and SECOND exclude each other", or the whole refusal
 };
 constexpr ExcludedPair excluded_pairs[] = {
-    {"--reaction", "--batch", nullptr},
-    {"--resume", "--energies",
-     "--resume takes neither --energies nor --at: the rows of an earlier batch do not say at "
-     "which energies they were computed"},
-    {"--resume", "--at",
-     "--resume takes neither --energies nor --at: the rows of an earlier batch do not say at "
-     "which energies they were computed"},
-    {"--files", "--summary-only", nullptr},
+    {"--reaction", "--batch"},
+    {"--files", "--summary-only"},
 };
 
 const OptionSpec& spec(std::string_view name) {
@@ -353,7 +346,6 @@ class Arguments {
     if (conflict_ != Conflict::Pair) return std::nullopt;
     for (const ExcludedPair& pair : excluded_pairs) {
       if (taking != pair.first || !given(pair.second)) continue;
-      if (pair.why != nullptr) return pair.why;
       return std::string(pair.first) + " and " + pair.second + " exclude each other";
     }
     return std::nullopt;

@@ -113,9 +113,7 @@ TEST(BatchEnergies, RefusesWhatCannotGoTogether) {
        "capture: --at SPEC: the names of its columns and of their band's edges make a summary "
        "header of 1071696 bytes, more than the 1048575 that --resume and --merge read back in "
        "one record: ask for fewer energies, or give them in fewer digits\n"},
-      {{"--batch", "l", "--resume", "--energies", "60"},
-       "capture: --resume takes neither --energies nor --at: the rows of an earlier batch do "
-       "not say at which energies they were computed\n"},
+
   };
   for (const auto& [arguments, line] : cases) {
     const auto run = run_capture_program(dir.path(), "", arguments);

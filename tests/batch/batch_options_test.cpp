@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/row_options.h"
 #include "driver/command_line.h"
 
 namespace {
@@ -42,6 +43,23 @@ TEST(BatchOptions, TakesShardResumeFilesAndQuiet) {
     ASSERT_EQ(merge.kind, Command::Kind::Merge) << merge.error;
     EXPECT_EQ(merge.merge_directory, "results");
   }
+}
+
+// The stamp spells each value one way: two spellings of the same energies are one batch,
+// and a resumed batch takes the options of the batch it continues.
+TEST(BatchOptions, StampsTheOptionsThatChangeTheRowsSpelledOneWay) {
+  EXPECT_TRUE(batch::row_options(parse({"--batch", "r", "--resume", "--jobs", "2"}).batch).empty());
+  const Command given = parse({"--batch", "r", "--resume", "--energies", "E* = 30:32:1",
+                               "--at", "60, 70.50", "--band", "0.68"});
+  ASSERT_EQ(given.kind, Command::Kind::Batch) << given.error;
+  const std::vector<batch::StampedOption> expected = {
+      {"--energies", "E*=30,31,32"}, {"--at", "Ecm=60,70.5"}, {"--band", "0.68"}};
+  EXPECT_EQ(batch::row_options(given.batch), expected);
+  const Command respelled =
+      parse({"--batch", "r", "--band=.680", "--at=Ecm=60,70.5", "--energies=Estar=30,31,32"});
+  EXPECT_EQ(batch::row_options(respelled.batch), expected);
+  EXPECT_EQ(batch::row_options(parse({"--batch", "r", "--energies", "Elab=1e2"}).batch),
+            (std::vector<batch::StampedOption>{{"--energies", "Elab=100"}}));
 }
 
 // A header that --resume and --merge could not read back is refused before the batch runs.
