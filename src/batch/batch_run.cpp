@@ -14,14 +14,15 @@
 #include "batch/reaction_job.h"
 #include "batch/reaction_list.h"
 #include "batch/reaction_name.h"
+#include "batch/row_options.h"
 #include "batch/shard_stamp.h"
 #include "batch/stop_signals.h"
 #include "batch/summary_lock.h"
 #include "batch/summary_table.h"
+#include "batch/summary_writer.h"
 #include "capture/notation.h"
 #include "parallel/in_order.h"
 #include "records/console_run.h"
-#include "textio/output_channel.h"
 #include "textio/registry.h"
 
 namespace batch {
@@ -85,25 +86,22 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   const ReactionList list(options.reactions);
   const DigestedTable table = read_table(options.table);
   ListSurvey found = survey(list, options.shard);
-  const ShardStamp stamp{options.shard, found.line_count, list.sha256(), table.sha256};
+  const ShardStamp stamp{options.shard, found.line_count, list.sha256(), table.sha256,
+                         row_options(options)};
 
   const std::filesystem::path out(options.out);
   const std::filesystem::path summary_path = out / shard_summary_name(options.shard);
   std::error_code ignored;  // a directory that cannot be made fails at the summary
   std::filesystem::create_directories(out, ignored);
   const SummaryLock lock(summary_path, summary_unit);
-  std::map<int, std::string> keepable;
-  if (options.resume) {
-    keepable = rows_to_keep(earlier_rows(summary_path, stamp), out, options.files);
-  }
-
-  auto summary = textio::OutputChannel::replacing(
-      summary_unit, summary_path.string(), textio::OutputChannel::Replacement::Durable,
-      diagnostic_fd);
-  if (options.shard.count > 1) summary.write_record(stamp_record(stamp));
   const std::string header =
       summary_header(options.energies.at, options.energies.band.has_value());
-  summary.write_record(header);
+  std::map<int, std::string> keepable;
+  if (options.resume) {
+    keepable = rows_to_keep(earlier_rows(summary_path, stamp, header), out, options.files);
+  }
+
+  SummaryWriter summary(summary_path, stamp, header, summary_unit, diagnostic_fd);
   std::vector<std::string> known_rows;
   for (const auto& [number, row] : keepable) known_rows.push_back(row);
   BatchJournal journal(summary_path, stamp, header, known_rows, summary_unit);
@@ -157,7 +155,7 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
           const ReactionLine& line = shard_lines[static_cast<std::size_t>(k)].line;
           const std::string prefix = "line " + std::to_string(line.number) + ": ";
           for (const std::string& message : result.messages) progress.write_line(prefix + message);
-          summary.write_record(result.row);
+          summary.write_row(result.row);
           every_line_ran = every_line_ran && !result.failed;
           some_reaction_warned = some_reaction_warned || row_has_warnings(result.row);
         });

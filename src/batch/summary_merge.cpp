@@ -13,6 +13,7 @@
 #include "batch/summary_lock.h"
 #include "batch/summary_records.h"
 #include "batch/summary_table.h"
+#include "batch/summary_writer.h"
 #include "textio/csv.h"
 #include "textio/output_channel.h"
 #include "textio/registry.h"
@@ -102,6 +103,13 @@ std::vector<const ShardFile*> by_shard(const std::vector<ShardFile>& files) {
                          file.name + ": " + describe(file.stamp) + "\n  " + first.name + ": " +
                          describe(first.stamp) + "\nRemove the summaries of the other batch.");
     }
+    const std::string differences = option_differences(
+        file.stamp.options, "in " + file.name, first.stamp.options, "in " + first.name);
+    if (!differences.empty()) {
+      refuse(file.name + " was computed with other options than " + first.name + " (" +
+             differences + "): their rows would not be one batch's. Run the shards again "
+             "with the same options.");
+    }
     const ShardFile*& slot = shards[file.stamp.shard.index];
     if (slot != nullptr) {
       refuse("shard " + std::to_string(file.stamp.shard.index) + " of " +
@@ -161,6 +169,14 @@ std::vector<std::string_view> rows_in_line_order(const std::vector<const ShardFi
 }  // namespace
 
 MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
+  // Before the lock, whose file could not be made there: say what is wrong.
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    throw Refusal(textio::shards_do_not_fit,
+                  "capture: cannot merge " + directory.string() + ": " +
+                      (std::filesystem::exists(directory, error) ? "it is not a directory"
+                                                                 : "no such directory"));
+  }
   const SummaryLock lock(directory / summary_file_name, summary_unit);
   std::vector<ShardFile> files;
   std::vector<const ShardFile*> shards;
@@ -178,15 +194,16 @@ MergeReport merge_shard_summaries(const std::filesystem::path& directory) {
                   "capture: cannot merge " + directory.string() + ": " + refusal.what());
   }
 
-  auto summary = textio::OutputChannel::replacing(summary_unit,
-                                                 (directory / summary_file_name).string(),
-                                                 textio::OutputChannel::Replacement::Durable);
-  summary.write_record(shards.front()->header);
+  // The stamp the whole batch would have, which a batch given options keeps beside it.
+  ShardStamp whole = shards.front()->stamp;
+  whole.shard = Shard{};
+  SummaryWriter summary(directory / summary_file_name, whole, shards.front()->header,
+                        summary_unit);
   MergeReport report;
   report.shards = static_cast<unsigned>(shards.size());
   report.rows = rows.size();
   for (const std::string_view row : rows) {
-    summary.write_record(row);
+    summary.write_row(row);
     report.every_line_ran = report.every_line_ran && !row_is_error(row);
   }
   summary.close();

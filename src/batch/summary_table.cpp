@@ -5,6 +5,7 @@
 
 #include "capture/band.h"
 #include "textio/csv.h"
+#include "textio/input_channel.h"
 #include "textio/shortest_number.h"
 
 namespace batch {
@@ -64,6 +65,20 @@ std::string summary_header(const std::optional<capture::EnergySpec>& at, bool ba
     }
   }
   return header + ",warnings";
+}
+
+std::optional<std::string> unreadable_header(const std::optional<capture::EnergySpec>& at,
+                                             bool banded) {
+  // A record read back holds its characters and the CR of its end.
+  const std::size_t most = textio::max_record_length - 1;
+  const std::size_t length = summary_header(at, banded).size();
+  if (length <= most) return std::nullopt;
+  return "--at SPEC: the names of its " +
+         std::string(banded ? "columns and of their band's edges" : "columns") +
+         " make a summary header of " + std::to_string(length) + " bytes, more than the " +
+         std::to_string(most) +
+         " that --resume and --merge read back in one record: ask for fewer energies, or give "
+         "them in fewer digits";
 }
 
 bool is_summary_header(std::string_view header) {

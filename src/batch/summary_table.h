@@ -26,6 +26,15 @@ inline constexpr std::string_view summary_file_name = "summary.csv";
 std::string summary_header(const std::optional<capture::EnergySpec>& at = std::nullopt,
                            bool banded = false);
 
+// Why the summary of the columns of `at` (`banded`: with their band's edges) could not be
+// read back by --resume and --merge, which read records of at most
+// textio::max_record_length bytes: a header beyond them, its many columns of long names;
+// nothing when it can. No other record comes near: a row's at most
+// capture::max_specified_energies numbers of each column take under 1 MiB, and so does
+// the stamp's energy lists.
+std::optional<std::string> unreadable_header(const std::optional<capture::EnergySpec>& at,
+                                             bool banded);
+
 // Whether `header` is a header summary_header() writes, with any columns of --at.
 bool is_summary_header(std::string_view header);
 

@@ -10,6 +10,7 @@
 
 #include "batch/file_selection.h"
 #include "batch/shard.h"
+#include "batch/summary_table.h"
 #include "capture/band.h"
 #include "capture/energies.h"
 #include "capture/notation.h"
@@ -210,17 +211,10 @@ constexpr const char* at_option = "--at";
 struct ExcludedPair {
   const char* first;
   const char* second;
-  const char* why;  // after "FIRST and SECOND exclude each other", or the whole refusal
 };
 constexpr ExcludedPair excluded_pairs[] = {
-    {"--reaction", "--batch", nullptr},
-    {"--resume", "--energies",
-     "--resume takes neither --energies nor --at: the rows of an earlier batch do not say at "
-     "which energies they were computed"},
-    {"--resume", "--at",
-     "--resume takes neither --energies nor --at: the rows of an earlier batch do not say at "
-     "which energies they were computed"},
-    {"--files", "--summary-only", nullptr},
+    {"--reaction", "--batch"},
+    {"--files", "--summary-only"},
 };
 
 const OptionSpec& spec(std::string_view name) {
@@ -352,7 +346,6 @@ class Arguments {
     if (conflict_ != Conflict::Pair) return std::nullopt;
     for (const ExcludedPair& pair : excluded_pairs) {
       if (taking != pair.first || !given(pair.second)) continue;
-      if (pair.why != nullptr) return pair.why;
       return std::string(pair.first) + " and " + pair.second + " exclude each other";
     }
     return std::nullopt;
@@ -464,6 +457,13 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   }
   if (command.kind == Command::Kind::Batch && command.batch.energies.band && !command.batch.energies.at) {
     return invalid("--band LEVEL in a batch gives the band of the --at columns: give --at too");
+  }
+  if (command.kind == Command::Kind::Batch) {
+    const batch::ReactionEnergies& energies = command.batch.energies;
+    if (const std::optional<std::string> refused =
+            batch::unreadable_header(energies.at, energies.band.has_value())) {
+      return invalid(*refused);
+    }
   }
   return command;
 }

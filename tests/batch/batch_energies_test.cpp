@@ -107,9 +107,13 @@ TEST(BatchEnergies, RefusesWhatCannotGoTogether) {
       {{"--batch", "l", "--at", "E*=35:30:1"},
        "capture: --at: invalid energy list 'E*=35:30:1': the range '35:30:1' runs "
        "backwards\n"},
-      {{"--batch", "l", "--resume", "--energies", "60"},
-       "capture: --resume takes neither --energies nor --at: the rows of an earlier batch do "
-       "not say at which energies they were computed\n"},
+      // A header its own --resume and --merge could not read back.
+      {{"--batch", "l", "--at", "Elab=100.00000000000001:199.98:0.0100000000000001", "--band",
+        "0.68"},
+       "capture: --at SPEC: the names of its columns and of their band's edges make a summary "
+       "header of 1071696 bytes, more than the 1048575 that --resume and --merge read back in "
+       "one record: ask for fewer energies, or give them in fewer digits\n"},
+
   };
   for (const auto& [arguments, line] : cases) {
     const auto run = run_capture_program(dir.path(), "", arguments);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/row_options.h"
 #include "driver/command_line.h"
 
 namespace {
@@ -41,6 +43,35 @@ TEST(BatchOptions, TakesShardResumeFilesAndQuiet) {
     ASSERT_EQ(merge.kind, Command::Kind::Merge) << merge.error;
     EXPECT_EQ(merge.merge_directory, "results");
   }
+}
+
+// The stamp spells each value one way: two spellings of the same energies are one batch,
+// and a resumed batch takes the options of the batch it continues.
+TEST(BatchOptions, StampsTheOptionsThatChangeTheRowsSpelledOneWay) {
+  EXPECT_TRUE(batch::row_options(parse({"--batch", "r", "--resume", "--jobs", "2"}).batch).empty());
+  const Command given = parse({"--batch", "r", "--resume", "--energies", "E* = 30:32:1",
+                               "--at", "60, 70.50", "--band", "0.68"});
+  ASSERT_EQ(given.kind, Command::Kind::Batch) << given.error;
+  const std::vector<batch::StampedOption> expected = {
+      {"--energies", "E*=30,31,32"}, {"--at", "Ecm=60,70.5"}, {"--band", "0.68"}};
+  EXPECT_EQ(batch::row_options(given.batch), expected);
+  const Command respelled =
+      parse({"--batch", "r", "--band=.680", "--at=Ecm=60,70.5", "--energies=Estar=30,31,32"});
+  EXPECT_EQ(batch::row_options(respelled.batch), expected);
+  EXPECT_EQ(batch::row_options(parse({"--batch", "r", "--energies", "Elab=1e2"}).batch),
+            (std::vector<batch::StampedOption>{{"--energies", "Elab=100"}}));
+}
+
+// A header that --resume and --merge could not read back is refused before the batch runs.
+TEST(BatchOptions, RefusesColumnsWhoseHeaderCouldNotBeReadBack) {
+  const std::string_view long_names = "Elab=100.00000000000001:199.98:0.0100000000000001";
+  const Command banded = parse({"--batch", "r", "--at", long_names, "--band", "0.68"});
+  EXPECT_EQ(banded.kind, Command::Kind::Invalid);
+  EXPECT_EQ(banded.error,
+            "capture: --at SPEC: the names of its columns and of their band's edges make a "
+            "summary header of 1071696 bytes, more than the 1048575 that --resume and --merge "
+            "read back in one record: ask for fewer energies, or give them in fewer digits");
+  EXPECT_EQ(parse({"--batch", "r", "--at", long_names}).kind, Command::Kind::Batch);
 }
 
 TEST(BatchOptions, RejectsWhatItCannotTake) {

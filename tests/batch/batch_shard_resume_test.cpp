@@ -131,6 +131,11 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
        nullptr,
        nullptr,
        "summary-2-of-3.csv belongs to another batch than summary-1-of-3.csv"},
+      {{"--batch", "reactions.txt", "--shard", "2/3", "--energies", "E*=30"},
+       nullptr,
+       nullptr,
+       "summary-2-of-3.csv was computed with other options than summary-1-of-3.csv "
+       "(--energies 'E*=30' in summary-2-of-3.csv, none in summary-1-of-3.csv)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -156,6 +161,10 @@ TEST_F(ScaledBatch, MergeSaysWhyShardsDoNotFit) {
     EXPECT_NE(merge.errors.find(c.message), std::string::npos) << merge.errors;
     EXPECT_FALSE(fs::exists(spoilt / "summary.csv"));
   }
+  const auto nowhere = capture({"--merge", "nowhere"});
+  EXPECT_EQ(nowhere.status, 4);
+  EXPECT_EQ(nowhere.errors, "capture: cannot merge nowhere: no such directory\n");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
 // Waits until `done` holds; fails the test when a minute passes first.
@@ -387,20 +396,144 @@ TEST_F(ScaledBatch, ResumeRefusesTheSummaryOfAnEarlierHeader) {
   }
 }
 
-// A batch given --at has columns that --resume, which does not take --at, cannot continue.
-TEST_F(ScaledBatch, ResumeRefusesTheSummaryOfABatchGivenAt) {
+// Rows computed with other options hold other values, some under the same columns
+// (--energies, the level of --band): --resume continues a batch with the options it was
+// given, whether its stamp stands in a shard's summary or beside a whole batch's, and
+// refuses any other, naming the option and touching nothing.
+TEST_F(ScaledBatch, ResumeContinuesOnlyWithTheOptionsOfItsBatch) {
   write_file(dir / "reactions.txt", mixed_list);
-  capture({"--batch", "reactions.txt", "--out", "out", "--summary-only", "--at", "60,70"});
-  const std::string before = read_file(dir / "out" / "summary.csv");
-  const auto resumed =
-      capture({"--batch", "reactions.txt", "--out", "out", "--summary-only", "--resume"});
-  EXPECT_EQ(resumed.status, 5);
-  EXPECT_EQ(resumed.errors.rfind("capture: cannot resume: ", 0), 0u) << resumed.errors;
-  EXPECT_NE(resumed.errors.find("summary.csv holds the columns of --at, which --resume does "
-                                "not take"),
+  using Arguments = std::vector<std::string>;
+  auto batch = [&](const std::string& out, const std::string& shard, const Arguments& options,
+                   bool resume) {
+    Arguments arguments = {"--batch", "reactions.txt", "--out", out,      "--shard",
+                           shard,     "--files",       "sigma", "--quiet"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    if (resume) arguments.push_back("--resume");
+    return capture(arguments);
+  };
+  struct Case {
+    Arguments given;  // to the batch resumed
+    Arguments other;  // to a --resume that must be refused
+    const char* differences;
+  };
+  const Case cases[] = {
+      {{"--energies", "E*=30:50:5"}, {}, "--energies 'E*=30,35,40,45,50' there, none here"},
+      {{"--energies", "E*=30:50:5"},
+       {"--energies", "Elab=30:50:5"},
+       "--energies 'E*=30,35,40,45,50' there, 'Elab=30,35,40,45,50' here"},
+      {{"--at", "E*=35"}, {}, "--at 'E*=35' there, none here"},
+      {{"--at", "E*=35", "--band", "0.5"},
+       {"--at", "E*=35", "--band", "0.95"},
+       "--band '0.5' there, '0.95' here"},
+      {{}, {"--energies", "60"}, "--energies none there, 'Ecm=60' here"},
+  };
+  int number = 0;
+  for (const char* shard : {"1/1", "1/2"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(shard) + " " + c.differences);
+      const std::string out = "out" + std::to_string(++number);
+      const int status = batch(out, shard, c.given, false).status;
+      const auto earlier = tree(dir / out);
+      const auto refused = batch(out, shard, c.other, true);
+      EXPECT_EQ(refused.status, 5);
+      const std::string file = std::string(shard) == "1/2" ? "summary-1-of-2.csv"
+                               : c.given.empty()          ? "summary.csv"
+                                                          : "summary.csv.stamp";
+      EXPECT_EQ(refused.errors,
+                "capture: cannot resume: " + out + "/" + file +
+                    " was written by a batch given other options than this one (" +
+                    c.differences +
+                    "); resuming would mix rows computed with both. Resume with the options of "
+                    "that batch, run without --resume to start afresh, or give another --out.\n");
+      EXPECT_TRUE(tree(dir / out) == earlier) << "a refused --resume changed the tree";
+      EXPECT_EQ(batch(out, shard, c.given, true).status, status);
+      EXPECT_TRUE(tree(dir / out) == earlier) << "the resumed batch differs";
+    }
+  }
+
+  // A batch given none removes the stamp of an earlier batch beside its summary.
+  const Arguments at = {"--at", "E*=35"};
+  batch("again", "1/1", at, false);
+  EXPECT_TRUE(fs::exists(dir / "again" / "summary.csv.stamp"));
+  batch("again", "1/1", {}, false);
+  EXPECT_FALSE(fs::exists(dir / "again" / "summary.csv.stamp"));
+  EXPECT_EQ(batch("again", "1/1", at, true).status, 5);
+  // A summary of --at columns without a stamp beside it, as an earlier version left it.
+  batch("earlier", "1/1", at, false);
+  fs::remove(dir / "earlier" / "summary.csv.stamp");
+  const auto refused = batch("earlier", "1/1", {}, true);
+  EXPECT_EQ(refused.status, 5);
+  EXPECT_NE(refused.errors.find("earlier/summary.csv holds other columns of --at than this "
+                                "batch, and its batch did not record its --at"),
             std::string::npos)
-      << resumed.errors;
-  EXPECT_EQ(read_file(dir / "out" / "summary.csv"), before);
+      << refused.errors;
+}
+
+// A batch given options, killed whenever: --resume with other options, or none, is refused
+// and changes nothing; with the same ones it leaves the tree one uninterrupted batch leaves.
+TEST_F(ScaledBatch, ResumesAKilledBatchOnlyWithItsOptions) {
+  std::string list;
+  for (int i = 0; i < 200; ++i) list += "16 8 208 82\n";
+  write_file(dir / "reactions.txt", list);
+  using Arguments = std::vector<std::string>;
+  auto batch = [&](const std::string& out, const Arguments& options, bool resume) {
+    Arguments arguments = {"--batch", "reactions.txt", "--out", out, "--files", "sigma",
+                           "--quiet"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    if (resume) arguments.push_back("--resume");
+    return arguments;
+  };
+  const std::string energies = "--energies 'E*=30,30.5,31,31.5,32,32.5,33,33.5,34,34'... ";
+  struct Refused {
+    Arguments options;
+    std::string differences;
+  };
+  struct Case {
+    Arguments given;
+    std::vector<Refused> refused;
+  };
+  const Case cases[] = {
+      {{"--energies", "E*=30:60:0.5"},
+       {{{}, energies + "there, none here"},
+        {{"--energies", "E*=30:60:1"},
+         energies + "there, 'E*=30,31,32,33,34,35,36,37,38,39,40,41,4'... here"}}},
+      {{"--energies", "E*=30:60:0.5", "--at", "E*=35", "--band", "0.68"},
+       {{{"--energies", "E*=30:60:0.5", "--at", "E*=35"}, "--band '0.68' there, none here"},
+        {{"--energies", "E*=30:60:0.5", "--at", "E*=35", "--band", "0.95"},
+         "--band '0.68' there, '0.95' here"}}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    const std::string whole = "whole" + std::to_string(++number);
+    const std::string out = "killed" + std::to_string(number);
+    SCOPED_TRACE(out);
+    ASSERT_EQ(capture(batch(whole, c.given, false)).status, 0);
+    Arguments arguments = batch(out, c.given, false);
+    arguments.insert(arguments.end(), {"--jobs", "1"});
+    test_support::StartedProgram killed(dir.path(), arguments);
+    const fs::path journal = dir / out / "summary.csv.journal";
+    ASSERT_TRUE(
+        wait_until([&] { return fs::exists(journal) && record_count(read_file(journal)) > 4; }));
+    ::kill(killed.pid(), SIGKILL);
+    killed.wait();  // killed, or ended just before: the stamp then stands beside its summary
+
+    // The lock a killed batch leaves behind goes with the next batch that takes it.
+    auto killed_tree = [&] {
+      auto files = tree(dir / out);
+      files.erase("summary.csv.lock");
+      return files;
+    };
+    const auto earlier = killed_tree();
+    for (const Refused& other : c.refused) {
+      const auto refused = capture(batch(out, other.options, true));
+      EXPECT_EQ(refused.status, 5);
+      EXPECT_NE(refused.errors.find("(" + other.differences + ")"), std::string::npos)
+          << refused.errors;
+      EXPECT_TRUE(killed_tree() == earlier) << "a refused --resume changed the tree";
+    }
+    EXPECT_EQ(capture(batch(out, c.given, true)).status, 0);
+    EXPECT_TRUE(tree(dir / out) == tree(dir / whole)) << "the resumed batch differs";
+  }
 }
 
 TEST_F(ScaledBatch, KeepsTheChosenFilesOrNoneWithTheSameSummary) {

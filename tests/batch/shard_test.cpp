@@ -89,7 +89,7 @@ TEST(Shard, NamesItsSummaryAndKnowsTheNameAgain) {
 }
 
 TEST(ShardStamp, ReadsBackOnlyWhatItWrote) {
-  const batch::ShardStamp stamp{{2, 4}, 46, std::string(64, 'a'), std::string(64, '0')};
+  const batch::ShardStamp stamp{{2, 4}, 46, std::string(64, 'a'), std::string(64, '0'), {}};
   const std::string record = batch::stamp_record(stamp);
   EXPECT_EQ(record, "# capture shard 2 of 4, 46 reaction lines, reactions sha256 " +
                         std::string(64, 'a') + ", table sha256 " + std::string(64, '0'));
@@ -111,6 +111,44 @@ TEST(ShardStamp, ReadsBackOnlyWhatItWrote) {
     change(changed);
     EXPECT_FALSE(batch::same_batch(stamp, changed));
   }
+}
+
+TEST(ShardStamp, RecordsTheOptionsThatChangeTheRowsOnlyWhenGiven) {
+  batch::ShardStamp stamp{{1, 1}, 3, std::string(64, 'a'), std::string(64, 'b'), {}};
+  const std::string plain = batch::stamp_record(stamp);
+  stamp.options = {{"--energies", "E*=30,31"}, {"--band", "0.68"}};
+  const std::string record = batch::stamp_record(stamp);
+  EXPECT_EQ(record, plain + ", given --energies E*=30,31 --band 0.68");
+  EXPECT_EQ(batch::parse_stamp(record), stamp);
+  for (const std::string& other :
+       {plain + ", given", plain + ", given ", plain + ", given --energies",
+        plain + ", given --energies ", plain + ", given --energies  E*=30",
+        plain + ", given --energies E*=30 ", plain + ", with --energies E*=30",
+        plain + ", given energies E*=30", plain + ",given --energies E*=30"}) {
+    EXPECT_EQ(batch::parse_stamp(other), std::nullopt) << other;
+  }
+  // Options are no part of which batch the rows belong to, but they must agree as well.
+  batch::ShardStamp without = stamp;
+  without.options.clear();
+  EXPECT_TRUE(batch::same_batch(stamp, without));
+}
+
+TEST(ShardStamp, SaysHowTheOptionsOfTwoStampsDiffer) {
+  using Options = std::vector<batch::StampedOption>;
+  const Options banded = {{"--at", "E*=35"}, {"--band", "0.5"}};
+  EXPECT_EQ(batch::option_differences(banded, "there", banded, "here"), "");
+  EXPECT_EQ(batch::option_differences(banded, "there", {{"--at", "E*=35"}, {"--band", "0.95"}},
+                                      "here"),
+            "--band '0.5' there, '0.95' here");
+  EXPECT_EQ(batch::option_differences({}, "in a", {{"--energies", "Elab=240"}}, "in b"),
+            "--energies none in a, 'Elab=240' in b");
+  EXPECT_EQ(batch::option_differences(banded, "there", {{"--energies", "Ecm=60"}}, "here"),
+            "--at 'E*=35' there, none here; --band '0.5' there, none here; --energies none "
+            "there, 'Ecm=60' here");
+  // A long energy list is named by its first bytes.
+  const std::string many = "Ecm=" + std::string(200, '1');
+  EXPECT_EQ(batch::option_differences({{"--at", many}}, "there", {}, "here"),
+            "--at '" + many.substr(0, 40) + "'... there, none here");
 }
 
 TEST(SummaryRecords, NumberRowsAndTellErrors) {

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/refusal.h"
 #include "batch/shard.h"
 #include "batch/shard_stamp.h"
 #include "batch/summary_table.h"
+#include "batch/summary_writer.h"
 #include "capture/energies.h"
 #include "capture/error.h"
 #include "support/test_files.h"
@@ -43,7 +45,7 @@ std::string records(const std::vector<std::string>& lines) {
 }
 
 batch::ShardStamp stamp_of(unsigned index, unsigned count) {
-  return {{index, count}, rows.size(), std::string(64, 'a'), std::string(64, 'b')};
+  return {{index, count}, rows.size(), std::string(64, 'a'), std::string(64, 'b'), {}};
 }
 
 // The summary shard K of N writes for `rows`.
@@ -111,6 +113,46 @@ TEST_F(MergeShards, TakesTheColumnsOfAtWhenEveryShardHasThem) {
   EXPECT_EQ(read_file(dir / "summary.csv"), records({at_header}) + records(rows));
 }
 
+// The whole batch's summary stays a plain table; the stamp of shards given options goes
+// beside it, standing for that summary alone, and a merge of shards given none removes it.
+TEST_F(MergeShards, KeepsTheOptionsOfItsShardsBesideTheSummary) {
+  batch::ShardStamp whole = stamp_of(1, 1);
+  whole.options = {{"--energies", "E*=30,40"}};
+  for (unsigned k = 1; k <= 2; ++k) {
+    batch::ShardStamp given = whole;
+    given.shard = {k, 2};
+    write_shard(given);
+  }
+  batch::merge_shard_summaries(dir.path());
+  const std::string summary = read_file(dir / "summary.csv");
+  EXPECT_EQ(summary, records({header}) + records(rows));
+  const auto stamp_file = batch::read_summary_stamp(dir / "summary.csv", summary, 4);
+  ASSERT_TRUE(stamp_file.has_value());
+  EXPECT_EQ(stamp_file->stamp_record, batch::stamp_record(whole));
+  EXPECT_TRUE(stamp_file->stands_for);
+  EXPECT_FALSE(batch::read_summary_stamp(dir / "summary.csv", summary + "1,x\r\n", 4)->stands_for);
+
+  write_shards(2);
+  batch::merge_shard_summaries(dir.path());
+  EXPECT_FALSE(fs::exists(dir / "summary.csv.stamp"));
+}
+
+// Nothing to merge where there is no directory: said so, before any lock is taken.
+TEST_F(MergeShards, SaysWhenTheDirectoryIsNone) {
+  write_file(dir / "file", "");
+  for (const auto& [path, why] : {std::pair{dir / "none", "no such directory"},
+                                  std::pair{dir / "file", "it is not a directory"}}) {
+    try {
+      batch::merge_shard_summaries(path);
+      ADD_FAILURE() << "merged " << path;
+    } catch (const batch::Refusal& refusal) {
+      EXPECT_EQ(refusal.status(), textio::shards_do_not_fit);
+      EXPECT_EQ(refusal.what(), "capture: cannot merge " + path.string() + ": " + why);
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
 TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
   struct Case {
     const char* what;
@@ -166,6 +208,35 @@ TEST_F(MergeShards, RefusesShardsThatDoNotMakeOneBatch) {
       {"not a shard",
        [](MergeShards& t) { write_file(t.dir / "summary-3-of-3.csv", records({header})); },
        "summary-3-of-3.csv is not a shard summary"},
+      {"other --energies: E* against Elab",
+       [](MergeShards& t) {
+         for (unsigned k = 1; k <= 3; ++k) {
+           batch::ShardStamp given = stamp_of(k, 3);
+           given.options = {{"--energies", k == 2 ? "Elab=240" : "E*=35"}};
+           t.write_shard(given);
+         }
+       },
+       "summary-2-of-3.csv was computed with other options than summary-1-of-3.csv "
+       "(--energies 'Elab=240' in summary-2-of-3.csv, 'E*=35' in summary-1-of-3.csv): their "
+       "rows would not be one batch's. Run the shards again with the same options."},
+      {"--energies against none",
+       [](MergeShards& t) {
+         batch::ShardStamp given = stamp_of(3, 3);
+         given.options = {{"--energies", "E*=35"}};
+         t.write_shard(given);
+       },
+       "summary-3-of-3.csv was computed with other options than summary-1-of-3.csv "
+       "(--energies 'E*=35' in summary-3-of-3.csv, none in summary-1-of-3.csv)"},
+      {"another band level under the same columns",
+       [](MergeShards& t) {
+         for (unsigned k = 1; k <= 3; ++k) {
+           batch::ShardStamp given = stamp_of(k, 3);
+           given.options = {{"--at", "E*=35"}, {"--band", k == 1 ? "0.5" : "0.95"}};
+           t.write_shard(given);
+         }
+       },
+       "summary-2-of-3.csv was computed with other options than summary-1-of-3.csv (--band "
+       "'0.95' in summary-2-of-3.csv, '0.5' in summary-1-of-3.csv)"},
       {"other --at columns",
        [](MergeShards& t) {
          std::string text = shard_text(stamp_of(3, 3));

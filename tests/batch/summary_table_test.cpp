@@ -9,6 +9,10 @@
 #include <string>
 
 #include "capture/energies.h"
+#include "support/test_files.h"
+#include "textio/input_channel.h"
+#include "textio/io_failure.h"
+#include "textio/regular_file.h"
 #include "textio/shortest_number.h"
 
 namespace {
@@ -124,6 +128,44 @@ TEST(SummaryRow, ErrorHasItsNumberAndNoValues) {
   unread.text = "16, 8, x";
   failed.diagnostic = 59;
   EXPECT_EQ(batch::summary_row(unread, "", failed), "7,\"16, 8, x\",error 59,,,,,,,,,,,,,,,,,,");
+}
+
+// Whatever header a batch accepts, its reader takes back: at the longest header accepted
+// the record is read, one byte more is refused before the batch and would have been 66.
+TEST(SummaryHeader, IsAcceptedExactlyWhenItsRecordReadsBack) {
+  const std::size_t longest = textio::max_record_length - 1;  // and the CR of its end
+  const std::size_t plain = batch::summary_header().size();
+  // Columns "sigma_mb@Ecm=1000001" of 21 bytes with their comma, the last `longer` of
+  // them a digit longer.
+  const std::size_t columns = (longest - plain) / 21;
+  auto header_with = [&](std::size_t longer) {
+    capture::EnergySpec at;
+    for (std::size_t i = 0; i < columns; ++i) {
+      at.values.push_back(static_cast<double>(i < columns - longer ? 1000001 + i : 10000001 + i));
+    }
+    return at;
+  };
+  const std::size_t just_fits = longest - plain - 21 * columns;
+  const capture::EnergySpec fits = header_with(just_fits);
+  const capture::EnergySpec too_long = header_with(just_fits + 1);
+  ASSERT_EQ(batch::summary_header(fits).size(), longest);
+  EXPECT_EQ(batch::unreadable_header(fits, false), std::nullopt);
+  EXPECT_NE(batch::unreadable_header(too_long, false), std::nullopt);
+
+  test_support::TemporaryDirectory dir;
+  for (const capture::EnergySpec* at : {&fits, &too_long}) {
+    const std::string path = (dir / "summary.csv").string();
+    test_support::write_file(path, batch::summary_header(*at) + "\r\n");
+    try {
+      EXPECT_TRUE(textio::read_regular_file(path, batch::summary_unit).has_value());
+      EXPECT_EQ(at, &fits);
+    } catch (const textio::IoFailure& failure) {
+      EXPECT_EQ(at, &too_long);
+      EXPECT_EQ(failure.number(), static_cast<int>(textio::Diagnostic::RecordTooLong));
+    }
+  }
+  // With the band's edges the same energies make a header three times as long.
+  EXPECT_NE(batch::unreadable_header(header_with(0), true), std::nullopt);
 }
 
 }  // namespace
