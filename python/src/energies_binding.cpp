@@ -4,6 +4,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +56,11 @@ py::array_t<double> centre_of_mass_energies(const capture::Result& result,
   return values;
 }
 
+// Energies computed between two looks for a pending signal: some milliseconds of work,
+// so that Ctrl-C stops a long call about that much later, and the points of one part
+// (151 transmissions each) are all that is held at once.
+constexpr std::size_t energies_between_signal_checks = 128;
+
 py::array_t<double> sigma_at(const capture::Result& result, const std::string& word,
                              const Energies& E) {
   const capture::EnergyFrame frame = frame_named(word);
@@ -66,14 +73,21 @@ py::array_t<double> sigma_at(const capture::Result& result, const std::string& w
   for (std::size_t k = 0; k < Ecm.size(); ++k) {
     Ecm[k] = capture::centre_of_mass_energy(frame, E.data()[k], result.reaction, result.barrier);
   }
-  std::vector<capture::EnergyPoint> points;
-  {
-    py::gil_scoped_release released;
-    points = capture::cross_sections_at(result.barrier, Ecm);
-  }
   py::array_t<double> sigma(E.request().shape);
   double* out = sigma.mutable_data();
-  for (std::size_t k = 0; k < points.size(); ++k) out[k] = points[k].sigma;
+  for (std::size_t first = 0; first < Ecm.size(); first += energies_between_signal_checks) {
+    // Python's signal handlers run here, with the GIL held; the exception one raised
+    // (KeyboardInterrupt) ends the call.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    const std::span<const double> part = std::span<const double>(Ecm).subspan(
+        first, std::min(energies_between_signal_checks, Ecm.size() - first));
+    std::vector<capture::EnergyPoint> points;
+    {
+      py::gil_scoped_release released;
+      points = capture::cross_sections_at(result.barrier, part);
+    }
+    for (std::size_t k = 0; k < points.size(); ++k) out[first + k] = points[k].sigma;
+  }
   return sigma;
 }
 
