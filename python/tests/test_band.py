@@ -56,6 +56,24 @@ def test_the_shipped_calibration_and_the_documents_tables_are_regenerated(tmp_pa
     assert float(overall["inside_95"]) >= 88
 
 
+def test_the_calibration_tool_replaces_a_file_whole_or_leaves_the_earlier_one(tmp_path,
+                                                                              monkeypatch):
+    tool = calibration_tool()
+    path = tmp_path / "calibration.csv"
+    path.write_text("earlier\n")
+    tool.write_whole(path, "group,x\n")
+    assert path.read_text() == "group,x\n"
+    assert [p.name for p in tmp_path.iterdir()] == ["calibration.csv"]
+
+    def full_disk(descriptor):
+        raise OSError(28, "No space left on device")
+    monkeypatch.setattr(tool.os, "fsync", full_disk)
+    with pytest.raises(OSError):
+        tool.write_whole(path, "cut")
+    assert path.read_text() == "group,x\n"
+    assert [p.name for p in tmp_path.iterdir()] == ["calibration.csv"]
+
+
 def test_every_set_left_out_for_its_data_is_named_where_the_data_are_described():
     for name in calibration_tool().DATA_PROBLEMS:
         subentry = name.rsplit("__", 1)[1]

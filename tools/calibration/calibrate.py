@@ -22,6 +22,7 @@ against level). docs/uncertainty.md shows the two tables and the picture.
 import csv
 import io
 import math
+import os
 import pathlib
 import statistics
 import sys
@@ -225,6 +226,22 @@ def csv_text(rows):
     return text.getvalue()
 
 
+def write_whole(path, text):
+    """Writes `text` into `path` under the name PATH.partial, renamed into place once on
+    the disk: a run that fails or is killed midway (a full disk, Ctrl-C) leaves the
+    earlier file whole, never a calibration cut short that the build would refuse."""
+    partial = path.with_name(path.name + ".partial")
+    try:
+        with open(partial, "w") as file:
+            file.write(text)
+            file.flush()
+            os.fsync(file.fileno())
+    except BaseException:
+        partial.unlink(missing_ok=True)
+        raise
+    os.replace(partial, path)
+
+
 def held_out_bands(points):
     """For each point, its band's quantiles (lo, hi) per level and whether it lay beyond
     the calibrated range, from the calibration without its system, written and read back
@@ -314,11 +331,11 @@ def main(arguments):
     data = pathlib.Path(arguments[0])
     data.mkdir(parents=True, exist_ok=True)
     quantiles = calibration_rows(points)
-    (data / "calibration.csv").write_text(csv_text(quantiles))
-    (data / "calibration_classes.csv").write_text(csv_text(class_rows(points, quantiles)))
+    write_whole(data / "calibration.csv", csv_text(quantiles))
+    write_whole(data / "calibration_classes.csv", csv_text(class_rows(points, quantiles)))
     masses = ame_masses()
-    (data / "mass_errors.csv").write_text(csv_text(mass_error_rows(masses)))
-    (data / "input_errors.csv").write_text(csv_text(input_error_rows(masses)))
+    write_whole(data / "mass_errors.csv", csv_text(mass_error_rows(masses)))
+    write_whole(data / "input_errors.csv", csv_text(input_error_rows(masses)))
     print(f"calibrate.py: wrote {data / 'calibration.csv'} and calibration_classes.csv "
           f"from {len(points)} points, mass_errors.csv and input_errors.csv")
     if len(arguments) == 3:
@@ -326,8 +343,8 @@ def main(arguments):
         out.mkdir(parents=True, exist_ok=True)
         bands = held_out_bands(points)
         coverage, widths = proof_rows(points, bands)
-        (out / "coverage.csv").write_text(csv_text(coverage))
-        (out / "widths.csv").write_text(csv_text(widths))
+        write_whole(out / "coverage.csv", csv_text(coverage))
+        write_whole(out / "widths.csv", csv_text(widths))
         draw_coverage(out / "coverage.png", points, bands)
         print(f"calibrate.py: wrote {out / 'coverage.csv'}, widths.csv and coverage.png")
     return 0
