@@ -203,7 +203,9 @@ def class_rows(points, quantile_rows):
              "points": str(sum(p.klass == name for p in points)),
              **{scale_column(level): "1" for level in _band.LEVELS}}
             for name, _ in reversed(CLASSES)]
-    group_bands = _band.Calibration(csv_text(quantile_rows), csv_text(rows), "the groups' bands")
+    group_bands = _band.Calibration(csv_text(quantile_rows), csv_text(rows),
+                                    "the groups' calibration.csv",
+                                    "the groups' calibration_classes.csv")
     for row in rows:
         own = [p for p in points if p.klass == row["class"]]
         if not own or len(own) >= _band.FEW_CLASS_POINTS:
@@ -252,7 +254,8 @@ def held_out_bands(points):
         others = [p for p in points if p.system != system]
         quantiles = calibration_rows(others)
         calibration = _band.Calibration(csv_text(quantiles), csv_text(class_rows(others, quantiles)),
-                                        f"the calibration without {system}")
+                                        f"calibration.csv without {system}",
+                                        f"calibration_classes.csv without {system}")
         x = np.array([points[k].x for k in held])
         per_level = {}
         for level in _band.LEVELS:
