@@ -7,6 +7,7 @@ CaptureWarning, the derived observables and the plots.
 
 import os
 from typing import List, NamedTuple, Tuple
+from warnings import warn
 
 import numpy as np
 
@@ -102,15 +103,19 @@ class _ResultInPython:
         of any shape and order) in `frame`, "Ecm", "Elab" or "Estar": computed there, not
         interpolated, with the bits of `sigma` at an energy of `energies`. A number gives
         a float. At most 10000 energies a call, as an energy list holds (ValueError
-        beyond); Ctrl-C stops a long call. ValueError for a shallow-pocket result, which
-        has no cross section.
+        beyond); Ctrl-C stops a long call. Energies at or below 0 and cross sections that
+        are not finite there are warned of as compute warns of them in its energies
+        (CaptureWarning "energy-not-positive", "non-finite"). ValueError for a
+        shallow-pocket result, which has no cross section.
 
         With `band`, a level as band() takes, the triple (sigma, low, high): the band of
         that level around sigma at the same energies, each shaped as sigma, with band()'s
         warnings. The cross section is the same with and without it."""
         frame = _energies.checked_frame(frame)
         values = _energies.real_values(E, "E", _energies.MAX_ENERGIES)
-        sigma = _capture.sigma_at(self, frame, values)
+        sigma, found = _capture.sigma_at(self, frame, values)
+        for code, message in found:
+            warn(CaptureWarning(message, code), stacklevel=2)
         if band is None:
             return float(sigma) if values.ndim == 0 else sigma
         Ecm = _capture.centre_of_mass_energies(self, frame, values)

@@ -57,12 +57,12 @@ py::array_t<double> centre_of_mass_energies(const capture::Result& result,
 }
 
 // Energies computed between two looks for a pending signal: some milliseconds of work,
-// so that Ctrl-C stops a long call about that much later, and the points of one part
-// (151 transmissions each) are all that is held at once.
+// so that Ctrl-C stops a long call about that much later.
 constexpr std::size_t energies_between_signal_checks = 128;
 
-py::array_t<double> sigma_at(const capture::Result& result, const std::string& word,
-                             const Energies& E) {
+// (sigma, [(code, message), ...]): the cross sections at the energies E, shaped as E, and
+// the warnings the library gives for cross sections at chosen energies.
+py::tuple sigma_at(const capture::Result& result, const std::string& word, const Energies& E) {
   const capture::EnergyFrame frame = frame_named(word);
   if (result.end != capture::End::Complete) {
     throw py::value_error(
@@ -73,22 +73,27 @@ py::array_t<double> sigma_at(const capture::Result& result, const std::string& w
   for (std::size_t k = 0; k < Ecm.size(); ++k) {
     Ecm[k] = capture::centre_of_mass_energy(frame, E.data()[k], result.reaction, result.barrier);
   }
-  py::array_t<double> sigma(E.request().shape);
-  double* out = sigma.mutable_data();
+  std::vector<capture::EnergyPoint> points;
+  points.reserve(Ecm.size());
   for (std::size_t first = 0; first < Ecm.size(); first += energies_between_signal_checks) {
     // Python's signal handlers run here, with the GIL held; the exception one raised
     // (KeyboardInterrupt) ends the call.
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     const std::span<const double> part = std::span<const double>(Ecm).subspan(
         first, std::min(energies_between_signal_checks, Ecm.size() - first));
-    std::vector<capture::EnergyPoint> points;
-    {
-      py::gil_scoped_release released;
-      points = capture::cross_sections_at(result.barrier, part);
-    }
-    for (std::size_t k = 0; k < points.size(); ++k) out[first + k] = points[k].sigma;
+    py::gil_scoped_release released;
+    const std::vector<capture::EnergyPoint> computed =
+        capture::cross_sections_at(result.barrier, part);
+    points.insert(points.end(), computed.begin(), computed.end());
   }
-  return sigma;
+  py::array_t<double> sigma(E.request().shape);
+  double* out = sigma.mutable_data();
+  for (std::size_t k = 0; k < points.size(); ++k) out[k] = points[k].sigma;
+  py::list warnings;
+  for (const capture::Warning& warning : capture::chosen_energy_warnings(points)) {
+    warnings.append(py::make_tuple(warning.code, warning.message));
+  }
+  return py::make_tuple(sigma, warnings);
 }
 
 }  // namespace
@@ -114,7 +119,9 @@ void bind_energies(py::module_& module) {
              "The centre-of-mass energies (MeV) of the energies E in `frame` ('Ecm', 'Elab', "
              "'Estar') for the result's reaction.");
   module.def("sigma_at", &sigma_at, py::arg("result"), py::arg("frame"), py::arg("E"),
-             "The cross sections (mb) at the energies E in `frame`, computed exactly.");
+             "(sigma, [(code, message), ...]): the cross sections (mb) at the energies E in "
+             "`frame`, computed exactly, and the warnings of cross sections at chosen "
+             "energies. The package gives it at most max_specified_energies energies.");
 }
 
 }  // namespace capture_python

@@ -1,6 +1,8 @@
 """Energies of one's choice: compute(energies=...), the frames of a result, sigma_at and
 plots against Elab and E*."""
 
+import warnings
+
 import matplotlib
 import numpy as np
 import pytest
@@ -138,3 +140,23 @@ def test_sigma_at_stops_at_ctrl_c_within_a_fraction_of_the_call(o16_pb208):
         timer.cancel()
     assert sent, "sigma_at ended before the signal"
     assert raised - sent[0] < whole / 4
+
+
+def test_energies_at_or_below_0_warn_as_the_librarys_rule_says(o16_pb208, reference_table):
+    E = [-5.0, 0.0, 70.0]
+    with pytest.warns(capture.CaptureWarning) as computed:
+        chosen = capture.compute("16O+208Pb", table=reference_table, energies=E)
+    with pytest.warns(capture.CaptureWarning) as at:
+        sigma = o16_pb208.sigma_at(E)
+    codes = ["energy-not-positive", "non-finite"]
+    assert [w.message.code for w in computed] == [w.message.code for w in at] == codes
+    assert "E = -5.00 MeV" in str(at[0].message)
+    np.testing.assert_array_equal(bits(sigma), bits(chosen.sigma))
+    with pytest.warns(capture.CaptureWarning) as alone:
+        o16_pb208.sigma_at(0.0, band=0.68)
+    assert [w.message.code for w in alone][:2] == codes
+    row = capture.compute_many(["16O+208Pb"], reference_table, at="Ecm=0,70").rows()[0]
+    assert row["warnings"] == ";".join(codes)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        o16_pb208.sigma_at([1e-3, 70.0])
