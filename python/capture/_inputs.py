@@ -87,8 +87,8 @@ def _rows(path: pathlib.Path, columns: Tuple[str, ...]):
 
 
 def _number(path: pathlib.Path, line: int, name: str, text: str, kind=float):
-    """The `kind` (float: finite; int) in `text`, at least 0; ValueError naming the file,
-    the line and the column otherwise."""
+    """The `kind` (float: finite; int) in `text`, the field `name`, at least 0; ValueError
+    naming the file, the line and the field otherwise."""
     try:
         value = kind(text)
     except ValueError:
