@@ -26,8 +26,8 @@ from ._package_file import damaged
 
 MASS_ERRORS = pathlib.Path(__file__).with_name("mass_errors.csv")
 INPUT_ERRORS = pathlib.Path(__file__).with_name("input_errors.csv")
-# Their columns, and the inputs input_errors.csv states an error of, as make calibrate
-# writes them.
+# Their columns, and the inputs input_errors.csv states an error of; make calibrate
+# writes the files by these.
 MASS_ERROR_COLUMNS = ("A", "Z", "error", "estimated")
 INPUT_ERROR_COLUMNS = ("input", "error", "source")
 STATED_INPUTS = ("model mass", "deformation")

@@ -32,7 +32,7 @@ import numpy as np
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "validation"))
 import validate  # noqa: E402  (the validation's shipped sets and their classes)
 
-from capture import _band  # noqa: E402
+from capture import _band, _inputs  # noqa: E402
 from capture._system_class import CLASSES  # noqa: E402
 
 # Groups of classes calibrated together. Light systems (Z1 Z2 < 500) are computed too
@@ -89,8 +89,10 @@ def ame_masses():
 
 
 def mass_error_rows(masses):
-    return [{"A": str(A), "Z": str(Z), "error": f"{error:.6f}",
-             "estimated": "yes" if estimated else ""}
+    """The columns the package reads (_inputs.MASS_ERROR_COLUMNS), each nuclide once, in
+    order."""
+    return [dict(zip(_inputs.MASS_ERROR_COLUMNS,
+                     (str(A), str(Z), f"{error:.6f}", "yes" if estimated else "")))
             for (A, Z), (_, error, estimated) in sorted(masses.items())]
 
 
@@ -102,10 +104,11 @@ def input_error_rows(masses):
                        if (int(row["A"]), int(row["Z"])) in masses and
                        not masses[(int(row["A"]), int(row["Z"]))][2]]
     rms = math.sqrt(statistics.fmean(d * d for d in differences))
-    return [{"input": "model mass", "error": f"{rms:.4f}",
-             "source": f"FRDM(2012) against {len(differences)} measured AME2020 masses (rms)"},
-            {"input": "deformation", "error": f"{DEFORMATION_ERROR:g}",
-             "source": "stated (docs/uncertainty.md)"}]
+    model_mass, deformation = _inputs.STATED_INPUTS
+    return [dict(zip(_inputs.INPUT_ERROR_COLUMNS, row)) for row in (
+        (model_mass, f"{rms:.4f}",
+         f"FRDM(2012) against {len(differences)} measured AME2020 masses (rms)"),
+        (deformation, f"{DEFORMATION_ERROR:g}", "stated (docs/uncertainty.md)"))]
 
 
 class Point:
