@@ -50,13 +50,17 @@ struct BandEdges {
 class Calibration {
  public:
   // From the texts of calibration.csv (columns group, x, ..., lo_<percent>, hi_<percent>
-  // for each level, rows of a group in increasing x) and calibration_classes.csv
-  // (class, group, systems, points, scale_<percent> for each level, at least 1); `origin`
-  // names them in the failure of a text that is not such a table (std::invalid_argument).
+  // for each level, at least one row, rows of a group in increasing x, lo not above hi)
+  // and calibration_classes.csv (class, group, systems, points, scale_<percent> for each
+  // level, at least 1; a row for every class of system_classes, once, of a group with
+  // nodes), each line ended and every number finite. A text that is not such a table
+  // fails with std::invalid_argument, whose what() names the text and the line as
+  // "NAME:LINE: what is wrong", NAME being `quantiles_name` or `classes_name`.
   Calibration(std::string_view quantiles_csv, std::string_view classes_csv,
-              std::string_view origin);
+              std::string_view quantiles_name, std::string_view classes_name);
   // The calibration the library carries: data/calibration.csv and
-  // data/calibration_classes.csv as they were when it was built.
+  // data/calibration_classes.csv as they were when it was built, which the build read as
+  // above first and refused to carry unless they were such tables.
   static const Calibration& shipped();
 
   // The edges at `x` for a system of class `system_class` (system_class.h): linear in x

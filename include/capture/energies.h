@@ -12,6 +12,7 @@
 #include "capture/barrier.h"
 #include "capture/curve_points.h"
 #include "capture/reaction.h"
+#include "capture/warning.h"
 
 namespace capture {
 
@@ -27,6 +28,13 @@ enum class EnergyFrame { Ecm, Elab, Estar };
 // before any energy is formed.
 inline constexpr std::size_t max_specified_energies = 10000;
 
+// The largest size of an energy of an energy list, MeV. The files show a centre-of-mass
+// energy in ten columns with two decimals, -999999.99 to 9999999.99 (F10.2); an energy
+// within this bound is shown there in every frame, E*'s Ecm = E* - Q for any Q below
+// 899999.99 MeV in size, so that no record of a run is written as asterisks for its
+// energy (diagnostic 63 on every line of T.dat).
+inline constexpr double max_energy_size = 1e5;
+
 // Energies in one frame, strictly increasing.
 struct EnergySpec {
   EnergyFrame frame = EnergyFrame::Ecm;
@@ -39,8 +47,8 @@ struct EnergySpec {
 // Blanks around the parts are ignored. Throws std::invalid_argument, whose what() is one
 // line saying what is wrong, for an empty energy list or item, an unknown frame, a word
 // that is not a number, a value that is not finite, a step that is not above 0, a range
-// whose STOP lies below its START, energies that do not increase, and more than
-// max_specified_energies energies.
+// whose STOP lies below its START, energies that do not increase, an energy beyond
+// max_energy_size in size and more than max_specified_energies energies.
 EnergySpec parse_energy_spec(std::string_view text);
 
 // The frame of a word: "Ecm", "Elab", "E*" or "Estar"; none for any other.
@@ -67,5 +75,12 @@ double energy_in_frame(EnergyFrame frame, double Ecm, const Reaction& reaction,
 // order, for a complete computation's `barrier`: each the bits compute gives at that
 // energy, on the default grid or a energy list alike.
 std::vector<EnergyPoint> cross_sections_at(const Barrier& barrier, std::span<const double> Ecm);
+
+// The warnings of cross sections computed at chosen energies, `points` as
+// cross_sections_at gives them in any order, by the rule compute applies to its own
+// energies: energy-not-positive when an energy lies at or below 0, naming the lowest, and
+// non-finite when a cross section or a transmission is not finite (an energy of 0 among
+// them), naming how many and the first. Batch mode's --at and Python's sigma_at warn so.
+std::vector<Warning> chosen_energy_warnings(std::span<const EnergyPoint> points);
 
 }  // namespace capture

@@ -30,6 +30,12 @@ class NuclideTable {
   // A table held in memory; `name` stands for its file in diagnostics.
   static NuclideTable from_text(std::string text, std::string name = "(nuclide table)");
 
+  // The text of the table file at `path`, for a caller that changes some of its records
+  // and makes tables of them with from_text. Each record is bounded as from_file and the
+  // console run bound the table's: one longer than 1 MiB fails with diagnostic 66 once
+  // that much of it was read. A missing file fails with 30; a pipe is read once.
+  static std::string read_text(const std::string& path);
+
   // The name diagnostics give the table: the file's full path, or the name given.
   const std::string& name() const;
 

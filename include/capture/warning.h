@@ -48,7 +48,7 @@ inline constexpr std::array warning_codes = {
     WarningCodeEntry{WarningCode::NoPocket, "no-pocket",
                      "no pocket at or inside the touching radius (Vpocket stays 500 MeV)"},
     WarningCodeEntry{WarningCode::EnergyNotPositive, "energy-not-positive",
-                     "the energy grid reaches E <= 0"},
+                     "the energy grid, or a chosen energy, reaches E <= 0"},
     WarningCodeEntry{WarningCode::NegativeEstar, "negative-estar",
                      "the excitation energy E* of the compound nucleus is below 0"},
     WarningCodeEntry{WarningCode::NonFinite, "non-finite",

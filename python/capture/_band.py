@@ -28,8 +28,9 @@ FEW_CLASS_POINTS = _capture.few_class_points
 #: The suffixes of a band's edge columns beside a cross section's column.
 EDGE_SUFFIXES = (_capture.band_low_suffix, _capture.band_high_suffix)
 
-#: The calibration: Calibration(quantiles_csv, classes_csv, origin) from the texts of
-#: the two files; .quantiles(system_class, x, level) -> (lo, hi, outside) at each x.
+#: The calibration: Calibration(quantiles_csv, classes_csv, quantiles_name, classes_name)
+#: from the texts of the two files, a fault named "NAME:LINE: ...";
+#: .quantiles(system_class, x, level) -> (lo, hi, outside) at each x.
 Calibration = _capture.Calibration
 
 

@@ -7,6 +7,7 @@ import numpy as np
 
 from . import _capture
 from ._default_table import TableLike, table_of
+from ._energies import real_values
 from ._nucleus import ReactionLike, as_reaction
 
 
@@ -20,7 +21,7 @@ class SingleBarrier(NamedTuple):
     def sigma(self, E) -> np.ndarray:
         """Wong's cross section (mb) at the energies E (MeV):
         (hw R^2 / 2E) ln(1 + exp(2 pi (E - V) / hw))."""
-        return _capture.wong_cross_sections(self.V, self.R, self.hw, np.asarray(E, dtype=float))
+        return _capture.wong_cross_sections(self.V, self.R, self.hw, real_values(E, "E"))
 
 
 def bass_barrier(reaction: ReactionLike) -> SingleBarrier:

@@ -4,6 +4,8 @@ import os
 import warnings
 from typing import Iterable, Optional
 
+import numpy as np
+
 from . import _band, _capture
 from ._default_table import TableLike, table_of
 from ._energies import energies_text
@@ -43,9 +45,10 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
 
     `energies` chooses the energies in place of the default grid: a energies string
     ("E*=30:50:1", "Elab=240,245,250", "60:110:0.25"; docs/python.md), or a number or an
-    increasing array of energies (MeV) in `frame`, "Ecm" (the default), "Elab" or
-    "Estar". The values at an energy are those of the default grid's at that energy, bit
-    for bit. ValueError says what is wrong with energies that cannot be taken.
+    increasing array of at most 10000 energies (MeV, ints or floats) in `frame`, "Ecm"
+    (the default), "Elab" or "Estar". The values at an energy are those of the default
+    grid's at that energy, bit for bit. ValueError says what is wrong with energies that
+    cannot be taken, TypeError what they are when they are no real numbers.
 
     Each of the Result's warnings is issued through warnings.warn as a CaptureWarning.
     Raises TypeError or ValueError for arguments that are not a reaction, and
@@ -79,13 +82,16 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
     `at_frame`, in the same way) adds to the Scan's table a column of cross sections per
     energy, as batch mode's --at does, without changing the energies; `band`, a level as
     Result.band takes, adds beside each the band's edges (_low, _high columns). With
-    keep_results=False the Scan keeps its table's rows alone, not the results: a scan of
-    many reactions then holds a few numbers per reaction.
+    keep_results=False (a flag, True or False) the Scan keeps its table's rows alone, not
+    the results: a scan of many reactions then holds a few numbers per reaction.
     """
     chosen = reactions_of(reactions)
     jobs = _threads(jobs, "jobs")
+    if not isinstance(keep_results, (bool, np.bool_)):
+        raise TypeError(f"keep_results = {excerpt(keep_results)} is not a flag: give True or "
+                        f"False")
     spec = energies_text(energies, frame)
-    at_spec = energies_text(at, at_frame)
+    at_spec = energies_text(at, at_frame, "at")
     if band is not None:
         band = _band.checked_level(band)
         if at_spec is None:

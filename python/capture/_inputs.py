@@ -12,16 +12,25 @@ the changes, scaled to the error, are the sensitivities, added in quadrature
 
 import csv
 import functools
+import io
+import math
 import pathlib
 from typing import Dict, List, NamedTuple, Optional, Tuple
 
 import numpy as np
 
-from . import _capture
+from . import _capture, _package_file
 from ._default_table import PATH as DEFAULT_TABLE
+from ._excerpt import excerpt
+from ._package_file import damaged
 
 MASS_ERRORS = pathlib.Path(__file__).with_name("mass_errors.csv")
 INPUT_ERRORS = pathlib.Path(__file__).with_name("input_errors.csv")
+# Their columns, and the inputs input_errors.csv states an error of; make calibrate
+# writes the files by these.
+MASS_ERROR_COLUMNS = ("A", "Z", "error", "estimated")
+INPUT_ERROR_COLUMNS = ("input", "error", "source")
+STATED_INPUTS = ("model mass", "deformation")
 #: The quantities of the closing report the errors reach.
 QUANTITIES = ("Qvalue", "W1", "Bm", "Estar")
 # The table's records: A, Z, mass excess, BetaA, BetaB in 4, 5, 13, 9 and 9 columns with
@@ -53,14 +62,72 @@ class InputErrors(NamedTuple):
     by_kind: Dict[str, Tuple[Dict[str, float], np.ndarray]]
 
 
+def _rows(path: pathlib.Path, columns: Tuple[str, ...]):
+    """(line, row) for each row of the package's CSV file `path`, a dict by `columns`.
+    ValueError naming the file for one that is not as make calibrate writes it: other
+    columns, a row of other fields, no rows, or a last row cut short."""
+    text = _package_file.read_text(path)
+    if not text.endswith("\n"):
+        raise ValueError(damaged(path, "is empty" if not text else
+                                 "ends inside a row, without its line end: it was cut"))
+    reader = csv.reader(io.StringIO(text, newline=""))
+    header = tuple(next(reader))
+    if header != columns:
+        raise ValueError(damaged(path, f"has the columns {excerpt(','.join(header))}, not "
+                                       f"{','.join(columns)}"))
+    rows = []
+    for row in reader:
+        if len(row) != len(columns):
+            raise ValueError(damaged(path, f"has {len(row)} fields on line {reader.line_num}, "
+                                           f"not {len(columns)}"))
+        rows.append((reader.line_num, dict(zip(columns, row))))
+    if not rows:
+        raise ValueError(damaged(path, "has no rows"))
+    return rows
+
+
+def _number(path: pathlib.Path, line: int, name: str, text: str, kind=float):
+    """The `kind` (float: finite; int) in `text`, the field `name`, at least 0; ValueError
+    naming the file, the line and the field otherwise."""
+    try:
+        value = kind(text)
+    except ValueError:
+        value = None
+    if value is None or not math.isfinite(value) or value < 0:
+        what = "a finite number" if kind is float else "a whole number"
+        raise ValueError(damaged(path, f"holds {name} = {excerpt(text)} on line {line}, "
+                                       f"not {what} at least 0"))
+    return value
+
+
 @functools.lru_cache(maxsize=None)
 def stated_errors():
-    """(AME2020's error per (A, Z), the model mass's error, the deformation's error)."""
-    with open(MASS_ERRORS, newline="") as rows:
-        ame = {(int(row["A"]), int(row["Z"])): float(row["error"]) for row in csv.DictReader(rows)}
-    with open(INPUT_ERRORS, newline="") as rows:
-        errors = {row["input"]: float(row["error"]) for row in csv.DictReader(rows)}
-    return ame, errors["model mass"], errors["deformation"]
+    """(AME2020's error per (A, Z), the model mass's error, the deformation's error), from
+    the package's files, each checked whole: ValueError or OSError naming the file that is
+    not as make calibrate writes it."""
+    ame = {}
+    for line, row in _rows(MASS_ERRORS, MASS_ERROR_COLUMNS):
+        key = (_number(MASS_ERRORS, line, "A", row["A"], int),
+               _number(MASS_ERRORS, line, "Z", row["Z"], int))
+        if ame and key <= next(reversed(ame)):
+            raise ValueError(damaged(MASS_ERRORS, f"holds A = {key[0]}, Z = {key[1]} on line "
+                                                  f"{line} out of order or again"))
+        if row["estimated"] not in ("", "yes"):
+            raise ValueError(damaged(MASS_ERRORS, f"holds estimated = "
+                                                  f"{excerpt(row['estimated'])} on line {line}, "
+                                                  f"not yes or nothing"))
+        ame[key] = _number(MASS_ERRORS, line, "error", row["error"])
+    stated = {}
+    for line, row in _rows(INPUT_ERRORS, INPUT_ERROR_COLUMNS):
+        if row["input"] not in STATED_INPUTS or row["input"] in stated:
+            raise ValueError(damaged(INPUT_ERRORS, f"holds the input {excerpt(row['input'])} "
+                                                   f"on line {line}: each of "
+                                                   f"{', '.join(STATED_INPUTS)} once"))
+        stated[row["input"]] = _number(INPUT_ERRORS, line, "error", row["error"])
+    if len(stated) != len(STATED_INPUTS):
+        missing = [name for name in STATED_INPUTS if name not in stated]
+        raise ValueError(damaged(INPUT_ERRORS, f"has no row of {', '.join(missing)}"))
+    return ame, stated["model mass"], stated["deformation"]
 
 
 def record(A, Z, mass, beta_a, beta_b):
@@ -132,8 +199,13 @@ def propagate(result, table_path=None, kinds=("mass", "deformation")) -> InputEr
     """The inputs of `result`'s reaction in the table at `table_path` (the package's
     default table when None) and the errors of those of `kinds` propagated into the
     result."""
-    path = DEFAULT_TABLE if table_path is None else pathlib.Path(table_path)
-    table = Table(path.read_text(), path.name)
+    if table_path is None:
+        name, text = DEFAULT_TABLE.name, _package_file.read_text(DEFAULT_TABLE)
+    else:
+        text = _capture.read_table_text(table_path)
+        name = pathlib.Path(table_path).name
+    # Line ends as a file read in text mode gives them, each "\n".
+    table = Table(text.replace("\r\n", "\n").replace("\r", "\n"), name)
     (A1, Z1), (A2, Z2) = [(float(n.A), float(n.Z)) for n in result.reaction]
     base = {name: getattr(result.barrier, name) for name in QUANTITIES}
     base_log = log10_sigma(result.energies, result.sigma, result.energies)
@@ -143,7 +215,7 @@ def propagate(result, table_path=None, kinds=("mass", "deformation")) -> InputEr
         if item.kind not in kinds:
             continue
         inputs.append(item)
-        if item.kind == "mass" and item.error < SMALLEST_MASS_ERROR:
+        if item.error == 0 or (item.kind == "mass" and item.error < SMALLEST_MASS_ERROR):
             continue
         step = max(item.error, SMALLEST_MASS_STEP) if item.kind == "mass" else item.error
         moved = _capture.compute(A1, Z1, A2, Z2, table.moved({(key, column): step}), 1)

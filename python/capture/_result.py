@@ -5,11 +5,14 @@ gain what is best said in Python: the Reaction, named pairs of arrays, the warni
 CaptureWarning, the derived observables and the plots.
 """
 
+import os
 from typing import List, NamedTuple, Tuple
+from warnings import warn
 
 import numpy as np
 
 from . import _band, _capture, _energies, _inputs, _measurement, _observables
+from ._excerpt import excerpt
 from ._nucleus import Reaction
 from ._warning import CaptureWarning
 
@@ -93,28 +96,34 @@ class _ResultInPython:
         """The centre-of-mass energies `Ecm` (MeV) of this reaction in `frame`: "Ecm",
         "Elab" or "Estar"."""
         return _capture.energies_in_frame(self, _energies.checked_frame(frame),
-                                          np.asarray(Ecm, dtype=float))
+                                          _energies.real_values(Ecm, "Ecm"))
 
     def sigma_at(self, E, frame: str = "Ecm", band=None):
         """The capture cross section (mb) at the energies `E` (MeV, a number or an array
         of any shape and order) in `frame`, "Ecm", "Elab" or "Estar": computed there, not
         interpolated, with the bits of `sigma` at an energy of `energies`. A number gives
-        a float. ValueError for a shallow-pocket result, which has no cross section.
+        a float. At most 10000 energies a call, as an energy list holds (ValueError
+        beyond); Ctrl-C stops a long call. Energies at or below 0 and cross sections that
+        are not finite there are warned of as compute warns of them in its energies
+        (CaptureWarning "energy-not-positive", "non-finite"). ValueError for a
+        shallow-pocket result, which has no cross section.
 
         With `band`, a level as band() takes, the triple (sigma, low, high): the band of
         that level around sigma at the same energies, each shaped as sigma, with band()'s
         warnings. The cross section is the same with and without it."""
-        sigma = _capture.sigma_at(self, _energies.checked_frame(frame),
-                                  np.asarray(E, dtype=float))
+        frame = _energies.checked_frame(frame)
+        values = _energies.real_values(E, "E", _energies.MAX_ENERGIES)
+        sigma, found = _capture.sigma_at(self, frame, values)
+        for code, message in found:
+            warn(CaptureWarning(message, code), stacklevel=2)
         if band is None:
-            return float(sigma) if np.ndim(E) == 0 else sigma
-        Ecm = _capture.centre_of_mass_energies(self, _energies.checked_frame(frame),
-                                               np.asarray(E, dtype=float))
+            return float(sigma) if values.ndim == 0 else sigma
+        Ecm = _capture.centre_of_mass_energies(self, frame, values)
         low, high, found = _band.band(self.reaction, Ecm.ravel(), sigma.ravel(),
                                       self.barrier.Bm, self.barrier.W1, band)
         _band.issue(found, stacklevel=2)
         low, high = low.reshape(sigma.shape), high.reshape(sigma.shape)
-        if np.ndim(E) == 0:
+        if values.ndim == 0:
             return float(sigma), float(low), float(high)
         return sigma, low, high
 
@@ -158,9 +167,15 @@ class _ResultInPython:
         table's, or the table file `inputs` names) in quadrature: the calibration systems'
         masses are measured, so the model error holds little of it; their deformations
         are the model's, so the model error already holds theirs, which is not added."""
+        if isinstance(inputs, (bool, np.bool_)):
+            table, moved = None, bool(inputs)
+        elif isinstance(inputs, (str, os.PathLike)):
+            table, moved = inputs, True
+        else:
+            raise TypeError(f"inputs = {excerpt(inputs)} is neither a flag nor a path: give "
+                            f"True, False or the path of a table file (str or os.PathLike)")
         spread = None
-        if inputs is not False and len(self.energies):
-            table = None if inputs is True else inputs
+        if moved and len(self.energies):
             spread = _inputs.propagate(self, table, kinds=("mass",)).log_sigma
         low, high, found = _band.band(self.reaction, self.energies, self.sigma,
                                       self.barrier.Bm, self.barrier.W1, level,

@@ -46,7 +46,11 @@ def _row(name: str, reaction: Reaction, outcome: Union[Result, CaptureError],
         sigma = dict.fromkeys(columns)
         codes = [warning.code for warning in outcome.warnings]
         if at and complete:
-            values = [outcome.sigma_at(list(at.values), at.frame)]
+            # The warnings of the cross sections at those energies, then the band's, join
+            # the reaction's, as in batch mode's summary.
+            at_sigma, at_warnings = _capture.sigma_at(outcome, at.frame, list(at.values))
+            values = [at_sigma]
+            codes += [code for code, _ in at_warnings]
             if at.band is not None:
                 Ecm = _capture.centre_of_mass_energies(outcome, at.frame, list(at.values))
                 low, high, found = _band.band(outcome.reaction, Ecm, values[0],

@@ -75,8 +75,9 @@ void bind_band(py::module_& module) {
 
   py::class_<capture::Calibration>(module, "Calibration",
                                    "The band's calibration: its edges of r at nodes of x.")
-      .def(py::init<std::string_view, std::string_view, std::string_view>(),
-           py::arg("quantiles_csv"), py::arg("classes_csv"), py::arg("origin"))
+      .def(py::init<std::string_view, std::string_view, std::string_view, std::string_view>(),
+           py::arg("quantiles_csv"), py::arg("classes_csv"), py::arg("quantiles_name"),
+           py::arg("classes_name"))
       .def_static("shipped", &capture::Calibration::shipped, py::return_value_policy::reference,
                   "The calibration the library carries.")
       .def("quantiles", &quantiles, py::arg("system_class"), py::arg("x"), py::arg("level"),

@@ -4,6 +4,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,8 +56,13 @@ py::array_t<double> centre_of_mass_energies(const capture::Result& result,
   return values;
 }
 
-py::array_t<double> sigma_at(const capture::Result& result, const std::string& word,
-                             const Energies& E) {
+// Energies computed between two looks for a pending signal: some milliseconds of work,
+// so that Ctrl-C stops a long call about that much later.
+constexpr std::size_t energies_between_signal_checks = 128;
+
+// (sigma, [(code, message), ...]): the cross sections at the energies E, shaped as E, and
+// the warnings the library gives for cross sections at chosen energies.
+py::tuple sigma_at(const capture::Result& result, const std::string& word, const Energies& E) {
   const capture::EnergyFrame frame = frame_named(word);
   if (result.end != capture::End::Complete) {
     throw py::value_error(
@@ -67,14 +74,26 @@ py::array_t<double> sigma_at(const capture::Result& result, const std::string& w
     Ecm[k] = capture::centre_of_mass_energy(frame, E.data()[k], result.reaction, result.barrier);
   }
   std::vector<capture::EnergyPoint> points;
-  {
+  points.reserve(Ecm.size());
+  for (std::size_t first = 0; first < Ecm.size(); first += energies_between_signal_checks) {
+    // Python's signal handlers run here, with the GIL held; the exception one raised
+    // (KeyboardInterrupt) ends the call.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    const std::span<const double> part = std::span<const double>(Ecm).subspan(
+        first, std::min(energies_between_signal_checks, Ecm.size() - first));
     py::gil_scoped_release released;
-    points = capture::cross_sections_at(result.barrier, Ecm);
+    const std::vector<capture::EnergyPoint> computed =
+        capture::cross_sections_at(result.barrier, part);
+    points.insert(points.end(), computed.begin(), computed.end());
   }
   py::array_t<double> sigma(E.request().shape);
   double* out = sigma.mutable_data();
   for (std::size_t k = 0; k < points.size(); ++k) out[k] = points[k].sigma;
-  return sigma;
+  py::list warnings;
+  for (const capture::Warning& warning : capture::chosen_energy_warnings(points)) {
+    warnings.append(py::make_tuple(warning.code, warning.message));
+  }
+  return py::make_tuple(sigma, warnings);
 }
 
 }  // namespace
@@ -100,7 +119,9 @@ void bind_energies(py::module_& module) {
              "The centre-of-mass energies (MeV) of the energies E in `frame` ('Ecm', 'Elab', "
              "'Estar') for the result's reaction.");
   module.def("sigma_at", &sigma_at, py::arg("result"), py::arg("frame"), py::arg("E"),
-             "The cross sections (mb) at the energies E in `frame`, computed exactly.");
+             "(sigma, [(code, message), ...]): the cross sections (mb) at the energies E in "
+             "`frame`, computed exactly, and the warnings of cross sections at chosen "
+             "energies. The package gives it at most max_specified_energies energies.");
 }
 
 }  // namespace capture_python

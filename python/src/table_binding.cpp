@@ -50,6 +50,20 @@ and may be shared by any number of threads computing at the same time.)")
       .def("__repr__", [](const capture::NuclideTable& table) {
         return "capture.NuclideTable(" + py::repr(py::str(table.name())).cast<std::string>() + ")";
       });
+  module.def(
+      "read_table_text",
+      [](py::handle given) {
+        const std::filesystem::path path = path_argument(given, "path");
+        std::string text;
+        {
+          py::gil_scoped_release released;
+          text = capture::NuclideTable::read_text(path.string());
+        }
+        return text;
+      },
+      py::arg("path"),
+      "The text of the table file at `path` (str or os.PathLike), each record bounded as "
+      "NuclideTable(path) bounds it: CaptureError 66 beyond 1 MiB, 30 for a missing file.");
 }
 
 }  // namespace capture_python

@@ -258,6 +258,27 @@ WRONG_ARGUMENTS = [
     (lambda r, s: capture.bass_barrier(5), TypeError, "give a name such as"),
     (lambda r, s: s["0"], TypeError, "Scan indices are whole numbers or slices"),
     (lambda r, s: s[1.0], TypeError, "Scan indices are whole numbers or slices"),
+    (lambda r, s: capture.compute_many(["16O+208Pb"], keep_results="False"), TypeError,
+     "keep_results = 'False' is not a flag: give True or False"),
+    (lambda r, s: r.band(inputs=1), TypeError,
+     "give True, False or the path of a table file (str or os.PathLike)"),
+]
+
+# Energies are real numbers: whatever else stands for one is refused, saying so, by each
+# call that takes energies.
+NOT_ENERGIES = [np.datetime64("2020-01-01"), np.timedelta64(5, "s"), 70 + 0j, "70", True,
+                np.array([70.0, 80.0], dtype=object), [70.0, None], np.array([b"70"])]
+TAKING_ENERGIES = [
+    lambda r, E: r.in_frame("Elab", E),
+    lambda r, E: capture.compute("16O+208Pb", energies=E),
+    lambda r, E: capture.compute_many(["16O+208Pb"], at=E),
+    lambda r, E: capture.bass_barrier("16O+208Pb").sigma(E),
+]
+WRONG_ARGUMENTS += [
+    (lambda r, s, E=E, take=take: take(r, E), TypeError,
+     "is not a real number nor an array of them: give energies (MeV) as an int or float")
+    for E, take in [(E, lambda r, E: r.sigma_at(E)) for E in NOT_ENERGIES] +
+                   [(np.datetime64("2020-01-01"), take) for take in TAKING_ENERGIES]
 ]
 
 

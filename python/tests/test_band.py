@@ -1,9 +1,12 @@
 """The calibrated band: the shipped calibration is what `make calibrate` writes, the
 document's tables are the tool's, and Result.band keeps to its calibration."""
 
+import contextlib
 import csv
 import importlib.util
 import os
+import pathlib
+import signal
 import subprocess
 import sys
 import warnings
@@ -51,6 +54,24 @@ def test_the_shipped_calibration_and_the_documents_tables_are_regenerated(tmp_pa
         overall = next(row for row in csv.DictReader(table) if row["class"] == "all")
     assert 55 <= float(overall["inside_68"]) <= 80
     assert float(overall["inside_95"]) >= 88
+
+
+def test_the_calibration_tool_replaces_a_file_whole_or_leaves_the_earlier_one(tmp_path,
+                                                                              monkeypatch):
+    tool = calibration_tool()
+    path = tmp_path / "calibration.csv"
+    path.write_text("earlier\n")
+    tool.write_whole(path, "group,x\n")
+    assert path.read_text() == "group,x\n"
+    assert [p.name for p in tmp_path.iterdir()] == ["calibration.csv"]
+
+    def full_disk(descriptor):
+        raise OSError(28, "No space left on device")
+    monkeypatch.setattr(tool.os, "fsync", full_disk)
+    with pytest.raises(OSError):
+        tool.write_whole(path, "cut")
+    assert path.read_text() == "group,x\n"
+    assert [p.name for p in tmp_path.iterdir()] == ["calibration.csv"]
 
 
 def test_every_set_left_out_for_its_data_is_named_where_the_data_are_described():
@@ -124,6 +145,83 @@ def test_superheavy_bands_are_flagged_and_levels_are_checked():
     for level in (0.7, 68, True, "0.68"):
         with pytest.raises(ValueError, match="calibrated levels"):
             result.band(level)
+
+
+def test_band_inputs_reads_a_table_file_bounded_as_the_library_reads_tables(tmp_path):
+    result = capture.compute("16O+208Pb")
+    shipped = pathlib.Path(capture.__file__).with_name("WS4_Beta4.txt")
+    copy = tmp_path / "table.txt"
+    copy.write_bytes(shipped.read_bytes().replace(b"\n", b"\r\n"))
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", capture.CaptureWarning)
+        for given, default in zip(result.band(inputs=copy), result.band(inputs=True)):
+            np.testing.assert_array_equal(given, default)
+        # An endless record ends at the table's record limit, not in a MemoryError.
+        with pytest.raises(capture.CaptureError) as endless:
+            result.band(inputs="/dev/zero")
+    assert endless.value.number == 66
+
+
+@contextlib.contextmanager
+def within(seconds):
+    """Raises TimeoutError in the block once `seconds` have passed."""
+    def stop(*_):
+        raise TimeoutError(f"still running after {seconds} s")
+    previous = signal.signal(signal.SIGALRM, stop)
+    signal.setitimer(signal.ITIMER_REAL, seconds)
+    try:
+        yield
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+
+
+# The package's files of the inputs' errors, damaged: the file, what stands under its
+# name (made from the shipped text; None: a named pipe), the error and what it says.
+DAMAGED_PACKAGE_FILES = [
+    ("input_errors.csv", lambda text: text.replace("0.6060", "nan"), ValueError,
+     "holds error = 'nan' on line 2, not a finite number at least 0"),
+    ("mass_errors.csv", lambda text: text.replace("\n208,82,", "\n208,82,-"), ValueError,
+     "holds error = '-0.001148' on line 2843"),
+    ("mass_errors.csv", lambda text: text[:text.index("\n208,82,") + 5], ValueError,
+     "ends inside a row, without its line end"),
+    ("mass_errors.csv", lambda text: text.replace("\n208,82,", "\n208,82,0.1,"), ValueError,
+     "has 5 fields on line 2843, not 4"),
+    ("mass_errors.csv", lambda text: text.replace("\n224,90,", "\n208,82,"), ValueError,
+     "holds A = 208, Z = 82 on line 3042 out of order or again"),
+    ("mass_errors.csv", lambda text: text.splitlines(True)[0], ValueError, "has no rows"),
+    ("input_errors.csv", lambda text: "".join(text.splitlines(True)[:2]), ValueError,
+     "has no row of deformation"),
+    ("input_errors.csv", lambda text: text.replace("input,", "name,"), ValueError,
+     "has the columns 'name,error,source', not input,error,source"),
+    ("mass_errors.csv", None, OSError, "is not a regular file"),
+    ("input_errors.csv", lambda text: "x" * (capture._package_file.MAX_BYTES + 1), OSError,
+     "is longer than"),
+]
+
+
+@pytest.mark.parametrize("name, damage, error, message", DAMAGED_PACKAGE_FILES)
+def test_damaged_package_files_are_refused_naming_themselves(name, damage, error, message,
+                                                             tmp_path, monkeypatch):
+    from capture import _inputs
+    result = capture.compute("16O+208Pb")
+    planted = tmp_path / name
+    shipped = pathlib.Path(capture.__file__).with_name(name)
+    if damage is None:
+        os.mkfifo(planted)
+    else:
+        planted.write_text(damage(shipped.read_text()))
+    monkeypatch.setattr(_inputs, "MASS_ERRORS" if name == "mass_errors.csv" else "INPUT_ERRORS",
+                        planted)
+    _inputs.stated_errors.cache_clear()
+    try:
+        with within(10), pytest.raises(error) as raised:
+            result.band(inputs=True)
+    finally:
+        _inputs.stated_errors.cache_clear()
+    assert str(raised.value).startswith(f"the package's file {planted} ")
+    assert message in str(raised.value)
+    assert str(raised.value).endswith(": rebuild the package (make python)")
 
 
 def test_plot_shades_the_band():

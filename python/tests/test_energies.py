@@ -1,6 +1,8 @@
 """Energies of one's choice: compute(energies=...), the frames of a result, sigma_at and
 plots against Elab and E*."""
 
+import warnings
+
 import matplotlib
 import numpy as np
 import pytest
@@ -85,3 +87,76 @@ def test_plots_against_another_energy(o16_pb208, x, label):
         plt.close(ax.figure)
     with pytest.raises(ValueError, match="x = 'E'"):
         o16_pb208.plot(x="E")
+
+
+def test_a_masked_array_is_taken_only_without_masked_values(o16_pb208, reference_table):
+    whole = np.ma.masked_array([70.0, 80.0], mask=[False, False])
+    np.testing.assert_array_equal(o16_pb208.sigma_at(whole), o16_pb208.sigma_at([70.0, 80.0]))
+    holed = np.ma.masked_array([70.0, 1e9, 80.0], mask=[False, True, False])
+    for call in (lambda: o16_pb208.sigma_at(holed),
+                 lambda: capture.compute("16O+208Pb", table=reference_table, energies=holed)):
+        with pytest.raises(ValueError, match="has masked values: give the energies meant"):
+            call()
+
+
+def test_energies_are_counted_before_they_are_written_or_computed(o16_pb208, reference_table):
+    most = capture._energies.MAX_ENERGIES
+    assert most == 10000  # as an energy list holds
+    with pytest.raises(ValueError, match=f"E holds {most + 1} energies, more than {most}"):
+        o16_pb208.sigma_at(np.full(most + 1, 70.0))
+    # Ten million energies, a view of one number: refused at once, not written out first.
+    many = np.broadcast_to(70.0, (10**7,))
+    with pytest.raises(ValueError, match="energies holds 10000000 energies"):
+        capture.compute("16O+208Pb", table=reference_table, energies=many)
+    with pytest.raises(ValueError, match="at holds 10000000 energies"):
+        capture.compute_many(["16O+208Pb"], reference_table, at=many)
+
+
+def test_sigma_at_stops_at_ctrl_c_within_a_fraction_of_the_call(o16_pb208):
+    """SIGINT in the middle of a long sigma_at raises KeyboardInterrupt a few energies
+    later, not once every energy is computed."""
+    import os
+    import signal
+    import threading
+    import time
+
+    E = np.linspace(60.0, 100.0, capture._energies.MAX_ENERGIES)
+    started = time.monotonic()
+    o16_pb208.sigma_at(E)
+    whole = time.monotonic() - started
+    sent = []
+
+    def interrupt():
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(whole / 10, interrupt)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            o16_pb208.sigma_at(E)
+        raised = time.monotonic()
+    finally:
+        timer.cancel()
+    assert sent, "sigma_at ended before the signal"
+    assert raised - sent[0] < whole / 4
+
+
+def test_energies_at_or_below_0_warn_as_the_librarys_rule_says(o16_pb208, reference_table):
+    E = [-5.0, 0.0, 70.0]
+    with pytest.warns(capture.CaptureWarning) as computed:
+        chosen = capture.compute("16O+208Pb", table=reference_table, energies=E)
+    with pytest.warns(capture.CaptureWarning) as at:
+        sigma = o16_pb208.sigma_at(E)
+    codes = ["energy-not-positive", "non-finite"]
+    assert [w.message.code for w in computed] == [w.message.code for w in at] == codes
+    assert "E = -5.00 MeV" in str(at[0].message)
+    np.testing.assert_array_equal(bits(sigma), bits(chosen.sigma))
+    with pytest.warns(capture.CaptureWarning) as alone:
+        o16_pb208.sigma_at(0.0, band=0.68)
+    assert [w.message.code for w in alone][:2] == codes
+    row = capture.compute_many(["16O+208Pb"], reference_table, at="Ecm=0,70").rows()[0]
+    assert row["warnings"] == ";".join(codes)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        o16_pb208.sigma_at([1e-3, 70.0])

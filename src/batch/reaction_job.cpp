@@ -86,8 +86,8 @@ class OutcomeRecords : public records::ReactionRecords {
 };
 
 // The values of a complete reaction's columns at the energies `energies.at`: each cross
-// section, followed with a band by the band's low and high edges; the band's warnings
-// join the reaction's.
+// section, followed with a band by the band's low and high edges; the warnings of the
+// cross sections at those energies, then the band's, join the reaction's.
 std::vector<double> column_values(const capture::Reaction& reaction,
                                   const ReactionEnergies& energies, ReactionOutcome& outcome) {
   std::vector<double> Ecm;
@@ -95,10 +95,11 @@ std::vector<double> column_values(const capture::Reaction& reaction,
     Ecm.push_back(
         capture::centre_of_mass_energy(energies.at->frame, E, reaction, outcome.barrier));
   }
+  const std::vector<capture::EnergyPoint> points = capture::cross_sections_at(outcome.barrier, Ecm);
   std::vector<double> sigma;
-  for (const capture::EnergyPoint& point : capture::cross_sections_at(outcome.barrier, Ecm)) {
-    sigma.push_back(point.sigma);
-  }
+  for (const capture::EnergyPoint& point : points) sigma.push_back(point.sigma);
+  const std::vector<capture::Warning> at_warnings = capture::chosen_energy_warnings(points);
+  outcome.warnings.insert(outcome.warnings.end(), at_warnings.begin(), at_warnings.end());
   if (!energies.band) return sigma;
   const capture::Band band = capture::band(reaction, Ecm, sigma, outcome.barrier.Bm,
                                            outcome.barrier.W1, *energies.band);

@@ -161,7 +161,6 @@ End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sin
   const Energies energies(barrier, reaction, options.energies);
   const std::vector<DistributionPoint> distribution = calculation.distribution();
   warnings.distribution(distribution);
-  warnings.energy_grid(energies.at(0), energies.count());
   sink.barrier(reaction, barrier, distribution, energies.count());
   if (energies.count() > max_energy_count) {
     energy_grid_too_large(sink.energies_file(), energies.count());

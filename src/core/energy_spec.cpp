@@ -56,6 +56,11 @@ class SpecReader {
   }
 
   void add(double E, std::vector<double>& values) const {
+    if (!(std::fabs(E) <= max_energy_size)) {
+      refuse(whole_, textio::shortest_number(E) + " MeV lies beyond " +
+                         std::to_string(static_cast<long long>(max_energy_size)) +
+                         " MeV in size, the most the files show in every frame");
+    }
     if (!values.empty() && !(E > values.back())) {
       refuse(whole_, "the energies must increase, but " + textio::shortest_number(E) + " follows " +
                          textio::shortest_number(values.back()));

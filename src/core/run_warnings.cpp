@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "capture/energies.h"
 #include "core/output_files.h"
 #include "nuclide/whole_number.h"
 #include "textio/shortest_number.h"
@@ -168,11 +169,6 @@ void RunWarnings::liquid_drop_masses(const LookupsFound& extension, const std::s
   }
 }
 
-void RunWarnings::energy_grid(double E0, std::int64_t count) {
-  first_energy_ = E0;
-  energy_count_ = count;
-}
-
 void RunWarnings::distribution(std::span<const DistributionPoint> points) {
   distribution_points_ = static_cast<std::int64_t>(points.size());
   for (const DistributionPoint& point : points) {
@@ -181,14 +177,41 @@ void RunWarnings::distribution(std::span<const DistributionPoint> points) {
 }
 
 void RunWarnings::energy(const EnergyPoint& point) {
+  energies_computed_ = true;
+  energies_.energy(point);
+}
+
+void EnergyWarnings::energy(const EnergyPoint& point) {
   ++energies_;
+  if (point.E <= 0 && (!not_positive_ || point.E < lowest_)) {
+    not_positive_ = true;
+    lowest_ = point.E;
+  }
   bool finite = std::isfinite(point.E) && std::isfinite(point.sigma);
   for (int L = 0; L < point.wave_count; ++L) {
     finite = finite && std::isfinite(point.T[static_cast<std::size_t>(L)]);
   }
   if (finite) return;
-  if (non_finite_energies_ == 0) first_non_finite_E_ = point.E;
-  ++non_finite_energies_;
+  if (non_finite_ == 0) first_non_finite_E_ = point.E;
+  ++non_finite_;
+}
+
+void EnergyWarnings::not_positive(std::vector<Warning>& out, std::string_view lowest_is) const {
+  if (!not_positive_) return;
+  out.push_back(warning(WarningCode::EnergyNotPositive,
+                        {lowest_is, reported(lowest_, 2),
+                         " MeV: cross sections at E <= 0 are not physical; use only the "
+                         "energies above 0"}));
+}
+
+void EnergyWarnings::non_finite(std::vector<Warning>& out, std::string_view shown_in) const {
+  if (non_finite_ == 0) return;
+  const std::string where = shown_in.empty() ? "" : " (" + std::string(shown_in) + ")";
+  out.push_back(warning(WarningCode::NonFinite,
+                        {"the cross section or a transmission is not finite at ",
+                         count_of(non_finite_, energies_), " energies, the first at E = ",
+                         reported(first_non_finite_E_, 2), " MeV", where,
+                         ": do not use those energies"}));
 }
 
 std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
@@ -207,12 +230,7 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
                            not_physical}));
   }
   const bool complete = end == End::Complete;
-  if (complete && energy_count_ > 0 && first_energy_ <= 0) {
-    out.push_back(warning(WarningCode::EnergyNotPositive,
-                          {"the energy grid starts at E = ", reported(first_energy_, 2),
-                           " MeV: cross sections at E <= 0 are not physical; use only the "
-                           "energies above 0"}));
-  }
+  if (complete) energies_.not_positive(out, "the energy grid starts at E = ");
   if (complete && b.Estar < 0) {
     out.push_back(warning(WarningCode::NegativeEstar,
                           {"E* = B0 + Qvalue = ", reported(b.Estar, 3),
@@ -236,7 +254,7 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
          "follows from them are not physical; check the reaction"}));
   }
   // The distribution is written with the first energy, so only a run with energies shows it.
-  if (non_finite_distribution_ > 0 && energies_ > 0) {
+  if (non_finite_distribution_ > 0 && energies_computed_) {
     out.push_back(
         warning(WarningCode::NonFinite, {"the barrier distribution is not finite at ",
                                          count_of(non_finite_distribution_, distribution_points_),
@@ -244,15 +262,22 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
                                          "): the cross sections are not physical; check the "
                                          "reaction and the nuclide table"}));
   }
-  if (non_finite_energies_ > 0) {
-    out.push_back(
-        warning(WarningCode::NonFinite,
-                {"the cross section or a transmission is not finite at ",
-                 count_of(non_finite_energies_, energies_), " energies, the first at E = ",
-                 reported(first_non_finite_E_, 2), " MeV (", output_file(FileId::sigma).name, ", ",
-                 output_file(FileId::transmission).name, "): do not use those energies"}));
-  }
+  energies_.non_finite(out, std::string(output_file(FileId::sigma).name) + ", " +
+                                std::string(output_file(FileId::transmission).name));
   return out;
 }
 
 }  // namespace capture::detail
+
+namespace capture {
+
+std::vector<Warning> chosen_energy_warnings(std::span<const EnergyPoint> points) {
+  detail::EnergyWarnings energies;
+  for (const EnergyPoint& point : points) energies.energy(point);
+  std::vector<Warning> out;
+  energies.not_positive(out, "the lowest of the chosen energies is E = ");
+  energies.non_finite(out, "");
+  return out;
+}
+
+}  // namespace capture

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/result.h"
@@ -18,6 +19,26 @@ struct LookupsFound {
   bool compound = true;
 };
 
+// What the energies of a computation, or cross sections computed at chosen energies,
+// give to warn about: the one rule for both (capture::chosen_energy_warnings).
+class EnergyWarnings {
+ public:
+  void energy(const EnergyPoint& point);
+  // energy-not-positive when an energy lay at or below 0, the lowest of them named after
+  // `lowest_is` ("the energy grid starts at E = ").
+  void not_positive(std::vector<Warning>& out, std::string_view lowest_is) const;
+  // non-finite when a cross section or a transmission was not finite, naming how many and
+  // the first; `shown_in`, when not empty, names where they stand ("sigma_cap.DAT, T.dat").
+  void non_finite(std::vector<Warning>& out, std::string_view shown_in) const;
+
+ private:
+  std::int64_t energies_ = 0;
+  std::int64_t non_finite_ = 0;
+  double first_non_finite_E_ = 0.0;
+  bool not_positive_ = false;
+  double lowest_ = 0.0;  // of the energies at or below 0
+};
+
 class RunWarnings {
  public:
   // Checks the reaction's own numbers.
@@ -28,7 +49,6 @@ class RunWarnings {
   void lookups(const LookupsFound& found, const std::string& table_name);
   // The lookups whose record is a liquid-drop extension of the table.
   void liquid_drop_masses(const LookupsFound& extension, const std::string& table_name);
-  void energy_grid(double E0, std::int64_t count);
   void distribution(std::span<const DistributionPoint> points);
   void energy(const EnergyPoint& point);
 
@@ -43,13 +63,10 @@ class RunWarnings {
   bool pocket_found_ = true;
   std::int64_t potential_points_ = 0;
   std::int64_t non_finite_potential_ = 0;
-  double first_energy_ = 0.0;
-  std::int64_t energy_count_ = 0;
   std::int64_t distribution_points_ = 0;
   std::int64_t non_finite_distribution_ = 0;
-  std::int64_t energies_ = 0;
-  std::int64_t non_finite_energies_ = 0;
-  double first_non_finite_E_ = 0.0;
+  EnergyWarnings energies_;
+  bool energies_computed_ = false;
 };
 
 }  // namespace capture::detail

@@ -100,6 +100,28 @@ TEST(BatchEnergies, EnergiesApplyToEveryReaction) {
   EXPECT_EQ(records[1][20], textio::shortest_number(at.energies[0].sigma));
 }
 
+// The same energies at or below 0 give a reaction's grid and its --at columns the same
+// warnings, and --strict its status.
+TEST(BatchEnergies, AtWarnsOfEnergiesAtOrBelowZeroAsTheGridDoes) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  write_file(dir / "list.txt", "16O 208Pb\n");
+  for (const char* option : {"--energies", "--at"}) {
+    const auto run = run_capture_program(
+        dir.path(), "",
+        {"--batch", "list.txt", "--summary-only", "--quiet", "--strict", option, "-1,0,1"});
+
+    EXPECT_EQ(run.status, 3) << option << run.errors;
+    const auto records = records_of(read_file(dir / "summary.csv"));
+    ASSERT_EQ(records.size(), 2u) << option;
+    EXPECT_EQ(records[1].back(), "energy-not-positive;non-finite") << option;
+    EXPECT_NE(run.errors.find("line 1: capture: warning: the "), std::string::npos) << option;
+    EXPECT_NE(run.errors.find("E = -1.00 MeV: cross sections at E <= 0 are not physical"),
+              std::string::npos)
+        << run.errors;
+  }
+}
+
 TEST(BatchEnergies, RefusesWhatCannotGoTogether) {
   TemporaryDirectory dir;
   const std::pair<std::vector<std::string>, std::string> cases[] = {

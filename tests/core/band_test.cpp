@@ -26,12 +26,18 @@ std::string quantiles(const std::string& group = "g", const std::string& second_
   return header + "\n" + first + "\n" + second + "\n";
 }
 // light as the group gives it; medium's band twice as wide at the level 0.95 alone.
-const std::string classes =
-    "class,group,systems,points,scale_50,scale_68,scale_80,scale_90,scale_95\n"
-    "light,g,3,500,1,1,1,1,1\nmedium,g,1,20,1,1,1,1,2\n";
+const std::string class_header =
+    "class,group,systems,points,scale_50,scale_68,scale_80,scale_90,scale_95\n";
+const std::string classes = class_header +
+                            "light,g,3,500,1,1,1,1,1\nmedium,g,1,20,1,1,1,1,2\n"
+                            "heavy,g,1,0,1,1,1,1,1\nsuperheavy-forming,g,1,0,1,1,1,1,1\n";
+
+capture::Calibration calibration_of(const std::string& rows, const std::string& class_rows) {
+  return capture::Calibration(rows, class_rows, "q.csv", "c.csv");
+}
 
 TEST(Calibration, EdgesAreLinearBetweenNodesAndTheEndNodesBeyondThem) {
-  const capture::Calibration calibration(quantiles(), classes, "fixture");
+  const capture::Calibration calibration = calibration_of(quantiles(), classes);
   struct Case {
     double x, lo, hi;
     bool outside;
@@ -45,37 +51,57 @@ TEST(Calibration, EdgesAreLinearBetweenNodesAndTheEndNodesBeyondThem) {
   }
   const capture::BandEdges nan = calibration.edges("light", std::nan(""), 0.95);
   EXPECT_TRUE(std::isnan(nan.lo) && std::isnan(nan.hi));
-  EXPECT_THROW(calibration.edges("heavy", 0, 0.68), std::invalid_argument);
+  EXPECT_THROW(calibration.edges("other", 0, 0.68), std::invalid_argument);
   EXPECT_THROW(calibration.edges("light", 0, 0.7), std::invalid_argument);
   EXPECT_EQ(calibration.class_points("medium"), 20);
   // Scaled about the middle, and never inside a lower level's edges.
   const capture::BandEdges scaled = calibration.edges("medium", 1, 0.95);
   EXPECT_EQ(scaled.lo, 0.25 - 2 * 1.75);
   EXPECT_EQ(scaled.hi, 0.25 + 2 * 1.75);
-  EXPECT_EQ(calibration.class_points("heavy"), 0);
+  EXPECT_EQ(calibration.class_points("other"), 0);
 }
 
-TEST(Calibration, RefusesATableItCannotRead) {
+// Each refusal names the text and the line, as the build shows it for data/.
+TEST(Calibration, RefusesATableItCannotReadAtItsLine) {
   std::string missing_level = quantiles();
   missing_level.replace(missing_level.find("hi_95"), 5, "hi_99");
-  for (const auto& [rows, class_rows] : std::vector<std::pair<std::string, std::string>>{
-           {missing_level, classes},
-           {quantiles("g", "x"), classes},
-           {quantiles("g", "0"), classes},
-           {quantiles() + "g,3\n", classes},
-           {quantiles(), "class,group,systems,points,scale_50,scale_68,scale_80,scale_90,"
-                         "scale_95\nlight,other,1,1,1,1,1,1,1\n"},
-           {quantiles(), "class,group,systems,points,scale_50,scale_68,scale_80,scale_90,"
-                         "scale_95\nlight,g,1,1,1,0.5,1,1,1\n"},
-           {quantiles(), "class,group,systems,points\nlight,g,1,1\n"},
-           {"", classes}}) {
-    EXPECT_THROW(capture::Calibration(rows, class_rows, "fixture"), std::invalid_argument)
-        << rows << class_rows;
+  const std::string header_alone = quantiles().substr(0, quantiles().find('\n') + 1);
+  std::string crossed = quantiles();
+  crossed.replace(crossed.rfind("-2,3"), 4, "4,3");
+  struct Case {
+    std::string rows, class_rows, where;
+  };
+  for (const Case& c : std::vector<Case>{
+           {missing_level, classes, "q.csv:1: no column hi_95"},
+           {quantiles("g", "x"), classes, "q.csv:3: x \"x\" is not a number"},
+           {quantiles("g", "nan"), classes, "q.csv:3: x \"nan\" is not finite"},
+           {quantiles("g", "inf"), classes, "q.csv:3: x \"inf\" is not finite"},
+           {quantiles("g", "0"), classes, "q.csv:3: the nodes of group g do not increase"},
+           {crossed, classes, "q.csv:3: lo_95 lies above hi_95"},
+           {quantiles() + "g,3\n", classes, "q.csv:4: a row of 2 fields"},
+           {quantiles().substr(0, quantiles().size() - 5), classes, "q.csv:3: the last line has no"},
+           {header_alone, classes, "q.csv:2: no nodes"},
+           {"", classes, "q.csv:1: no header"},
+           {quantiles(), class_header + "light,other,1,1,1,1,1,1,1\n", "c.csv:2: class light is of"},
+           {quantiles(), class_header + "light,g,1,1,1,0.5,1,1,1\n", "c.csv:2: class light has a scale"},
+           {quantiles(), class_header + "light,g,1,1,1,nan,1,1,1\n", "c.csv:2: scale_68 \"nan\""},
+           {quantiles(), class_header + "light,g,1,-1,1,1,1,1,1\n", "c.csv:2: class light has points"},
+           {quantiles(), class_header + "light,g,1,1.5,1,1,1,1,1\n", "c.csv:2: points \"1.5\""},
+           {quantiles(), classes + "light,g,1,1,1,1,1,1,1\n", "c.csv:6: class light stands twice"},
+           {quantiles(), class_header + "light,g,1,1,1,1,1,1,1\n", "c.csv:3: the file ends without"},
+           {quantiles(), class_header, "c.csv:2: the file ends without a row of class"},
+           {quantiles(), "class,group,systems,points\nlight,g,1,1\n", "c.csv:1: no column scale_50"}}) {
+    try {
+      calibration_of(c.rows, c.class_rows);
+      ADD_FAILURE() << "accepted: " << c.where;
+    } catch (const std::invalid_argument& refused) {
+      EXPECT_EQ(std::string(refused.what()).rfind(c.where, 0), 0u) << refused.what();
+    }
   }
 }
 
 TEST(Band, SurroundsSigmaWidensWithTheInputsAndWarnsWhereItIsWeak) {
-  const capture::Calibration calibration(quantiles(), classes, "fixture");
+  const capture::Calibration calibration = calibration_of(quantiles(), classes);
   const capture::Reaction light{16, 8, 40, 20}, medium{16, 8, 208, 82};
   const std::vector<double> Ecm{100, 101, 110}, sigma{10, 20, 30};
   // Bm = 100, W1 = 1: x = 0, 1, 10.

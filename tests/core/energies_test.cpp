@@ -72,6 +72,12 @@ TEST(EnergySpec, RefusesWithOneLineSayingWhy) {
       {"30:50", "a range is START:STOP:STEP, not '30:50'"},
       {"40,30", "the energies must increase, but 30 follows 40"},
       {"30:40:1,40", "the energies must increase, but 40 follows 40"},
+      {"1e300:1.9998e300:1e296", "1e+300 MeV lies beyond 100000 MeV in size, the most the "
+                                 "files show in every frame"},
+      {"Elab=99999:100001:1", "100001 MeV lies beyond 100000 MeV in size, the most the files "
+                              "show in every frame"},
+      {"E*=-100000.5", "-100000.5 MeV lies beyond 100000 MeV in size, the most the files "
+                       "show in every frame"},
       {"0:1e9:1e-9", "more than 10000 energies"},
       {"1:10001:1", "more than 10000 energies"},
       {"1:5000:1,5001:10001:1", "more than 10000 energies"},
@@ -153,6 +159,34 @@ TEST(ChosenEnergies, OnTheGridGiveTheGridsBits) {
   EXPECT_EQ(chosen.potential.size(), grid.potential.size());
   EXPECT_EQ(chosen.distribution.size(), grid.distribution.size());
   EXPECT_EQ(bits(chosen.barrier.Bm), bits(grid.barrier.Bm));
+}
+
+// Energies at or below 0, computed or chosen afterwards, warn by one rule: the lowest
+// of them named, and the cross sections that are not finite (E = 0) counted.
+TEST(ChosenEnergies, WarnAsAComputationWarnsOfItsOwnEnergies) {
+  const capture::Reaction reaction{16, 8, 208, 82};
+  capture::ComputeOptions options;
+  options.energies = capture::parse_energy_spec("-2,0,70");
+  const capture::Result computed = capture::compute(reaction, reference_table(), options);
+  const std::vector<double> E{70, 0, -2, std::numeric_limits<double>::quiet_NaN()};
+  const std::vector<capture::Warning> chosen =
+      capture::chosen_energy_warnings(capture::cross_sections_at(computed.barrier, E));
+
+  std::vector<std::string> computed_codes;
+  for (const capture::Warning& w : computed.warnings) computed_codes.push_back(w.code);
+  EXPECT_EQ(computed_codes, (std::vector<std::string>{"energy-not-positive", "non-finite"}));
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen[0].code, "energy-not-positive");
+  EXPECT_EQ(chosen[0].message,
+            "the lowest of the chosen energies is E = -2.00 MeV: cross sections at E <= 0 are "
+            "not physical; use only the energies above 0");
+  EXPECT_EQ(chosen[1].code, "non-finite");
+  EXPECT_EQ(chosen[1].message,
+            "the cross section or a transmission is not finite at 2 of 4 energies, the first "
+            "at E = 0.00 MeV: do not use those energies");
+  EXPECT_TRUE(capture::chosen_energy_warnings(
+                  capture::cross_sections_at(computed.barrier, std::vector<double>{60, 80}))
+                  .empty());
 }
 
 // Energies given in another frame: E* less Q.

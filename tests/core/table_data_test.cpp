@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "capture/nuclide_table.h"
+#include "support/test_files.h"
 #include "textio/io_failure.h"
 
 namespace {
@@ -128,6 +130,20 @@ TEST(FindNuclide, NullItemsKeepThePreviousRecordsValues) {
   const auto found = leading_nulls.find(48, 20, carried);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->MassExcess, -1.5);
+}
+
+TEST(TableText, IsTheFilesBytesEachRecordBoundedAsTheTablesAre) {
+  const test_support::TemporaryDirectory directory;
+  const std::string text = small_table + "48 20 -44.2 0 0\r\n";
+  test_support::write_file(directory / "table.txt", text);
+  EXPECT_EQ(capture::NuclideTable::read_text((directory / "table.txt").string()), text);
+  // An endless record stops at the record limit; a missing file is an open failure.
+  EXPECT_EQ(failure_of([] { capture::NuclideTable::read_text("/dev/zero"); }),
+            (std::pair{66, 1}));
+  EXPECT_EQ(failure_of([&] {
+              capture::NuclideTable::read_text((directory / "missing.txt").string());
+            }),
+            (std::pair{30, 1}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ against level). docs/uncertainty.md shows the two tables and the picture.
 import csv
 import io
 import math
+import os
 import pathlib
 import statistics
 import sys
@@ -31,7 +32,7 @@ import numpy as np
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "validation"))
 import validate  # noqa: E402  (the validation's shipped sets and their classes)
 
-from capture import _band  # noqa: E402
+from capture import _band, _inputs  # noqa: E402
 from capture._system_class import CLASSES  # noqa: E402
 
 # Groups of classes calibrated together. Light systems (Z1 Z2 < 500) are computed too
@@ -88,8 +89,10 @@ def ame_masses():
 
 
 def mass_error_rows(masses):
-    return [{"A": str(A), "Z": str(Z), "error": f"{error:.6f}",
-             "estimated": "yes" if estimated else ""}
+    """The columns the package reads (_inputs.MASS_ERROR_COLUMNS), each nuclide once, in
+    order."""
+    return [dict(zip(_inputs.MASS_ERROR_COLUMNS,
+                     (str(A), str(Z), f"{error:.6f}", "yes" if estimated else "")))
             for (A, Z), (_, error, estimated) in sorted(masses.items())]
 
 
@@ -101,10 +104,11 @@ def input_error_rows(masses):
                        if (int(row["A"]), int(row["Z"])) in masses and
                        not masses[(int(row["A"]), int(row["Z"]))][2]]
     rms = math.sqrt(statistics.fmean(d * d for d in differences))
-    return [{"input": "model mass", "error": f"{rms:.4f}",
-             "source": f"FRDM(2012) against {len(differences)} measured AME2020 masses (rms)"},
-            {"input": "deformation", "error": f"{DEFORMATION_ERROR:g}",
-             "source": "stated (docs/uncertainty.md)"}]
+    model_mass, deformation = _inputs.STATED_INPUTS
+    return [dict(zip(_inputs.INPUT_ERROR_COLUMNS, row)) for row in (
+        (model_mass, f"{rms:.4f}",
+         f"FRDM(2012) against {len(differences)} measured AME2020 masses (rms)"),
+        (deformation, f"{DEFORMATION_ERROR:g}", "stated (docs/uncertainty.md)"))]
 
 
 class Point:
@@ -202,7 +206,9 @@ def class_rows(points, quantile_rows):
              "points": str(sum(p.klass == name for p in points)),
              **{scale_column(level): "1" for level in _band.LEVELS}}
             for name, _ in reversed(CLASSES)]
-    group_bands = _band.Calibration(csv_text(quantile_rows), csv_text(rows), "the groups' bands")
+    group_bands = _band.Calibration(csv_text(quantile_rows), csv_text(rows),
+                                    "the groups' calibration.csv",
+                                    "the groups' calibration_classes.csv")
     for row in rows:
         own = [p for p in points if p.klass == row["class"]]
         if not own or len(own) >= _band.FEW_CLASS_POINTS:
@@ -225,6 +231,22 @@ def csv_text(rows):
     return text.getvalue()
 
 
+def write_whole(path, text):
+    """Writes `text` into `path` under the name PATH.partial, renamed into place once on
+    the disk: a run that fails or is killed midway (a full disk, Ctrl-C) leaves the
+    earlier file whole, never a calibration cut short that the build would refuse."""
+    partial = path.with_name(path.name + ".partial")
+    try:
+        with open(partial, "w") as file:
+            file.write(text)
+            file.flush()
+            os.fsync(file.fileno())
+    except BaseException:
+        partial.unlink(missing_ok=True)
+        raise
+    os.replace(partial, path)
+
+
 def held_out_bands(points):
     """For each point, its band's quantiles (lo, hi) per level and whether it lay beyond
     the calibrated range, from the calibration without its system, written and read back
@@ -235,7 +257,8 @@ def held_out_bands(points):
         others = [p for p in points if p.system != system]
         quantiles = calibration_rows(others)
         calibration = _band.Calibration(csv_text(quantiles), csv_text(class_rows(others, quantiles)),
-                                        f"the calibration without {system}")
+                                        f"calibration.csv without {system}",
+                                        f"calibration_classes.csv without {system}")
         x = np.array([points[k].x for k in held])
         per_level = {}
         for level in _band.LEVELS:
@@ -314,11 +337,11 @@ def main(arguments):
     data = pathlib.Path(arguments[0])
     data.mkdir(parents=True, exist_ok=True)
     quantiles = calibration_rows(points)
-    (data / "calibration.csv").write_text(csv_text(quantiles))
-    (data / "calibration_classes.csv").write_text(csv_text(class_rows(points, quantiles)))
+    write_whole(data / "calibration.csv", csv_text(quantiles))
+    write_whole(data / "calibration_classes.csv", csv_text(class_rows(points, quantiles)))
     masses = ame_masses()
-    (data / "mass_errors.csv").write_text(csv_text(mass_error_rows(masses)))
-    (data / "input_errors.csv").write_text(csv_text(input_error_rows(masses)))
+    write_whole(data / "mass_errors.csv", csv_text(mass_error_rows(masses)))
+    write_whole(data / "input_errors.csv", csv_text(input_error_rows(masses)))
     print(f"calibrate.py: wrote {data / 'calibration.csv'} and calibration_classes.csv "
           f"from {len(points)} points, mass_errors.csv and input_errors.csv")
     if len(arguments) == 3:
@@ -326,8 +349,8 @@ def main(arguments):
         out.mkdir(parents=True, exist_ok=True)
         bands = held_out_bands(points)
         coverage, widths = proof_rows(points, bands)
-        (out / "coverage.csv").write_text(csv_text(coverage))
-        (out / "widths.csv").write_text(csv_text(widths))
+        write_whole(out / "coverage.csv", csv_text(coverage))
+        write_whole(out / "widths.csv", csv_text(widths))
         draw_coverage(out / "coverage.png", points, bands)
         print(f"calibrate.py: wrote {out / 'coverage.csv'}, widths.csv and coverage.png")
     return 0
