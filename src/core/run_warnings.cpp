@@ -120,7 +120,8 @@ std::string non_finite_in_report(const Barrier& b, bool complete) {
 
 }  // namespace
 
-RunWarnings::RunWarnings(const Reaction& reaction) : reaction_(reaction) {
+RunWarnings::RunWarnings(const Reaction& reaction, bool name_files)
+    : reaction_(reaction), name_files_(name_files) {
   add_partner_warnings(reaction_warnings_, "projectile", "1", reaction.A1, reaction.Z1);
   add_partner_warnings(reaction_warnings_, "target", "2", reaction.A2, reaction.Z2);
 }
@@ -191,6 +192,16 @@ void RunWarnings::energy(const EnergyPoint& point) {
   ++non_finite_energies_;
 }
 
+std::string RunWarnings::written_to(std::initializer_list<FileId> files) const {
+  if (!name_files_) return {};
+  std::string names;
+  for (const FileId file : files) {
+    names += names.empty() ? " (" : ", ";
+    names += output_file(file).name;
+  }
+  return names + ")";
+}
+
 std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
   std::vector<Warning> out = reaction_warnings_;
   if (!barrier_found_) {
@@ -231,8 +242,8 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
     out.push_back(warning(
         WarningCode::NonFinite,
         {"the potential is not finite at ", count_of(non_finite_potential_, potential_points_),
-         " distances (", output_file(FileId::potential).name,
-         "): the barrier, the pocket and all that "
+         " distances", written_to({FileId::potential}),
+         ": the barrier, the pocket and all that "
          "follows from them are not physical; check the reaction"}));
   }
   // The distribution is written with the first energy, so only a run with energies shows it.
@@ -240,17 +251,18 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
     out.push_back(
         warning(WarningCode::NonFinite, {"the barrier distribution is not finite at ",
                                          count_of(non_finite_distribution_, distribution_points_),
-                                         " points (", output_file(FileId::distribution).name,
-                                         "): the cross sections are not physical; check the "
+                                         " points", written_to({FileId::distribution}),
+                                         ": the cross sections are not physical; check the "
                                          "reaction and the nuclide table"}));
   }
   if (non_finite_energies_ > 0) {
-    out.push_back(
-        warning(WarningCode::NonFinite,
-                {"the cross section or a transmission is not finite at ",
-                 count_of(non_finite_energies_, energies_), " energies, the first at E = ",
-                 reported(first_non_finite_E_, 2), " MeV (", output_file(FileId::sigma).name, ", ",
-                 output_file(FileId::transmission).name, "): do not use those energies"}));
+    out.push_back(warning(
+        WarningCode::NonFinite,
+        {"the cross section or a transmission is not finite at ",
+         count_of(non_finite_energies_, energies_),
+         name_files_ ? " energies" : " energies of the computed excitation function",
+         ", the first at E = ", reported(first_non_finite_E_, 2), " MeV",
+         written_to({FileId::sigma, FileId::transmission}), ": do not use those energies"}));
   }
   return out;
 }

@@ -2,11 +2,13 @@
 // The warnings of a computation, gathered stage by stage as it runs.
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "capture/result.h"
+#include "core/output_files.h"
 
 namespace capture::detail {
 
@@ -20,8 +22,9 @@ struct LookupsFound {
 
 class RunWarnings {
  public:
-  // Checks the reaction's own numbers.
-  explicit RunWarnings(const Reaction& reaction);
+  // Checks the reaction's own numbers; `name_files`: whether a warning names the file its
+  // values are written to.
+  RunWarnings(const Reaction& reaction, bool name_files);
 
   // The radial scan: whether it found a barrier and a pocket, and its points.
   void scan(bool barrier_found, bool pocket_found, std::span<const PotentialPoint> points);
@@ -37,7 +40,11 @@ class RunWarnings {
   std::vector<Warning> warnings(End end, const Barrier& barrier) const;
 
  private:
+  // " (sigma_cap.DAT, T.dat)": the files, in that order, when the warnings name them.
+  std::string written_to(std::initializer_list<FileId> files) const;
+
   Reaction reaction_;
+  bool name_files_;
   std::vector<Warning> reaction_warnings_;  // the numbers, then the lookups
   bool barrier_found_ = true;
   bool pocket_found_ = true;
