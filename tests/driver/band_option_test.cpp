@@ -81,6 +81,32 @@ TEST(ConsoleBandOfAFailedRun, IsNone) {
   EXPECT_FALSE(std::filesystem::exists(dir / "sigma_band.DAT"));
 }
 
+// A band stands only beside its own run's files: a run without --band removes an earlier
+// run's once it computes, its own bytes those of a run without a band; a run that fails
+// before it computes leaves the earlier files and their band as they were.
+TEST(ConsoleBandOfAnEarlierRun, GoesOnceAnotherRunReplacesItsFiles) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  const auto banded =
+      run_capture_program(dir.path(), reference_run_file("ca48_cm248", "console.in"),
+                          {"--band", "0.68"});
+  ASSERT_EQ(banded.status, 0) << banded.errors;
+  const std::string band = read_file(dir / "sigma_band.DAT");
+
+  const auto unanswered = run_capture_program(dir.path(), "x\n");
+  EXPECT_EQ(unanswered.status, 59) << unanswered.errors;
+  test_support::expect_reference_files(dir.path(), "ca48_cm248");
+  EXPECT_EQ(read_file(dir / "sigma_band.DAT"), band);
+
+  const auto plain =
+      run_capture_program(dir.path(), reference_run_file("o16_pb208", "console.in"));
+  EXPECT_EQ(plain.status, 0) << plain.errors;
+  EXPECT_EQ(plain.output, reference_run_file("o16_pb208", "console.out"));
+  EXPECT_EQ(plain.errors, "");
+  test_support::expect_reference_files(dir.path(), "o16_pb208");
+  EXPECT_FALSE(std::filesystem::exists(dir / "sigma_band.DAT"));
+}
+
 TEST(BatchBand, AddsTheEdgesBesideEachAtColumnAndNeedsThem) {
   TemporaryDirectory dir;
   write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
