@@ -177,7 +177,6 @@ void RunWarnings::distribution(std::span<const DistributionPoint> points) {
 }
 
 void RunWarnings::energy(const EnergyPoint& point) {
-  energies_computed_ = true;
   energies_.energy(point);
 }
 
@@ -207,11 +206,11 @@ void EnergyWarnings::not_positive(std::vector<Warning>& out, std::string_view lo
 void EnergyWarnings::non_finite(std::vector<Warning>& out, std::string_view shown_in) const {
   if (non_finite_ == 0) return;
   const std::string where = shown_in.empty() ? "" : " (" + std::string(shown_in) + ")";
-  out.push_back(warning(WarningCode::NonFinite,
-                        {"the cross section or a transmission is not finite at ",
-                         count_of(non_finite_, energies_), " energies, the first at E = ",
-                         reported(first_non_finite_E_, 2), " MeV", where,
-                         ": do not use those energies"}));
+  out.push_back(warning(
+      WarningCode::NonFinite,
+      {"the cross section or a transmission is not finite at ", count_of(non_finite_, energies_),
+       " energies, the first at E = ", reported(first_non_finite_E_, 2), " MeV", where,
+       ": do not use those energies"}));
 }
 
 std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
@@ -254,7 +253,7 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
          "follows from them are not physical; check the reaction"}));
   }
   // The distribution is written with the first energy, so only a run with energies shows it.
-  if (non_finite_distribution_ > 0 && energies_computed_) {
+  if (non_finite_distribution_ > 0 && energies_.count() > 0) {
     out.push_back(
         warning(WarningCode::NonFinite, {"the barrier distribution is not finite at ",
                                          count_of(non_finite_distribution_, distribution_points_),

@@ -30,6 +30,7 @@ class EnergyWarnings {
   // non-finite when a cross section or a transmission was not finite, naming how many and
   // the first; `shown_in`, when not empty, names where they stand ("sigma_cap.DAT, T.dat").
   void non_finite(std::vector<Warning>& out, std::string_view shown_in) const;
+  std::int64_t count() const { return energies_; }
 
  private:
   std::int64_t energies_ = 0;
@@ -66,7 +67,6 @@ class RunWarnings {
   std::int64_t distribution_points_ = 0;
   std::int64_t non_finite_distribution_ = 0;
   EnergyWarnings energies_;
-  bool energies_computed_ = false;
 };
 
 }  // namespace capture::detail

@@ -37,7 +37,7 @@ ConsoleRunEnd run_connected(textio::InputChannel table_channel, ReactionChannels
   // run's first record replaces their content, given a band or not, so that it never
   // stands beside another run's files; a run that fails before leaves both as they were.
   if (band_file) {
-    std::error_code ignored;  // a band file that cannot go fails when it is written
+    std::error_code ignored;  // one that cannot go fails a run given --band as it writes it
     std::filesystem::remove(*band_file, ignored);
   }
   // Only a run given a band keeps its cross sections for it.
@@ -85,9 +85,8 @@ ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int di
                                                        run.answer, true);
   auto console_output = textio::OutputChannel::in_memory(
       textio::console_output_unit, "/dev/stdout", run.console, run.capacity, diagnostic_fd);
-  const ConsoleRunEnd end =
-      run_connected(std::move(table_channel), channels, console_input, console_output, 1, {},
-                    std::nullopt, diagnostic_fd);
+  const ConsoleRunEnd end = run_connected(std::move(table_channel), channels, console_input,
+                                          console_output, 1, {}, std::nullopt, diagnostic_fd);
   console_output.close();
   return end;
 }

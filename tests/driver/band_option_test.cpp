@@ -87,9 +87,8 @@ TEST(ConsoleBandOfAFailedRun, IsNone) {
 TEST(ConsoleBandOfAnEarlierRun, GoesOnceAnotherRunReplacesItsFiles) {
   TemporaryDirectory dir;
   write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
-  const auto banded =
-      run_capture_program(dir.path(), reference_run_file("ca48_cm248", "console.in"),
-                          {"--band", "0.68"});
+  const auto banded = run_capture_program(
+      dir.path(), reference_run_file("ca48_cm248", "console.in"), {"--band", "0.68"});
   ASSERT_EQ(banded.status, 0) << banded.errors;
   const std::string band = read_file(dir / "sigma_band.DAT");
 
@@ -98,8 +97,7 @@ TEST(ConsoleBandOfAnEarlierRun, GoesOnceAnotherRunReplacesItsFiles) {
   test_support::expect_reference_files(dir.path(), "ca48_cm248");
   EXPECT_EQ(read_file(dir / "sigma_band.DAT"), band);
 
-  const auto plain =
-      run_capture_program(dir.path(), reference_run_file("o16_pb208", "console.in"));
+  const auto plain = run_capture_program(dir.path(), reference_run_file("o16_pb208", "console.in"));
   EXPECT_EQ(plain.status, 0) << plain.errors;
   EXPECT_EQ(plain.output, reference_run_file("o16_pb208", "console.out"));
   EXPECT_EQ(plain.errors, "");
