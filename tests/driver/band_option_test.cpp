@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "capture/compute.h"
+#include "capture/files.h"
+#include "capture/nuclide_table.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -103,6 +106,28 @@ TEST(ConsoleBandOfAnEarlierRun, GoesOnceAnotherRunReplacesItsFiles) {
   EXPECT_EQ(plain.errors, "");
   test_support::expect_reference_files(dir.path(), "o16_pb208");
   EXPECT_FALSE(std::filesystem::exists(dir / "sigma_band.DAT"));
+}
+
+// The library's writer and a batch replace a directory's files too: the band a console
+// run left there goes with them.
+TEST(ConsoleBandOfAnEarlierRun, GoesWhenTheLibraryOrABatchWritesTheDirectory) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  const std::filesystem::path reaction_dir = dir / "16O_208Pb";
+  std::filesystem::create_directory(reaction_dir);
+  write_file(reaction_dir / "sigma_band.DAT", "an earlier run's band\r\n");
+  write_file(dir / "list", "16O 208Pb\n");
+
+  const auto batch = run_capture_program(dir.path(), "", {"--batch", "list", "--quiet"});
+
+  EXPECT_EQ(batch.status, 0) << batch.errors;
+  EXPECT_FALSE(std::filesystem::exists(reaction_dir / "sigma_band.DAT"));
+
+  write_file(reaction_dir / "sigma_band.DAT", "an earlier run's band\r\n");
+  const capture::NuclideTable table =
+      capture::NuclideTable::from_text(test_support::reference_table(), "WS4_Beta4.txt");
+  capture::write_files(capture::compute({16, 8, 208, 82}, table), reaction_dir.string());
+  EXPECT_FALSE(std::filesystem::exists(reaction_dir / "sigma_band.DAT"));
 }
 
 TEST(BatchBand, AddsTheEdgesBesideEachAtColumnAndNeedsThem) {
