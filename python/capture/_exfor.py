@@ -46,11 +46,6 @@ def exfor_subentries(path: "str | os.PathLike[str]") -> List[ExforSubentry]:
     return [_subentry(parts) for parts in _capture.exfor_subentries(os.fspath(path))]
 
 
-def read_exfor(path: "str | os.PathLike[str]", subentry: str) -> Measurement:
-    """The measurement of one subentry of an EXFOR entry file."""
-    return Measurement._from_parts(_capture.read_exfor_measurement(os.fspath(path), subentry))
-
-
 #: The EXFOR entries shipped with the package and their index (data/exfor/).
 EXFOR_DIR = pathlib.Path(__file__).resolve().parent / "exfor"
 

@@ -66,14 +66,14 @@ class Measurement:
         if subentry is not None or os.fspath(path).endswith(".x4"):
             if reaction is not None:
                 raise ValueError("an EXFOR subentry names its own reaction")
-            from ._exfor import exfor_subentries, read_exfor
             if subentry is not None:
-                return read_exfor(path, subentry)
-            usable = exfor_subentries(path)
+                return cls._from_parts(_capture.read_exfor_measurement(os.fspath(path),
+                                                                       subentry))
+            usable = _capture.exfor_subentries(os.fspath(path))
             if len(usable) != 1:
                 raise ValueError(f"{os.fspath(path)} has {len(usable)} usable subentries: name "
                                  "one with subentry=")
-            return usable[0].measurement
+            return cls._from_parts(usable[0]["measurement"])
         numbers = None
         if reaction is not None:
             given = as_reaction(reaction)
