@@ -9,8 +9,9 @@ from typing import (TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Option
 
 from . import _band, _capture
 from ._capture import CaptureError
+from ._ends import COMPLETE
 from ._nucleus import Reaction
-from ._result import COMPLETE, Barrier, Result
+from ._result import Barrier, Result
 
 if TYPE_CHECKING:
     import pandas
