@@ -21,7 +21,7 @@ void write_files(const Result& result, const std::string& directory) {
       names[capture::detail::FileId::sigma]);
   records::ReactionChannels channels(names, 2, records::open_replacing);
   records::ReactionRecords writer(nullptr, channels);
-  records::write_result(result, writer);
+  capture::replay(result, writer);
   channels.close();
   records::write_run_record(writer.run_record(),
                             (std::filesystem::path(directory) / run_record_name).string(), 2);
