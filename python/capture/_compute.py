@@ -94,8 +94,14 @@ def compute_many(reactions: Iterable[ReactionLike], table: TableLike = None, *,
     at_spec = energies_text(at, at_frame, "at")
     if band is not None:
         band = _band.checked_level(band)
-        if at_spec is None:
-            raise ValueError("band = ... gives the band of the `at` columns: give `at` too")
+    # Which of the arguments that choose what a scan computes go together is the library's
+    # rule, as it is for batch mode's options of the same names.
+    scan_arguments = {"energies": energies, "frame": frame, "at": at, "at_frame": at_frame,
+                      "band": band}
+    given = [name for name, value in scan_arguments.items() if value is not None]
+    need = _capture.unmet_scan_need(given)
+    if need is not None:
+        raise ValueError(need.refusal(f"{need.option} = ...", f"`{need.needed}`"))
     columns = At(*_capture.parse_energies(at_spec), band) if at_spec is not None else None
     table = table_of(table)
     numbers = [(p.A, p.Z, t.A, t.Z) for p, t in chosen]

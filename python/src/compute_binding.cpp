@@ -4,8 +4,10 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "capture/compute.h"
 #include "capture/compute_many.h"
 #include "capture/cross_section_factor.h"
+#include "capture/scan_options.h"
 
 namespace py = pybind11;
 
@@ -88,6 +91,29 @@ void bind_compute(py::module_& module) {
   module.def("cross_section_factors", &cross_section_factors, py::arg("mu"), py::arg("E"),
              "pi / k^2 in mb at each energy E (MeV) for the reduced-mass energy mu (MeV): the "
              "factor of the partial-wave sum of the cross section.");
+  py::class_<capture::OptionNeed>(module, "OptionNeed",
+                                  "An option of a scan that is taken only beside another.")
+      .def_property_readonly(
+          "option", [](const capture::OptionNeed& need) { return std::string(need.option); })
+      .def_property_readonly(
+          "needed", [](const capture::OptionNeed& need) { return std::string(need.needed); })
+      .def("refusal", &capture::OptionNeed::refusal, py::arg("option_named"),
+           py::arg("needed_named"),
+           "Why the option is refused without the one it needs, each named as given.");
+  py::tuple needs(std::size(capture::scan_option_needs));
+  for (std::size_t i = 0; i < needs.size(); ++i) {
+    needs[i] = py::cast(&capture::scan_option_needs[i], py::return_value_policy::reference);
+  }
+  module.attr("scan_option_needs") = needs;
+  module.def(
+      "unmet_scan_need",
+      [](const std::vector<std::string>& given) {
+        const std::vector<std::string_view> names(given.begin(), given.end());
+        return capture::unmet_scan_need(names);
+      },
+      py::arg("given"), py::return_value_policy::reference,
+      "The first option among `given` (names of compute_many's arguments) that a scan takes "
+      "only beside one not given, or None.");
 }
 
 }  // namespace capture_python

@@ -4,6 +4,7 @@ document's tables are the tool's, and Result.band keeps to its calibration."""
 import contextlib
 import csv
 import importlib.util
+import inspect
 import os
 import pathlib
 import signal
@@ -15,7 +16,7 @@ import numpy as np
 import pytest
 
 import capture
-from capture import _band
+from capture import _band, _capture
 from conftest import PROJECT, reference_table_text
 from test_validation import markdown_table
 
@@ -311,6 +312,20 @@ def test_sigma_at_and_compute_many_give_the_band_of_their_energies_beside_the_sa
         capture.compute_many(["16O+208Pb"], band=0.68)
     with pytest.raises(ValueError):
         capture.compute_many(["16O+208Pb"], at="E*=35", band=0.7)
+
+
+def test_compute_many_takes_which_arguments_go_together_from_the_library():
+    """A scan's arguments that need another are the library's rule, which batch mode's
+    options of the same names follow too: each names arguments of compute_many, and
+    compute_many refuses one without the other in the library's words."""
+    parameters = inspect.signature(capture.compute_many).parameters
+    assert _capture.scan_option_needs
+    for need in _capture.scan_option_needs:
+        assert need.option in parameters and need.needed in parameters, need.option
+    with pytest.raises(ValueError) as refused:
+        capture.compute_many(["16O+208Pb"], band=0.68)
+    assert str(refused.value) == "band = ... gives the band of the `at` columns: give `at` too"
+    assert _capture.unmet_scan_need(["at", "band"]) is None
 
 
 def test_the_console_and_batch_modes_band_is_pythons(tmp_path):

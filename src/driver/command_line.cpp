@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "capture/band.h"
 #include "capture/energies.h"
 #include "capture/notation.h"
+#include "capture/scan_options.h"
 #include "records/band_file.h"
 #include "records/run_files.h"
 #include "textio/excerpt.h"
@@ -23,16 +26,40 @@
 namespace driver {
 namespace {
 
-// Where an option may stand.
+// Where an option may stand: the console dialogue, or a mode that an option of its own chooses.
 enum Mode : unsigned { console = 1, batch_mode = 2, compare = 4, merge = 8 };
+constexpr unsigned every_mode = console | batch_mode | compare | merge;
 
-// An option, declared once: CLI11 holds it, which options go with it follows from its
-// modes, and the usage text lists it.
+// A batch is a scan of many reactions: the options the library says a scan needs beside
+// others (capture/scan_options.h) need them there, under the same names.
+constexpr Mode scan_mode = batch_mode;
+
+// Where the synopsis lists an option: those that shape the run (its files, threads and exit
+// status) first, then those that choose what it computes.
+enum class Part { run, computation };
+
+// An option, declared once: the command line is read, checked and shown from these rows.
+// CLI11 reads each of them; which options go together follows from their modes and the
+// fields after them, and the usage text's synopsis and option list show them.
 struct OptionSpec {
-  const char* names;  // as CLI11 takes them, "--jobs" or "-h,--help"
-  const char* value;  // the value's name in the usage text, "N"; nullptr for a switch
-  unsigned modes;     // where it may stand; an option of batch mode alone needs --batch
-  std::string help;   // its text in the usage text; a '~' ties two words
+  const char* names;            // as CLI11 takes them, "--jobs" or "-h,--help"
+  const char* value = nullptr;  // the value's name in the usage text, "N"; nullptr for a switch
+  unsigned modes = console;     // where it may stand; an option of batch mode alone needs --batch
+  // What it makes of the command: the kind of its one mode, which it chooses, or for an
+  // option of every mode an answer given before anything else is looked at. Interactive:
+  // it chooses nothing.
+  Command::Kind chooses = Command::Kind::Interactive;
+  Part part = Part::run;
+  // An option of its mode it cannot stand beside; the synopsis offers the two as a choice.
+  const char* excludes = nullptr;
+  // The value's name in refusals that name this option: a mode's option then refuses at
+  // once what may not stand beside it ("--merge DIR takes no other option"), and an option
+  // given without its mode's option is refused by name ("--at SPEC needs --batch
+  // REACTIONS"). Else an option of another mode is refused with --batch as a pair where it
+  // would be taken, and options of a batch without --batch all together, as they were
+  // worded when the console took none of them.
+  const char* refused_value = nullptr;
+  std::string help = {};  // its text in the usage text; a '~' ties two words
   // Takes the option's value (empty for a switch) into the command; false when the value
   // is not one the option takes, which `wants` then describes. An option whose refusal
   // says more than what it wants throws std::invalid_argument with the whole message.
@@ -99,147 +126,195 @@ capture::Reaction reaction_of(const std::string& option, const std::string& text
 const std::vector<OptionSpec>& option_specs() {
   const std::string table(records::table_file_name);
   static const std::vector<OptionSpec> specs = {
-      {"--batch", "REACTIONS", batch_mode,
-       "compute every reaction of the file REACTIONS, one \"A1~Z1~A2~Z2\" or \"48Ca~248Cm\" per "
-       "line ('#' starts a comment), each in the directory DIR/<reaction> (for example~"
-       "DIR/16O_208Pb) with its four files and console.out, and write DIR/summary.csv",
-       [](Command& c, const std::string& v) {
-         c.batch.reactions = v;
-         return true;
-       }},
-      {"--reaction", "NUCLEI", console, "compute NUCLEI, such as \"48Ca+249Bk\", without asking",
-       [](Command& c, const std::string& v) {
-         c.console.reaction = reaction_of("--reaction", v);
-         return true;
-       }},
-      {"--energies", "SPEC", console | batch_mode,
-       "compute at the energies SPEC, in a batch those of every reaction: a list and ranges "
-       "START:STOP:STEP (MeV) in the frame Ecm (default), Elab or E*, such as \"E*=30:50:1\" "
-       "or \"Elab=240,245,250\"; at most " +
-           std::to_string(capture::max_specified_energies) + " energies",
-       [](Command& c, const std::string& v) {
-         c.console.energies = energy_spec("--energies", v);
-         c.batch.energies.grid = c.console.energies;
-         return true;
-       }},
-      {"--table", "FILE", console | batch_mode | compare,
-       "the nuclide table (default: " + table + "); a table named~here must exist",
-       [](Command& c, const std::string& v) {
-         c.console.table = v;
-         c.batch.table = v;
-         return true;
-       }},
-      {"--out", "DIR", batch_mode, "where the reaction directories go (default: .)",
-       [](Command& c, const std::string& v) {
-         c.batch.out = v;
-         return true;
-       }},
-      {"--jobs", "N", batch_mode, "reactions computed at once (default: one per core)",
-       [](Command& c, const std::string& v) {
-         const std::optional<unsigned> count = positive_count(v);
-         if (count) c.batch.jobs = *count;
-         return count.has_value();
-       },
-       "a whole number of at least 1"},
-      {"--strict", nullptr, console | batch_mode | compare,
-       "exit with status " + std::to_string(textio::strict_warning) +
-           " when a reaction gave a warning",
-       [](Command& c, const std::string&) {
-         c.console.strict = true;
-         c.batch.strict = true;
-         return true;
-       }},
-      {"--shard", "K/N", batch_mode,
-       "compute only shard K of N: reaction line i (from 0) falls to shard i mod N + 1; writes "
-       "DIR/summary-K-of-N.csv",
-       [](Command& c, const std::string& v) {
-         const std::optional<batch::Shard> shard = batch::parse_shard(v);
-         if (shard) c.batch.shard = *shard;
-         return shard.has_value();
-       },
-       "K/N with 1 <= K <= N"},
-      {"--resume", nullptr, batch_mode, "keep the reactions an earlier batch into DIR completed",
-       [](Command& c, const std::string&) {
-         c.batch.resume = true;
-         return true;
-       }},
-      {"--files", "LIST", batch_mode,
-       "the files each reaction directory keeps, from " + listed(batch::file_words()) +
-           " (default: all)",
-       [](Command& c, const std::string& v) {
-         const std::optional<batch::FileSelection> files = batch::parse_file_selection(v);
-         if (files) c.batch.files = *files;
-         return files.has_value();
-       },
-       "a list of " + listed(batch::file_words()) + ", or all"},
-      {"--summary-only", nullptr, batch_mode, "write the summary alone, no reaction directories",
-       [](Command& c, const std::string&) {
-         c.batch.files = batch::no_files;
-         return true;
-       }},
-      {"--quiet", nullptr, batch_mode, "no progress line on a terminal",
-       [](Command& c, const std::string&) {
-         c.batch.quiet = true;
-         return true;
-       }},
-      {"--at", "SPEC", batch_mode,
-       "add to the summary the cross section of each reaction at each energy of SPEC (as "
-       "--energies), a column each, such as sigma_mb@E*=35, without changing its energies",
-       [](Command& c, const std::string& v) {
-         c.batch.energies.at = energy_spec("--at", v);
-         return true;
-       }},
-      {"--band", "LEVEL", console | batch_mode,
-       "the calibrated band of level LEVEL (one of " + capture::band_levels_text() +
-           ") around the cross section: at the console in the file " +
-           std::string(records::band_file_name) +
-           " beside the others, in a batch as the columns _low and _high beside each --at "
-           "column",
-       [](Command& c, const std::string& v) {
-         const std::optional<double> level = capture::parse_band_level(v);
-         c.console.band = level;
-         c.batch.energies.band = level;
-         return level.has_value();
-       },
-       "one of " + capture::band_levels_text()},
-      {"--merge", "DIR", merge, "join the shard summaries in DIR into DIR/summary.csv",
-       [](Command& c, const std::string& v) {
-         c.merge_directory = v;
-         return true;
-       }},
-      {"--compare", "MEASURED", compare,
-       "compute the reaction of the measured cross sections in the CSV file MEASURED and print "
-       "one line comparing them",
-       [](Command& c, const std::string& v) {
-         c.measured_file = v;
-         return true;
-       }},
-      {"-h,--help", nullptr, console | batch_mode | compare | merge, "show this text"},
-      {"--version", nullptr, console | batch_mode | compare | merge, "show the version"},
+      {.names = "--batch",
+       .value = "REACTIONS",
+       .modes = batch_mode,
+       .chooses = Command::Kind::Batch,
+       .help = "compute every reaction of the file REACTIONS, one \"A1~Z1~A2~Z2\" or "
+               "\"48Ca~248Cm\" per line ('#' starts a comment), each in the directory "
+               "DIR/<reaction> (for example~DIR/16O_208Pb) with its four files and console.out, "
+               "and write DIR/summary.csv",
+       .take =
+           [](Command& c, const std::string& v) {
+             c.batch.reactions = v;
+             return true;
+           }},
+      {.names = "--reaction",
+       .value = "NUCLEI",
+       .modes = console,
+       .part = Part::computation,
+       .help = "compute NUCLEI, such as \"48Ca+249Bk\", without asking",
+       .take =
+           [](Command& c, const std::string& v) {
+             c.console.reaction = reaction_of("--reaction", v);
+             return true;
+           }},
+      {.names = "--energies",
+       .value = "SPEC",
+       .modes = console | batch_mode,
+       .part = Part::computation,
+       .help = "compute at the energies SPEC, in a batch those of every reaction: a list and "
+               "ranges START:STOP:STEP (MeV) in the frame Ecm (default), Elab or E*, such as "
+               "\"E*=30:50:1\" or \"Elab=240,245,250\"; at most " +
+               std::to_string(capture::max_specified_energies) + " energies",
+       .take =
+           [](Command& c, const std::string& v) {
+             c.console.energies = energy_spec("--energies", v);
+             c.batch.energies.grid = c.console.energies;
+             return true;
+           }},
+      {.names = "--table",
+       .value = "FILE",
+       .modes = console | batch_mode | compare,
+       .help = "the nuclide table (default: " + table + "); a table named~here must exist",
+       .take =
+           [](Command& c, const std::string& v) {
+             c.console.table = v;
+             c.batch.table = v;
+             return true;
+           }},
+      {.names = "--out",
+       .value = "DIR",
+       .modes = batch_mode,
+       .help = "where the reaction directories go (default: .)",
+       .take =
+           [](Command& c, const std::string& v) {
+             c.batch.out = v;
+             return true;
+           }},
+      {.names = "--jobs",
+       .value = "N",
+       .modes = batch_mode,
+       .help = "reactions computed at once (default: one per core)",
+       .take =
+           [](Command& c, const std::string& v) {
+             const std::optional<unsigned> count = positive_count(v);
+             if (count) c.batch.jobs = *count;
+             return count.has_value();
+           },
+       .wants = "a whole number of at least 1"},
+      {.names = "--strict",
+       .modes = console | batch_mode | compare,
+       .help = "exit with status " + std::to_string(textio::strict_warning) +
+               " when a reaction gave a warning",
+       .take =
+           [](Command& c, const std::string&) {
+             c.console.strict = true;
+             c.batch.strict = true;
+             return true;
+           }},
+      {.names = "--shard",
+       .value = "K/N",
+       .modes = batch_mode,
+       .help = "compute only shard K of N: reaction line i (from 0) falls to shard i mod N + 1; "
+               "writes DIR/summary-K-of-N.csv",
+       .take =
+           [](Command& c, const std::string& v) {
+             const std::optional<batch::Shard> shard = batch::parse_shard(v);
+             if (shard) c.batch.shard = *shard;
+             return shard.has_value();
+           },
+       .wants = "K/N with 1 <= K <= N"},
+      {.names = "--resume",
+       .modes = batch_mode,
+       .help = "keep the reactions an earlier batch into DIR completed",
+       .take =
+           [](Command& c, const std::string&) {
+             c.batch.resume = true;
+             return true;
+           }},
+      {.names = "--files",
+       .value = "LIST",
+       .modes = batch_mode,
+       .excludes = "--summary-only",
+       .help = "the files each reaction directory keeps, from " + listed(batch::file_words()) +
+               " (default: all)",
+       .take =
+           [](Command& c, const std::string& v) {
+             const std::optional<batch::FileSelection> files = batch::parse_file_selection(v);
+             if (files) c.batch.files = *files;
+             return files.has_value();
+           },
+       .wants = "a list of " + listed(batch::file_words()) + ", or all"},
+      {.names = "--summary-only",
+       .modes = batch_mode,
+       .help = "write the summary alone, no reaction directories",
+       .take =
+           [](Command& c, const std::string&) {
+             c.batch.files = batch::no_files;
+             return true;
+           }},
+      {.names = "--quiet",
+       .modes = batch_mode,
+       .help = "no progress line on a terminal",
+       .take =
+           [](Command& c, const std::string&) {
+             c.batch.quiet = true;
+             return true;
+           }},
+      {.names = "--at",
+       .value = "SPEC",
+       .modes = batch_mode,
+       .part = Part::computation,
+       .refused_value = "SPEC",
+       .help = "add to the summary the cross section of each reaction at each energy of SPEC "
+               "(as --energies), a column each, such as sigma_mb@E*=35, without changing its "
+               "energies",
+       .take =
+           [](Command& c, const std::string& v) {
+             c.batch.energies.at = energy_spec("--at", v);
+             return true;
+           }},
+      {.names = "--band",
+       .value = "LEVEL",
+       .modes = console | batch_mode,
+       .part = Part::computation,
+       .help = "the calibrated band of level LEVEL (one of " + capture::band_levels_text() +
+               ") around the cross section: at the console in the file " +
+               std::string(records::band_file_name) +
+               " beside the others, in a batch as the columns _low and _high beside each --at "
+               "column",
+       .take =
+           [](Command& c, const std::string& v) {
+             const std::optional<double> level = capture::parse_band_level(v);
+             c.console.band = level;
+             c.batch.energies.band = level;
+             return level.has_value();
+           },
+       .wants = "one of " + capture::band_levels_text()},
+      {.names = "--merge",
+       .value = "DIR",
+       .modes = merge,
+       .chooses = Command::Kind::Merge,
+       .refused_value = "DIR",
+       .help = "join the shard summaries in DIR into DIR/summary.csv",
+       .take =
+           [](Command& c, const std::string& v) {
+             c.merge_directory = v;
+             return true;
+           }},
+      {.names = "--compare",
+       .value = "MEASURED",
+       .modes = compare,
+       .chooses = Command::Kind::Compare,
+       .refused_value = "FILE",
+       .help = "compute the reaction of the measured cross sections in the CSV file MEASURED "
+               "and print one line comparing them",
+       .take =
+           [](Command& c, const std::string& v) {
+             c.measured_file = v;
+             return true;
+           }},
+      {.names = "-h,--help",
+       .modes = every_mode,
+       .chooses = Command::Kind::Help,
+       .help = "show this text"},
+      {.names = "--version",
+       .modes = every_mode,
+       .chooses = Command::Kind::Version,
+       .help = "show the version"},
   };
   return specs;
-}
-
-// The options that choose a mode, and the one a refusal names alone when --batch is missing.
-constexpr const char* batch_option = "--batch";
-constexpr const char* merge_option = "--merge";
-constexpr const char* compare_option = "--compare";
-constexpr const char* at_option = "--at";
-
-// Options that exclude each other, reported where the first of the pair would be taken.
-struct ExcludedPair {
-  const char* first;
-  const char* second;
-};
-constexpr ExcludedPair excluded_pairs[] = {
-    {"--reaction", "--batch"},
-    {"--files", "--summary-only"},
-};
-
-const OptionSpec& spec(std::string_view name) {
-  const std::vector<OptionSpec>& specs = option_specs();
-  return *std::find_if(specs.begin(), specs.end(),
-                       [&](const OptionSpec& s) { return s.names == name; });
 }
 
 // "--help" of "-h,--help".
@@ -248,22 +323,57 @@ std::string long_name(const OptionSpec& option) {
   return std::string(names.substr(names.rfind(',') + 1));
 }
 
-// The options that may stand in every one of `modes`, as "--table and --strict".
-std::string options_of(unsigned modes, std::string_view besides) {
+const OptionSpec& spec(std::string_view name) {
+  const std::vector<OptionSpec>& specs = option_specs();
+  return *std::find_if(specs.begin(), specs.end(),
+                       [&](const OptionSpec& s) { return long_name(s) == name; });
+}
+
+// An option of every mode that chooses what the command is: it answers alone.
+bool answers(const OptionSpec& option) {
+  return option.chooses != Command::Kind::Interactive && option.modes == every_mode;
+}
+
+bool chooses_mode(const OptionSpec& option) {
+  return option.chooses != Command::Kind::Interactive && option.modes != every_mode;
+}
+
+// The option that chooses one of `modes`; nullptr for the console dialogue, which none does.
+const OptionSpec* chooser_of(unsigned modes) {
+  for (const OptionSpec& option : option_specs()) {
+    if (chooses_mode(option) && (option.modes & modes) != 0) return &option;
+  }
+  return nullptr;
+}
+
+// "--jobs N", its words tied by `tie`.
+std::string shown(const OptionSpec& option, char tie = ' ') {
+  return long_name(option) + (option.value != nullptr ? tie + std::string(option.value) : "");
+}
+
+// The options that may stand in every one of `modes` beside the options choosing them, as
+// "--table and --strict".
+std::string options_of(unsigned modes) {
   std::vector<std::string> names;
   for (const OptionSpec& option : option_specs()) {
-    const std::string name = long_name(option);
-    if ((option.modes & modes) == modes && (option.modes & merge) == 0 && name != besides) {
-      names.push_back(name);
+    if ((option.modes & modes) == modes && option.chooses == Command::Kind::Interactive) {
+      names.push_back(long_name(option));
     }
   }
   return listed(names);
 }
 
+// The need of a scan whose option is `option`, or whose needed one is when `needed`.
+const capture::OptionNeed* scan_need(const OptionSpec& option, bool needed = false) {
+  for (const capture::OptionNeed& need : capture::scan_option_needs) {
+    if ("--" + std::string(needed ? need.needed : need.option) == long_name(option)) return &need;
+  }
+  return nullptr;
+}
+
 // The arguments as CLI11 reads them. Every option is taken leniently (any number of
 // times, with or without a value, unknown arguments set aside) so that a misuse of its
-// form is reported in the program's own words; which options go together is CLI11's
-// to decide, from the rules that each option's modes give.
+// form, and options that do not go together, are reported in the program's own words.
 class Arguments {
  public:
   explicit Arguments(std::span<const std::string_view> arguments) {
@@ -276,44 +386,13 @@ class Arguments {
         app_.add_flag(option.names);
       }
     }
-    for (const OptionSpec& option : option_specs()) {
-      CLI::Option* declared = app_.get_option(long_name(option));
-      if (option.modes == batch_mode && long_name(option) != batch_option) {
-        declared->needs(batch_option);
-      }
-      for (const OptionSpec& other : option_specs()) {
-        if (&other == &option || ((other.modes & merge) != 0 && (other.modes & compare) != 0)) {
-          continue;  // --help and --version
-        }
-        const bool excluded = (option.modes == merge) ||
-                              (option.modes == compare && (other.modes & compare) == 0);
-        if (excluded) declared->excludes(long_name(other));
-      }
-    }
-    for (const ExcludedPair& pair : excluded_pairs) {
-      app_.get_option(pair.first)->excludes(pair.second);
-    }
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    // Which broken rule CLI11 meets first depends on the order of its options; the mode
-    // decides what is reported: beside --merge every other option breaks its rule, and
-    // beside --compare every option that breaks a rule is one that --compare excludes.
-    try {
-      app_.parse(reversed);
-    } catch (const CLI::RequiresError&) {
-      conflict_ = Conflict::NeedsBatch;
-    } catch (const CLI::ExcludesError&) {
-      conflict_ = Conflict::Pair;
-    }
-    if (conflict_ == Conflict::None) return;
-    if (given(merge_option)) {
-      conflict_ = Conflict::Merge;
-    } else if (given(compare_option)) {
-      conflict_ = Conflict::Compare;
-    }
+    app_.parse(reversed);
   }
 
   bool given(std::string_view name) const { return app_.count(std::string(name)) > 0; }
+  bool given(const OptionSpec& option) const { return given(long_name(option)); }
 
   // What is wrong with the form of an option, value options first, or nothing.
   std::optional<std::string> misuse_of_form() const {
@@ -333,41 +412,74 @@ class Arguments {
     return std::nullopt;
   }
 
-  // Options that do not go together in a mode: --merge or --compare with others, or
-  // options of a batch without --batch.
-  std::optional<std::string> mode_conflict() const {
-    switch (conflict_) {
-      case Conflict::Merge:
-        return std::string(merge_option) + " " + spec(merge_option).value +
-               " takes no other option";
-      case Conflict::Compare:
-        return std::string(compare_option) + " FILE takes only " +
-               options_of(compare, compare_option);
-      case Conflict::NeedsBatch:
-        if (given(at_option)) {
-          return std::string(at_option) + " " + spec(at_option).value + " needs " + batch_option +
-                 " " + spec(batch_option).value;
-        }
-        // The options every mode but --merge takes.
-        return "options other than " + options_of(console | batch_mode | compare, "") + " need " +
-               batch_option + " " +
-               spec(batch_option).value;
-      case Conflict::None:
-      case Conflict::Pair:
-        break;
+  // The mode the options given choose: of several, the one the fewest options may stand
+  // in, whose refusal of the others says the most; the console dialogue's when none.
+  unsigned mode() const {
+    unsigned chosen = console;
+    std::ptrdiff_t fewest = std::numeric_limits<std::ptrdiff_t>::max();
+    for (const OptionSpec& option : option_specs()) {
+      if (!chooses_mode(option) || !given(option)) continue;
+      const std::ptrdiff_t standing =
+          std::count_if(option_specs().begin(), option_specs().end(),
+                        [&](const OptionSpec& other) { return (other.modes & option.modes) != 0; });
+      if (standing < fewest) {
+        chosen = option.modes;
+        fewest = standing;
+      }
     }
-    return std::nullopt;
+    return chosen;
   }
 
-  // Two options of a batch that exclude each other, reported where the first of them
-  // would be taken.
-  std::optional<std::string> pair_conflict(std::string_view taking) const {
-    if (conflict_ != Conflict::Pair) return std::nullopt;
-    for (const ExcludedPair& pair : excluded_pairs) {
-      if (taking != pair.first || !given(pair.second)) continue;
-      return std::string(pair.first) + " and " + pair.second + " exclude each other";
+  // Options given that do not stand in `mode`, refused before any is taken: by the mode's
+  // option that names the ones it takes, or, without the option of their mode, by the
+  // option that names itself or else all together.
+  std::optional<std::string> mode_conflict(unsigned mode) const {
+    std::vector<const OptionSpec*> misplaced;
+    for (const OptionSpec& option : option_specs()) {
+      if ((option.modes & mode) == 0 && given(option)) misplaced.push_back(&option);
     }
-    return std::nullopt;
+    if (misplaced.empty()) return std::nullopt;
+    if (const OptionSpec* chooser = chooser_of(mode)) {
+      if (chooser->refused_value == nullptr) return std::nullopt;  // refused where taken
+      const std::string others = options_of(mode);
+      return long_name(*chooser) + " " + chooser->refused_value +
+             (others.empty() ? " takes no other option" : " takes only " + others);
+    }
+    for (const OptionSpec* option : misplaced) {
+      if (option->refused_value != nullptr) {
+        return long_name(*option) + " " + option->refused_value + " needs " +
+               shown(*chooser_of(option->modes));
+      }
+    }
+    // The options every mode but --merge takes.
+    return "options other than " + options_of(console | batch_mode | compare) + " need " +
+           shown(*chooser_of(misplaced.front()->modes));
+  }
+
+  // Two options that do not stand together, reported where the first of them would be
+  // taken: one and the option it excludes, or an option not of `mode` and the mode's option.
+  std::optional<std::string> pair_conflict(const OptionSpec& option, unsigned mode) const {
+    const OptionSpec* other = nullptr;
+    if (option.excludes != nullptr && given(option.excludes)) {
+      other = &spec(option.excludes);
+    } else if ((option.modes & mode) == 0) {
+      other = chooser_of(mode);
+    }
+    if (other == nullptr) return std::nullopt;
+    return long_name(option) + " and " + long_name(*other) + " exclude each other";
+  }
+
+  // In a scan, an option given without one it needs, worded with the values' names.
+  std::optional<std::string> unmet_need() const {
+    std::vector<std::string> names;
+    for (const OptionSpec& option : option_specs()) {
+      if (given(option)) names.push_back(long_name(option).substr(2));
+    }
+    const std::vector<std::string_view> given_names(names.begin(), names.end());
+    const capture::OptionNeed* need = capture::unmet_scan_need(given_names);
+    if (need == nullptr) return std::nullopt;
+    return need->refusal(shown(spec("--" + std::string(need->option))) + " in a batch",
+                         "--" + std::string(need->needed));
   }
 
   std::string value(std::string_view name) const {
@@ -375,9 +487,7 @@ class Arguments {
   }
 
  private:
-  enum class Conflict { None, Merge, Compare, NeedsBatch, Pair };
   CLI::App app_;
-  Conflict conflict_ = Conflict::None;
 };
 
 Command of_kind(Command::Kind kind) {
@@ -448,23 +558,68 @@ std::string exit_status_paragraph() {
   return filled("", text);
 }
 
+// The synopsis of each mode, as the words after "capture " ('~' tying the words of one
+// option): the console dialogue's, then each mode's in the order of the options choosing
+// them, their options in brackets, the run's before the computation's, an option it
+// excludes as a choice beside it and, in a scan, an option that needs it inside its
+// brackets; last the options that answer alone, as a choice.
+std::vector<std::string> synopsis_words() {
+  std::vector<unsigned> modes = {console};
+  std::string answers_alone;
+  for (const OptionSpec& option : option_specs()) {
+    if (chooses_mode(option)) modes.push_back(option.modes);
+    if (answers(option)) answers_alone += (answers_alone.empty() ? "" : "~|~") + shown(option, '~');
+  }
+  std::vector<std::string> lines;
+  for (const unsigned mode : modes) {
+    std::string words;
+    if (const OptionSpec* chooser = chooser_of(mode)) words = shown(*chooser, '~');
+    for (const Part part : {Part::run, Part::computation}) {
+      for (const OptionSpec& option : option_specs()) {
+        const bool excluded_by_another =
+            std::any_of(option_specs().begin(), option_specs().end(), [&](const OptionSpec& other) {
+              return other.excludes != nullptr && other.excludes == long_name(option);
+            });
+        if (option.part != part || (option.modes & mode) == 0 ||
+            option.chooses != Command::Kind::Interactive || excluded_by_another ||
+            (mode == scan_mode && scan_need(option) != nullptr)) {
+          continue;
+        }
+        std::string item = "[" + shown(option, '~');
+        if (option.excludes != nullptr) item += "~|~" + shown(spec(option.excludes), '~');
+        if (mode == scan_mode) {
+          if (const capture::OptionNeed* need = scan_need(option, true)) {
+            item += "~[" + shown(spec("--" + std::string(need->option)), '~') + "]";
+          }
+        }
+        words += (words.empty() ? "" : " ") + item + "]";
+      }
+    }
+    lines.push_back(words);
+  }
+  lines.push_back(answers_alone);
+  return lines;
+}
+
 }  // namespace
 
 Command parse_command_line(std::span<const std::string_view> arguments) {
   const Arguments line(arguments);
-  if (line.given("--help")) return of_kind(Command::Kind::Help);
-  if (line.given("--version")) return of_kind(Command::Kind::Version);
-  if (const std::optional<std::string> misuse = line.misuse_of_form()) return invalid(*misuse);
-  if (const std::optional<std::string> misuse = line.mode_conflict()) return invalid(*misuse);
-
-  Command command = of_kind(line.given(merge_option)     ? Command::Kind::Merge
-                            : line.given(compare_option) ? Command::Kind::Compare
-                            : line.given(batch_option)   ? Command::Kind::Batch
-                                                         : Command::Kind::Interactive);
   for (const OptionSpec& option : option_specs()) {
+    if (answers(option) && line.given(option)) return of_kind(option.chooses);
+  }
+  if (const std::optional<std::string> misuse = line.misuse_of_form()) return invalid(*misuse);
+  const unsigned mode = line.mode();
+  if (const std::optional<std::string> misuse = line.mode_conflict(mode)) return invalid(*misuse);
+
+  const OptionSpec* chooser = chooser_of(mode);
+  Command command = of_kind(chooser != nullptr ? chooser->chooses : Command::Kind::Interactive);
+  for (const OptionSpec& option : option_specs()) {
+    if (option.take == nullptr || !line.given(option)) continue;
+    if (const std::optional<std::string> misuse = line.pair_conflict(option, mode)) {
+      return invalid(*misuse);
+    }
     const std::string name = long_name(option);
-    if (option.take == nullptr || !line.given(name)) continue;
-    if (const std::optional<std::string> misuse = line.pair_conflict(name)) return invalid(*misuse);
     const std::string value = option.value != nullptr ? line.value(name) : "";
     try {
       if (!option.take(command, value)) {
@@ -474,10 +629,8 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
       return invalid(refused.what());
     }
   }
-  if (command.kind == Command::Kind::Batch && command.batch.energies.band && !command.batch.energies.at) {
-    return invalid("--band LEVEL in a batch gives the band of the --at columns: give --at too");
-  }
-  if (command.kind == Command::Kind::Batch) {
+  if (mode == scan_mode) {
+    if (const std::optional<std::string> refused = line.unmet_need()) return invalid(*refused);
     const batch::ReactionEnergies& energies = command.batch.energies;
     if (const std::optional<std::string> refused =
             batch::unreadable_header({energies.at, energies.band})) {
@@ -487,17 +640,25 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   return command;
 }
 
+std::vector<std::string> synopses() {
+  std::vector<std::string> lines;
+  for (std::string words : synopsis_words()) {
+    std::replace(words.begin(), words.end(), '~', ' ');
+    lines.push_back("capture " + words);
+  }
+  return lines;
+}
+
 std::string usage_text() {
+  // The synopsis keeps its lines as long as they have always been.
+  constexpr std::size_t synopsis_width = 81;
+  std::string synopsis;
+  for (const std::string& words : synopsis_words()) {
+    synopsis +=
+        filled(synopsis.empty() ? "usage: capture " : "       capture ", words, synopsis_width);
+  }
   const std::string table(records::table_file_name);
-  return "usage: capture [--table FILE] [--strict] [--reaction NUCLEI] [--energies SPEC]\n"
-         "               [--band LEVEL]\n"
-         "       capture --batch REACTIONS [--table FILE] [--out DIR] [--jobs N] [--strict]\n"
-         "               [--shard K/N] [--resume] [--files LIST | --summary-only] [--quiet]\n"
-         "               [--energies SPEC] [--at SPEC [--band LEVEL]]\n"
-         "       capture --merge DIR\n"
-         "       capture --compare MEASURED [--table FILE] [--strict]\n"
-         "       capture --help | --version\n"
-         "\n" +
+  return synopsis + "\n" +
          filled("",
                 "Without --batch capture asks at the console for one reaction, A1 Z1 A2 "
                 "Z2, reads the nuclide table " +

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/batch_run.h"
 #include "capture/energies.h"
@@ -33,15 +34,17 @@ struct Command {
   std::string error;            // Invalid: what is wrong, for the standard error stream
 };
 
-// The arguments after the program name. "--help" or "--version" anywhere asks for that
-// alone; "--merge DIR" stands alone. Otherwise options, each at most once, in any order,
-// a value also given as "--table=FILE": with "--batch REACTIONS", a batch with any of the
-// other options; with "--compare FILE", the comparison with measured cross sections with
-// any of "--table FILE" and "--strict"; without either, the console dialogue with any of
-// "--table FILE", "--strict", "--reaction NUCLEI" and "--energies SPEC".
+// The arguments after the program name, read by the rows of the option table
+// (command_line.cpp), which say which options go together; usage_text() shows them.
+// "--help" or "--version" anywhere asks for that alone; otherwise each option at most
+// once, in any order, a value also given as "--table=FILE".
 Command parse_command_line(std::span<const std::string_view> arguments);
 
 // Usage and options, for --help.
 std::string usage_text();
+
+// The synopsis of each way to run the program, one line each as "capture --merge DIR",
+// in the order usage_text() shows them.
+std::vector<std::string> synopses();
 
 }  // namespace driver

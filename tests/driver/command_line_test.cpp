@@ -133,6 +133,14 @@ TEST(ParseCommandLine, RejectsWhatItCannotTake) {
       {{"--resume", "--table", "t"},
        "capture: options other than --table and --strict need --batch REACTIONS"},
       {{"--jobs", "0"}, "capture: options other than --table and --strict need --batch REACTIONS"},
+      {{"--out", "o", "--at", "E*=30"}, "capture: --at SPEC needs --batch REACTIONS"},
+      {{"--batch", "r", "--compare", "m.csv"},
+       "capture: --compare FILE takes only --table and --strict"},
+      {{"--batch", "r", "--band", "0.68"},
+       "capture: --band LEVEL in a batch gives the band of the --at columns: give --at too"},
+      // Refused where the first of them would be taken, before a later value.
+      {{"--batch", "r", "--jobs", "0", "--reaction", "48Ca+249Bk"},
+       "capture: --reaction and --batch exclude each other"},
       // How each option is written.
       {{"--compare"}, "capture: option --compare needs a value"},
       {{"--table="}, "capture: option --table needs a value"},
