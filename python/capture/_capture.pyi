@@ -148,6 +148,7 @@ band_levels: tuple[float, ...]
 few_class_points: int
 band_low_suffix: str
 band_high_suffix: str
+calibration_columns: dict[str, str | tuple[str, ...]]
 system_classes: list[tuple[str, str]]
 def system_class(Z1: float, Z2: float) -> str: ...
 
