@@ -47,15 +47,32 @@ struct BandEdges {
   bool outside;
 };
 
+// The columns of the calibration's two files that it is read by, named here once: `make
+// calibrate` writes them by these names, which Python takes from the library. A level's
+// columns are named by its percent, "lo_68". The files may hold more columns (make
+// calibrate writes each node's points and half-width, each class's systems).
+struct CalibrationColumns {
+  // A node's group in calibration.csv, and a class's group in calibration_classes.csv.
+  std::string group;
+  // calibration.csv: a node's x and the edges of r at each level, by band_levels.
+  std::string x;
+  std::array<std::string, band_levels.size()> lo, hi;
+  // calibration_classes.csv: the class, its own points and its scale at each level.
+  std::string system_class;
+  std::string points;
+  std::array<std::string, band_levels.size()> scale;
+};
+const CalibrationColumns& calibration_columns();
+
 class Calibration {
  public:
-  // From the texts of calibration.csv (columns group, x, ..., lo_<percent>, hi_<percent>
-  // for each level, at least one row, rows of a group in increasing x, lo not above hi)
-  // and calibration_classes.csv (class, group, systems, points, scale_<percent> for each
-  // level, at least 1; a row for every class of system_classes, once, of a group with
-  // nodes), each line ended and every number finite. A text that is not such a table
-  // fails with std::invalid_argument, whose what() names the text and the line as
-  // "NAME:LINE: what is wrong", NAME being `quantiles_name` or `classes_name`.
+  // From the texts of calibration.csv (the columns group, x, lo and hi of each level, at
+  // least one row, rows of a group in increasing x, lo not above hi) and
+  // calibration_classes.csv (the columns class, group, points and scale of each level, at
+  // least 1; a row for every class of system_classes, once, of a group with nodes), each
+  // line ended and every number finite. A text that is not such a table fails with
+  // std::invalid_argument, whose what() names the line and the text as
+  // "line LINE of NAME: what is wrong", NAME being `quantiles_name` or `classes_name`.
   Calibration(std::string_view quantiles_csv, std::string_view classes_csv,
               std::string_view quantiles_name, std::string_view classes_name);
   // The calibration the library carries: data/calibration.csv and

@@ -27,15 +27,22 @@ LEVELS = _capture.band_levels
 FEW_CLASS_POINTS = _capture.few_class_points
 
 #: The calibration: Calibration(quantiles_csv, classes_csv, quantiles_name, classes_name)
-#: from the texts of the two files, a fault named "NAME:LINE: ...";
+#: from the texts of the two files, a fault named "line LINE of NAME: ...";
 #: .quantiles(system_class, x, level) -> (lo, hi, outside) at each x.
 Calibration = _capture.Calibration
 
 
-def level_columns(level: float) -> Tuple[str, str]:
-    """The calibration's columns of the quantiles of r bounding `level`."""
-    percent = round(100 * level)
-    return f"lo_{percent}", f"hi_{percent}"
+#: The calibration's columns as the library reads them, by what they hold: "group", "x",
+#: "class" and "points" a name each; "lo" and "hi" (calibration.csv) and "scale"
+#: (calibration_classes.csv) a name for each level of LEVELS.
+COLUMNS = _capture.calibration_columns
+
+
+def level_columns(level: float) -> Tuple[str, str, str]:
+    """The calibration's columns of `level`: the quantiles lo and hi of r that bound it,
+    and a class's scale of their half-widths."""
+    k = LEVELS.index(level)
+    return COLUMNS["lo"][k], COLUMNS["hi"][k], COLUMNS["scale"][k]
 
 
 def checked_level(level) -> float:

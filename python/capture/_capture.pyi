@@ -159,6 +159,7 @@ def wong_cross_sections(V: float, R: float, hw: float,
 
 band_levels: tuple[float, ...]
 few_class_points: int
+calibration_columns: dict[str, str | tuple[str, ...]]
 system_classes: list[tuple[str, str]]
 def system_class(Z1: float, Z2: float) -> str: ...
 

@@ -26,6 +26,26 @@ py::array_t<double> array_of(const std::vector<double>& values) {
   return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
 }
 
+// The calibration's columns by what they hold: "group", "x", "class" and "points" a name
+// each, "lo", "hi" and "scale" a name for each level of band_levels.
+py::dict calibration_columns() {
+  const capture::CalibrationColumns& columns = capture::calibration_columns();
+  const auto by_level = [](const auto& names) {
+    py::tuple tuple(names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) tuple[k] = names[k];
+    return tuple;
+  };
+  py::dict named;
+  named["group"] = columns.group;
+  named["x"] = columns.x;
+  named["lo"] = by_level(columns.lo);
+  named["hi"] = by_level(columns.hi);
+  named["class"] = columns.system_class;
+  named["points"] = columns.points;
+  named["scale"] = by_level(columns.scale);
+  return named;
+}
+
 py::tuple quantiles(const capture::Calibration& calibration, const std::string& system_class,
                     const Values& x, double level) {
   py::array_t<double> lo(x.size()), hi(x.size());
@@ -61,6 +81,7 @@ void bind_band(py::module_& module) {
   }
   module.attr("band_levels") = levels;
   module.attr("few_class_points") = capture::few_class_points;
+  module.attr("calibration_columns") = calibration_columns();
   py::list classes;
   for (const capture::SystemClass& entry : capture::system_classes) {
     classes.append(py::make_tuple(std::string(entry.name), std::string(entry.rule)));

@@ -94,13 +94,13 @@ def test_sparse_data_widen_the_band_and_wider_levels_hold_narrower_ones():
     assert rows(tool.MIN_POINTS - 1) == []  # too few points: no node at all
     node = next(k for k, row in enumerate(sparse) if row["x"] == "0")
     for level in _band.LEVELS:
-        lo, hi = _band.level_columns(level)
+        lo, hi, _ = _band.level_columns(level)
         sparse_width = float(sparse[node][hi]) - float(sparse[node][lo])
         dense_width = float(dense[node][hi]) - float(dense[node][lo])
         assert sparse_width > dense_width > 0
     for row in sparse + dense:
         edges = [(float(row[lo]), float(row[hi]))
-                 for lo, hi in map(_band.level_columns, _band.LEVELS)]
+                 for lo, hi, _ in map(_band.level_columns, _band.LEVELS)]
         assert all(a[0] >= b[0] and a[1] <= b[1] for a, b in zip(edges, edges[1:]))
 
 

@@ -1,19 +1,16 @@
 #include "batch/shard.h"
 
-#include <charconv>
-
 #include "batch/summary_table.h"
+#include "textio/field_number.h"
 
 namespace batch {
 namespace {
 
 // A whole number of at least 1 written in plain digits, and nothing else.
 std::optional<unsigned> plain_count(std::string_view text) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
-  return value;
+  const textio::FieldNumber<unsigned> count = textio::field_number<unsigned>(text);
+  if (!count || count.value == 0) return std::nullopt;
+  return count.value;
 }
 
 std::optional<Shard> shard_of(std::string_view index, std::string_view count) {

@@ -1,21 +1,18 @@
 #include "batch/summary_records.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "capture/result.h"
 #include "textio/csv.h"
+#include "textio/field_number.h"
 
 namespace batch {
 
 std::optional<int> row_line_number(std::string_view row) {
   const std::string_view field = row.substr(0, row.find(','));
-  int number = 0;
-  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), number);
-  if (field.empty() || error != std::errc() || end != field.data() + field.size() || number < 1) {
-    return std::nullopt;
-  }
-  return number;
+  const textio::FieldNumber<int> number = textio::field_number<int>(field);
+  if (!number || number.value < 1) return std::nullopt;
+  return number.value;
 }
 
 bool row_is_error(std::string_view row) {

@@ -1,8 +1,7 @@
 // Reading a calibration and its edges at any x. The build runs this reading on data/
 // (tools/calibration/check_calibration.cpp) before the library carries the files, so it
-// depends on nothing of the library but the CSV fields and the shortest numbers.
+// depends on nothing of the library but the CSV tables and the shortest numbers.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -14,6 +13,8 @@
 #include "capture/band.h"
 #include "capture/system_class.h"
 #include "textio/csv.h"
+#include "textio/field_number.h"
+#include "textio/file_place.h"
 #include "textio/shortest_number.h"
 
 namespace capture {
@@ -29,76 +30,46 @@ std::size_t level_index(double level) {
   return static_cast<std::size_t>(found - band_levels.begin());
 }
 
-// The calibration's columns of the edges bounding a level: "lo_68", "hi_68".
-std::string level_column(std::string_view edge, double level) {
-  return std::string(edge) + "_" + std::to_string(static_cast<int>(std::lround(100 * level)));
-}
-
-// A failure at a line of a named text, as a compiler reports one: "NAME:LINE: why".
+// What is wrong at a line of a named text: "line 3 of NAME: why".
 [[noreturn]] void refuse(std::string_view name, std::size_t line, const std::string& why) {
-  throw std::invalid_argument(std::string(name) + ":" + std::to_string(line) + ": " + why);
+  throw std::invalid_argument(textio::located({name, line}, why));
 }
 
-// A comma-separated table of one record a line, each line ended: its header's columns and
-// its rows, each with the number (from 1) of its line.
-struct Table {
-  struct Row {
-    std::size_t line;
-    std::vector<std::string> fields;
-  };
-  std::string_view name;
-  std::vector<std::string> header;
-  std::vector<Row> rows;
-  std::size_t lines = 0;
+// The calibration's columns of a level: its edge or scale ("lo", "hi", "scale") and its
+// percent, "lo_68".
+std::string level_column(std::string_view quantity, double level) {
+  return std::string(quantity) + "_" + std::to_string(static_cast<int>(std::lround(100 * level)));
+}
 
-  Table(std::string_view text, std::string_view text_name) : name(text_name) {
-    if (text.empty()) refuse(name, 1, "no header");
-    // A text cut short, by a write that did not finish, ends inside a line.
-    if (text.back() != '\n') {
-      refuse(name, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
-             "the last line has no line end: the file is cut short");
-    }
-    for (std::size_t start = 0; start < text.size();) {
-      const std::size_t end = text.find('\n', start);
-      ++lines;
-      std::vector<std::string> fields;
-      for (textio::CsvField& field : textio::csv_fields(text.substr(start, end - start))) {
-        fields.push_back(std::move(field.text));
-      }
-      if (lines == 1) {
-        header = std::move(fields);
-      } else if (fields.size() != header.size()) {
-        refuse(name, lines,
-               "a row of " + std::to_string(fields.size()) + " fields under a header of " +
-                   std::to_string(header.size()));
-      } else {
-        rows.push_back({lines, std::move(fields)});
-      }
-      start = end + 1;
-    }
+// A file of the calibration read as a table of comma-separated records.
+struct Table {
+  std::string_view name;
+  textio::CsvTable csv;
+
+  Table(std::string_view text, std::string_view text_name)
+      : name(text_name), csv(textio::csv_table(text)) {
+    if (!csv.fault.empty()) refuse(name, csv.fault_line, csv.fault);
   }
 
   std::size_t column(std::string_view column_name) const {
-    const auto found = std::find(header.begin(), header.end(), column_name);
-    if (found == header.end()) refuse(name, 1, "no column " + std::string(column_name));
-    return static_cast<std::size_t>(found - header.begin());
+    const auto found = std::find(csv.header.begin(), csv.header.end(), column_name);
+    if (found == csv.header.end()) refuse(name, 1, "no column " + std::string(column_name));
+    return static_cast<std::size_t>(found - csv.header.begin());
   }
 
   // The row's field in `column` as a finite number; an integer Number must be whole.
   template <typename Number>
-  Number number(const Row& row, std::size_t column_index) const {
+  Number number(const textio::CsvTable::Row& row, std::size_t column_index) const {
     const std::string& text = row.fields[column_index];
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-      refuse(name, row.line, header[column_index] + " \"" + text + "\" is not a number");
-    }
+    const std::string& column_name = csv.header[column_index];
+    const textio::FieldNumber<Number> read = textio::field_number<Number>(text);
+    if (!read) refuse(name, row.line, column_name + " \"" + text + "\" is not a number");
     if constexpr (std::is_floating_point_v<Number>) {
-      if (!std::isfinite(value)) {
-        refuse(name, row.line, header[column_index] + " \"" + text + "\" is not finite");
+      if (!std::isfinite(read.value)) {
+        refuse(name, row.line, column_name + " \"" + text + "\" is not finite");
       }
     }
-    return value;
+    return read.value;
   }
 };
 
@@ -118,13 +89,25 @@ double interpolated(const std::vector<double>& xs, const std::vector<double>& ys
 }  // namespace
 
 std::optional<double> parse_band_level(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (std::find(band_levels.begin(), band_levels.end(), value) == band_levels.end()) {
+  const textio::FieldNumber<double> level = textio::field_number<double>(text);
+  if (!level ||
+      std::find(band_levels.begin(), band_levels.end(), level.value) == band_levels.end()) {
     return std::nullopt;
   }
-  return value;
+  return level.value;
+}
+
+const CalibrationColumns& calibration_columns() {
+  static const CalibrationColumns columns = [] {
+    CalibrationColumns named{"group", "x", {}, {}, "class", "points", {}};
+    for (std::size_t k = 0; k < band_levels.size(); ++k) {
+      named.lo[k] = level_column("lo", band_levels[k]);
+      named.hi[k] = level_column("hi", band_levels[k]);
+      named.scale[k] = level_column("scale", band_levels[k]);
+    }
+    return named;
+  }();
+  return columns;
 }
 
 std::string band_levels_text() {
@@ -138,16 +121,17 @@ std::string band_levels_text() {
 
 Calibration::Calibration(std::string_view quantiles_csv, std::string_view classes_csv,
                          std::string_view quantiles_name, std::string_view classes_name) {
+  const CalibrationColumns& names = calibration_columns();
   const Table quantiles(quantiles_csv, quantiles_name);
-  if (quantiles.rows.empty()) refuse(quantiles_name, 2, "no nodes: the header stands alone");
-  const std::size_t group_column = quantiles.column("group");
-  const std::size_t x_column = quantiles.column("x");
+  if (quantiles.csv.rows.empty()) refuse(quantiles_name, 2, "no nodes: the header stands alone");
+  const std::size_t group_column = quantiles.column(names.group);
+  const std::size_t x_column = quantiles.column(names.x);
   std::array<std::size_t, band_levels.size()> lo_columns{}, hi_columns{};
   for (std::size_t k = 0; k < band_levels.size(); ++k) {
-    lo_columns[k] = quantiles.column(level_column("lo", band_levels[k]));
-    hi_columns[k] = quantiles.column(level_column("hi", band_levels[k]));
+    lo_columns[k] = quantiles.column(names.lo[k]);
+    hi_columns[k] = quantiles.column(names.hi[k]);
   }
-  for (const Table::Row& row : quantiles.rows) {
+  for (const textio::CsvTable::Row& row : quantiles.csv.rows) {
     const std::string& group_name = row.fields[group_column];
     Group& group = groups_[group_name];
     const double x = quantiles.number<double>(row, x_column);
@@ -159,22 +143,21 @@ Calibration::Calibration(std::string_view quantiles_csv, std::string_view classe
       const double lo = quantiles.number<double>(row, lo_columns[k]);
       const double hi = quantiles.number<double>(row, hi_columns[k]);
       if (lo > hi) {
-        refuse(quantiles_name, row.line,
-               quantiles.header[lo_columns[k]] + " lies above " + quantiles.header[hi_columns[k]]);
+        refuse(quantiles_name, row.line, names.lo[k] + " lies above " + names.hi[k]);
       }
       group.lo[k].push_back(lo);
       group.hi[k].push_back(hi);
     }
   }
   const Table classes(classes_csv, classes_name);
-  const std::size_t class_column = classes.column("class");
-  const std::size_t class_group_column = classes.column("group");
-  const std::size_t points_column = classes.column("points");
+  const std::size_t class_column = classes.column(names.system_class);
+  const std::size_t class_group_column = classes.column(names.group);
+  const std::size_t points_column = classes.column(names.points);
   std::array<std::size_t, band_levels.size()> scale_columns{};
   for (std::size_t k = 0; k < band_levels.size(); ++k) {
-    scale_columns[k] = classes.column(level_column("scale", band_levels[k]));
+    scale_columns[k] = classes.column(names.scale[k]);
   }
-  for (const Table::Row& row : classes.rows) {
+  for (const textio::CsvTable::Row& row : classes.csv.rows) {
     const std::string& class_name = row.fields[class_column];
     const std::string& group_name = row.fields[class_group_column];
     if (classes_.find(class_name) != classes_.end()) {
@@ -199,7 +182,7 @@ Calibration::Calibration(std::string_view quantiles_csv, std::string_view classe
   // Every reaction falls in a class, so a band needs every one.
   for (const SystemClass& system : system_classes) {
     if (classes_.find(system.name) == classes_.end()) {
-      refuse(classes_name, classes.lines + 1,
+      refuse(classes_name, classes.csv.lines + 1,
              "the file ends without a row of class " + std::string(system.name));
     }
   }

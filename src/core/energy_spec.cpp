@@ -1,12 +1,13 @@
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "capture/energies.h"
 #include "textio/excerpt.h"
+#include "textio/field_number.h"
 #include "textio/shortest_number.h"
+#include "textio/split.h"
+#include "textio/trimmed.h"
 
 namespace capture {
 namespace {
@@ -20,39 +21,21 @@ constexpr double stop_tolerance = 1e-9;
                               ": " + why);
 }
 
-std::string_view trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// The parts of `text` between `separator`s, each trimmed.
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(trimmed(text.substr(0, at)));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
+using textio::trimmed;
 
 class SpecReader {
  public:
   explicit SpecReader(std::string_view whole) : whole_(whole) {}
 
   double number(std::string_view word) const {
-    double value = 0.0;
-    const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (word.empty() || stop != end || error == std::errc::invalid_argument) {
+    const textio::FieldNumber<double> read = textio::field_number<double>(word);
+    if (!read && !read.out_of_range) {
       refuse(whole_, textio::quoted_excerpt(word) + " is not a number");
     }
-    if (error != std::errc() || !std::isfinite(value)) {
+    if (!read || !std::isfinite(read.value)) {
       refuse(whole_, textio::quoted_excerpt(word) + " is not a finite number");
     }
-    return value;
+    return read.value;
   }
 
   void add(double E, std::vector<double>& values) const {
@@ -69,9 +52,10 @@ class SpecReader {
   }
 
   void range(std::string_view item, std::vector<double>& values) const {
-    const std::vector<std::string_view> parts = split(item, ':');
+    const std::vector<std::string_view> parts = textio::split(item, ':');
     if (parts.size() != 3) refuse(whole_, "a range is START:STOP:STEP, not " + textio::quoted_excerpt(item));
-    const double start = number(parts[0]), stop = number(parts[1]), step = number(parts[2]);
+    const double start = number(trimmed(parts[0])), stop = number(trimmed(parts[1])),
+                 step = number(trimmed(parts[2]));
     if (!(step > 0)) refuse(whole_, "the step of " + textio::quoted_excerpt(item) + " is not above 0");
     if (stop < start) refuse(whole_, "the range " + textio::quoted_excerpt(item) + " runs backwards");
     const double steps = std::floor((stop - start) / step + stop_tolerance);
@@ -122,7 +106,8 @@ EnergySpec parse_energy_spec(std::string_view text) {
     items = text.substr(equals + 1);
   }
   if (trimmed(items).empty()) refuse(text, "no energy");
-  for (const std::string_view item : split(items, ',')) {
+  for (std::string_view item : textio::split(items, ',')) {
+    item = trimmed(item);
     if (item.empty()) refuse(text, "an empty item between commas");
     if (item.find(':') != std::string_view::npos) {
       reader.range(item, spec.values);

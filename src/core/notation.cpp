@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 
 #include "nuclide/element_symbols.h"
 #include "nuclide/whole_number.h"
 #include "textio/free_form_reader.h"
 #include "textio/input_channel.h"
 #include "textio/excerpt.h"
+#include "textio/field_number.h"
 #include "textio/shortest_number.h"
 #include "textio/trimmed.h"
 
@@ -69,14 +69,14 @@ std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem
                       ": symbols run from H (Z = 1) to Ds (Z = 110)");
     return std::nullopt;
   }
-  int A = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), A);
-  if (error != std::errc()) {
+  const textio::FieldNumber<int> mass_number = textio::field_number<int>(digits);
+  if (!mass_number) {
     tell(problem,
          "mass number " + std::string(digits.substr(0, textio::excerpt_length)) +
              (digits.size() > textio::excerpt_length ? "..." : "") + " in " + quoted(nuclide) + " is too large");
     return std::nullopt;
   }
+  const int A = mass_number.value;
   // "1n" names the neutron, never nitrogen-1: refused as what it means.
   if (A == 1 && (letters == "n" || letters == "N")) {
     tell(problem, quoted(nuclide) +

@@ -1,7 +1,6 @@
 #include "core/table_data.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,7 +10,9 @@
 #include "capture/error.h"
 #include "nuclide/nuclide_table.h"
 #include "nuclide/partner_lookup.h"
+#include "textio/field_number.h"
 #include "textio/free_form_reader.h"
+#include "textio/trimmed.h"
 
 namespace capture::detail {
 namespace {
@@ -51,13 +52,11 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // text holds no plain number there.
 std::optional<double> next_number(std::string_view& text) {
   while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || (end != text.data() + text.size() && !is_blank(*end))) {
-    return std::nullopt;
-  }
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  return value;
+  const std::string_view word = text.substr(0, text.find_first_of(textio::blanks));
+  const textio::FieldNumber<double> number = textio::field_number<double>(word);
+  if (!number) return std::nullopt;
+  text.remove_prefix(word.size());
+  return number.value;
 }
 
 // Puts into `marked` A and Z of the records up to line `last_line` that end with the

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "records/band_file.h"
 #include "records/run_files.h"
 #include "textio/excerpt.h"
+#include "textio/field_number.h"
 #include "textio/io_failure.h"
 #include "textio/registry.h"
 
@@ -69,10 +69,9 @@ struct OptionSpec {
 
 // A whole number of at least 1, nothing else.
 std::optional<unsigned> positive_count(std::string_view text) {
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
-  return value;
+  const textio::FieldNumber<unsigned> count = textio::field_number<unsigned>(text);
+  if (!count || count.value == 0) return std::nullopt;
+  return count.value;
 }
 
 // "a, b, c and d".

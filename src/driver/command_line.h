@@ -8,20 +8,15 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "capture/energies.h"
-#include "capture/reaction.h"
+#include "records/console_run.h"
 
 namespace driver {
 
 // The console dialogue's options; none gives exactly the program without arguments.
-struct ConsoleOptions {
+// What the run itself is told (--reaction, --energies, --band) are its choices.
+struct ConsoleOptions : records::ConsoleChoices {
   std::optional<std::string> table;  // another nuclide table, which must exist
   bool strict = false;               // a warning makes the exit status 3
-  // --reaction: computed without the dialogue; --energies: in place of the default grid.
-  std::optional<capture::Reaction> reaction;
-  std::optional<capture::EnergySpec> energies;
-  // --band: the level of the band written beside the four files.
-  std::optional<double> band;
 };
 
 struct Command {

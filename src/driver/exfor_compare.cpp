@@ -2,6 +2,7 @@
 
 #include "capture/exfor.h"
 #include "textio/diagnostic.h"
+#include "textio/file_place.h"
 
 namespace driver {
 
@@ -30,7 +31,7 @@ capture::Error no_usable_subentry(const ExforFile& file) {
   return capture::Error(
       static_cast<int>(textio::Diagnostic::InputConversion),
       textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
-                              "file " + file.path + ": no usable heavy-ion cross section"));
+                              textio::located({file.path}, "no usable heavy-ion cross section")));
 }
 
 }  // namespace driver

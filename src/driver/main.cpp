@@ -54,9 +54,8 @@ int run_interactive(const driver::ConsoleOptions& options) {
   }
   auto console_input = textio::InputChannel::console();
   auto console_output = textio::OutputChannel::console();
-  const records::ConsoleRunEnd end = records::run_console(
-      files, console_input, console_output, 0, 2,
-      {options.reaction, options.energies, options.band});
+  const records::ConsoleRunEnd end =
+      records::run_console(files, console_input, console_output, 0, 2, options);
   console_output.close();
   for (const capture::Warning& warning : end.warnings) {
     textio::write_diagnostic(2, records::warning_line(warning));

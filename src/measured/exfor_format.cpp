@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -10,6 +9,8 @@
 #include "capture/error.h"
 #include "textio/diagnostic.h"
 #include "textio/excerpt.h"
+#include "textio/field_number.h"
+#include "textio/file_place.h"
 #include "textio/trimmed.h"
 
 namespace measured::exfor {
@@ -142,12 +143,11 @@ class EntryText {
   // The declared count of a COMMON or DATA record: its field `k` (1 or 2) as a whole number.
   std::size_t count(std::string_view line, std::size_t k, std::string_view what) {
     const std::string_view field = trimmed(columns(line, k * field_width, field_width));
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || error != std::errc() || end != field.data() + field.size()) {
+    const textio::FieldNumber<std::size_t> value = textio::field_number<std::size_t>(field);
+    if (!value) {
       fail(next_, std::string(what) + ": " + textio::quoted_excerpt(field) + " is not a count");
     }
-    return value;
+    return value.value;
   }
 
   Table table(std::string_view first, std::string_view what, std::string_view end) {
@@ -230,10 +230,9 @@ Refusal::Refusal(const std::string& located)
       located_(located) {}
 
 std::string located(const Place& place, const std::string& what) {
-  std::string where = "file " + place.file;
+  std::string where = textio::place_text({place.file, place.line});
   if (!place.entry.empty()) where += ", entry " + textio::escaped(place.entry);
   if (!place.subentry.empty()) where += ", subentry " + textio::escaped(place.subentry);
-  if (place.line != 0) where += ", line " + std::to_string(place.line);
   return where + ": " + what;
 }
 
@@ -280,13 +279,10 @@ std::optional<double> field_number(std::string_view field) {
       if (!std::isdigit(static_cast<unsigned char>(number[j]))) return std::nullopt;
     }
   }
-  double value = 0.0;
-  const char* start = number.data() + (number.starts_with('+') ? 1 : 0);
-  const auto [end, error] = std::from_chars(start, number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  const textio::FieldNumber<double> value = textio::field_number<double>(
+      std::string_view(number).substr(number.starts_with('+') ? 1 : 0));
+  if (!value || !std::isfinite(value.value)) return std::nullopt;
+  return value.value;
 }
 
 }  // namespace measured::exfor

@@ -1,45 +1,29 @@
 #include "measured/exfor_reaction.h"
 
-#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "measured/exfor_dictionary.h"
+#include "textio/field_number.h"
+#include "textio/split.h"
 
 namespace measured::exfor {
 namespace {
 
 namespace dictionary = exfor_dictionary;
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
-
-std::optional<int> whole(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // "3-LI-6": Z, the dictionary's symbol of that Z and A; none for a particle code ("P",
 // "HE3"), an isomer or an element the dictionary does not know.
 std::optional<Nuclide> nuclide(std::string_view text) {
-  const std::vector<std::string_view> parts = split(text, '-');
+  const std::vector<std::string_view> parts = textio::split(text, '-');
   if (parts.size() != 3) return std::nullopt;
-  const std::optional<int> Z = whole(parts[0]);
-  const std::optional<int> A = whole(parts[2]);
+  const textio::FieldNumber<int> Z = textio::field_number<int>(parts[0]);
+  const textio::FieldNumber<int> A = textio::field_number<int>(parts[2]);
   if (!Z || !A) return std::nullopt;
   for (const dictionary::Element& element : dictionary::elements) {
-    if (element.Z == *Z && element.symbol == parts[1]) {
-      return Nuclide{*Z, *A, std::string(parts[1])};
+    if (element.Z == Z.value && element.symbol == parts[1]) {
+      return Nuclide{Z.value, A.value, std::string(parts[1])};
     }
   }
   return std::nullopt;
@@ -69,8 +53,8 @@ std::variant<ReactionCode, std::string> reaction_code(std::string_view text) {
   const std::size_t close = open == std::string_view::npos ? open : closing(code, open);
   if (close == std::string_view::npos) return "a reaction code without (projectile,process)";
   const std::vector<std::string_view> incoming =
-      split(code.substr(open + 1, close - open - 1), ',');
-  std::vector<std::string_view> fields = split(code.substr(close + 1), ',');
+      textio::split(code.substr(open + 1, close - open - 1), ',');
+  std::vector<std::string_view> fields = textio::split(code.substr(close + 1), ',');
   if (incoming.size() != 2 || fields.size() > 6) return "a reaction code of another form";
   fields.resize(6);
   const auto target = nuclide(code.substr(0, open));

@@ -5,6 +5,7 @@
 
 #include "capture/notation.h"
 #include "records/run_files.h"
+#include "records/sigma_layout.h"
 #include "textio/output_channel.h"
 
 namespace records {
@@ -13,9 +14,9 @@ namespace {
 using namespace textio::layout;
 
 // The columns of sigma_cap.DAT, followed by the band's edges.
-constexpr textio::RecordLayout band_header{
-    X(1), Text("   Ecm(MeV),   sigma_cap(mb),    low(mb),       high(mb)")};
-constexpr textio::RecordLayout band_row{X(1), F(10, 2), E(15, 4), E(15, 4), E(15, 4)};
+constexpr textio::RecordLayout band_header =
+    sigma_column_names + textio::RecordLayout{Text(",    low(mb),       high(mb)")};
+constexpr textio::RecordLayout band_row = sigma_row + textio::RecordLayout{E(15, 4), E(15, 4)};
 
 }  // namespace
 

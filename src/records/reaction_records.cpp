@@ -5,6 +5,7 @@
 #include <string>
 
 #include "nuclide/element_symbols.h"
+#include "records/sigma_layout.h"
 #include "textio/io_failure.h"
 #include "textio/record_text.h"
 
@@ -16,8 +17,6 @@ using namespace textio::layout;
 constexpr textio::RecordLayout potential_row{X(1), F(9, 2), F(12, 3)};
 constexpr textio::RecordLayout shallow_pocket_message{
     X(1), Text("Capture pocket is too shallow for fusion! Bcap = "), F(6, 3), Text(" MeV")};
-constexpr textio::RecordLayout sigma_header{X(1), Text("   Ecm(MeV),   sigma_cap(mb) ")};
-constexpr textio::RecordLayout sigma_row{X(1), F(10, 2), E(15, 4)};
 constexpr textio::RecordLayout transmission_header{X(1), Text("   Ecm(MeV),   L,    T(E,L)")};
 // A row of the transmission file: the energy's columns, the same in every row of one
 // energy, then the partial wave's.

@@ -1,15 +1,28 @@
 #include "records/run_record.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "capture/notation.h"
-#include "potential/radial_scan.h"
+#include "capture/warning.h"
 #include "records/run_files.h"
 #include "textio/shortest_number.h"
 
 namespace records {
 namespace {
+
+// Whether the run gave the warning `code`.
+bool warned(const RunRecord& record, capture::WarningCode code) {
+  return std::ranges::find(record.warnings, capture::code_of(code)) != record.warnings.end();
+}
+
+// The distance of the pocket, which a scan that found none does not give.
+double pocket_distance_of(const RunRecord& record) {
+  return warned(record, capture::WarningCode::NoPocket) ? std::numeric_limits<double>::quiet_NaN()
+                                                        : record.Rpocket;
+}
 
 // A number of the record: its name, its unit (empty for a count), its value, and whether
 // a shallow-pocket run already knows it.
@@ -29,8 +42,7 @@ constexpr std::array<NumberField, 4> reaction_fields{{
     {"A2", "", [](const RunRecord& r) { return r.reaction.A2; }, true},
     {"Z2", "", [](const RunRecord& r) { return r.reaction.Z2; }, true},
 }};
-constexpr NumberField pocket_distance{"Rpocket", "fm", [](const RunRecord& r) { return r.Rpocket; },
-                                      true};
+constexpr NumberField pocket_distance{"Rpocket", "fm", pocket_distance_of, true};
 constexpr std::array<NumberField, 6> extent_fields{{
     {"B_first", "MeV", [](const RunRecord& r) { return r.distribution.first; }, false},
     {"B_last", "MeV", [](const RunRecord& r) { return r.distribution.last; }, false},
@@ -64,16 +76,12 @@ void RunRecord::scan(const capture::Reaction& scanned_reaction,
                      const capture::Barrier& scanned) {
   reaction = scanned_reaction;
   barrier = scanned;
-  barrier_found = potential::barrier_found(scanned);
-  pocket_found = potential::pocket_found(scanned);
   // The scan keeps the first point of the lowest value at or inside the touching radius,
   // and every point beyond it follows those: the first point of that value is the pocket.
-  if (pocket_found) {
-    for (const capture::PotentialPoint& point : points) {
-      if (point.V == scanned.Vpocket) {
-        Rpocket = point.r;
-        break;
-      }
+  for (const capture::PotentialPoint& point : points) {
+    if (point.V == scanned.Vpocket) {
+      Rpocket = point.r;
+      break;
     }
   }
 }
@@ -85,8 +93,8 @@ std::vector<std::string> run_record_lines(const RunRecord& record) {
       line("projectile", capture::nucleus_name(record.reaction.A1, record.reaction.Z1)),
       line("target", capture::nucleus_name(record.reaction.A2, record.reaction.Z2)),
       line("end", capture::end_name(record.end)),
-      line("barrier_found", yes_no(record.barrier_found)),
-      line("pocket_found", yes_no(record.pocket_found)),
+      line("barrier_found", yes_no(!warned(record, capture::WarningCode::NoBarrier))),
+      line("pocket_found", yes_no(!warned(record, capture::WarningCode::NoPocket))),
   };
   const auto add = [&](std::string_view name, double value, std::string_view unit, bool known) {
     if (complete || known) lines.push_back(line(name, textio::shortest_number(value), unit));

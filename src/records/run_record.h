@@ -32,13 +32,14 @@ struct RunRecord {
   capture::Reaction reaction;
   capture::End end = capture::End::Complete;
   capture::Barrier barrier;  // the scan's numbers; every number once complete
-  bool barrier_found = false;
-  bool pocket_found = false;
-  // fm, the distance of the scan's point at the bottom of the pocket; NaN without one.
+  // fm, the distance of the scan's first point at Vpocket, the bottom of the pocket; NaN
+  // when no point is there. The record gives it when the scan found a pocket.
   double Rpocket = std::numeric_limits<double>::quiet_NaN();
   CurveExtent distribution;  // B (MeV) of the barrier distribution
   CurveExtent energies;      // E (MeV) of the excitation function
-  std::vector<std::string> warnings;  // the codes, in the run's order
+  // The codes, in the run's order; the scan found no barrier, or no pocket, exactly when
+  // they hold its warning.
+  std::vector<std::string> warnings;
 
   // The radial scan's stage: its reaction, points and barrier.
   void scan(const capture::Reaction& reaction, std::span<const capture::PotentialPoint> points,

@@ -40,6 +40,29 @@ TEST(CsvFields, UnquoteAndKeepTheirColumns) {
   EXPECT_EQ(texts(csv_fields("")), std::vector<std::string>{""});
 }
 
+TEST(CsvTable, NumbersItsRowsByLineOrSaysWhereItIsNone) {
+  const textio::CsvTable table = textio::csv_table("x,\"y,z\"\n1,2\n3,\"4\"\n");
+  EXPECT_TRUE(table.fault.empty()) << table.fault;
+  EXPECT_EQ(table.header, (std::vector<std::string>{"x", "y,z"}));
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(table.rows[1].line, 3u);
+  EXPECT_EQ(table.rows[1].fields, (std::vector<std::string>{"3", "4"}));
+  struct Case {
+    const char* text;
+    std::size_t line;
+    const char* fault;
+  };
+  // An empty line is a row of one field like any other.
+  for (const Case& c :
+       {Case{"", 1, "no header"},
+        Case{"x,y\n1,2\n3", 3, "the last line has no line end: the file is cut short"},
+        Case{"x,y\n1,2\n\n", 3, "a row of 1 fields under a header of 2"}}) {
+    const textio::CsvTable none = textio::csv_table(c.text);
+    EXPECT_EQ(none.fault_line, c.line) << c.text;
+    EXPECT_EQ(none.fault, c.fault) << c.text;
+  }
+}
+
 TEST(CsvField, QuotesOnlyWhatAReaderWouldSplitAndReadsBackAsWritten) {
   struct Case {
     const char* text;

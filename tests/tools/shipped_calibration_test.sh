@@ -23,21 +23,22 @@ head -c 500 "$quantiles" >"$tmp/cut.csv"
 awk -F, -v OFS=, 'NR == 4 { $5 = "nan" } 1' "$quantiles" >"$tmp/nan_node.csv"
 grep -v '^heavy,' "$classes" >"$tmp/no_heavy.csv"
 
-# file, classes file, the message's beginning
-while read -r file class_file where; do
+# file, classes file, line, what is wrong
+while read -r file class_file line why; do
   if step "$tmp/$file" "$class_file"; then
     fail "$file: the step accepted it"
   fi
-  grep -q "^$tmp/$where" "$tmp/messages" || fail "$file: no '$where' in: $(cat "$tmp/messages")"
+  where="line $line of $tmp/$file: $why"
+  grep -qF -- "$where" "$tmp/messages" || fail "$file: no '$where' in: $(cat "$tmp/messages")"
   [[ ! -e $tmp/out.cpp ]] || fail "$file: the step wrote the library's source all the same"
 done <<END
-header_alone.csv $classes header_alone.csv:2: no nodes
-cut.csv $classes cut.csv:$(($(tr -cd '\n' <"$tmp/cut.csv" | wc -c) + 1)): the last line has no line end
-nan_node.csv $classes nan_node.csv:4: lo_50 "nan" is not finite
+header_alone.csv $classes 2 no nodes
+cut.csv $classes $(($(tr -cd '\n' <"$tmp/cut.csv" | wc -c) + 1)) the last line has no line end
+nan_node.csv $classes 4 lo_50 "nan" is not finite
 END
 cp "$quantiles" "$tmp/shipped.csv"
 step "$tmp/shipped.csv" "$tmp/no_heavy.csv" && fail "no_heavy.csv: the step accepted it"
-grep -q "^$tmp/no_heavy.csv:$(($(wc -l <"$tmp/no_heavy.csv") + 1)): the file ends without a row of class heavy" \
+grep -qF "line $(($(wc -l <"$tmp/no_heavy.csv") + 1)) of $tmp/no_heavy.csv: the file ends without a row of class heavy" \
   "$tmp/messages" || fail "no_heavy.csv: $(cat "$tmp/messages")"
 
 if step "$quantiles" "$classes"; then

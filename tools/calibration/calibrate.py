@@ -164,8 +164,8 @@ def node_rows(group, x, r):
             half += WIDEN
         if len(chosen) < MIN_POINTS or not x.min() <= node <= x.max():
             continue
-        row = {"group": group, "x": f"{node:g}", "points": str(len(chosen)),
-               "half_width": f"{half:g}"}
+        row = {_band.COLUMNS["group"]: group, _band.COLUMNS["x"]: f"{node:g}",
+               "points": str(len(chosen)), "half_width": f"{half:g}"}
         lo_prev = hi_prev = None
         for level in _band.LEVELS:
             k = order_index(len(chosen), (1 - level) / 2)
@@ -174,7 +174,7 @@ def node_rows(group, x, r):
             lo = lo if lo_prev is None else min(lo, lo_prev)
             hi = hi if hi_prev is None else max(hi, hi_prev)
             lo_prev, hi_prev = lo, hi
-            lo_name, hi_name = _band.level_columns(level)
+            lo_name, hi_name, _ = _band.level_columns(level)
             row[lo_name], row[hi_name] = f"{lo:.{DECIMALS}f}", f"{hi:.{DECIMALS}f}"
         rows.append(row)
     return rows
@@ -189,10 +189,6 @@ def calibration_rows(points):
     return rows
 
 
-def scale_column(level):
-    return f"scale_{round(100 * level)}"
-
-
 def class_rows(points, quantile_rows):
     """Each class's group, systems and points, and the factors on its band's half-widths.
 
@@ -201,25 +197,27 @@ def class_rows(points, quantile_rows):
     band must be: at each level, the factor on the group band's half-widths about their
     middle (on the side of each point) that holds its points as often as the level says,
     as the nodes' edges are chosen (order_index), and at least 1. Other classes keep 1."""
-    rows = [{"class": name, "group": GROUP_OF_CLASS[name],
+    columns = _band.COLUMNS
+    rows = [{columns["class"]: name, columns["group"]: GROUP_OF_CLASS[name],
              "systems": str(len({p.system for p in points if p.klass == name})),
-             "points": str(sum(p.klass == name for p in points)),
-             **{scale_column(level): "1" for level in _band.LEVELS}}
+             columns["points"]: str(sum(p.klass == name for p in points)),
+             **{_band.level_columns(level)[2]: "1" for level in _band.LEVELS}}
             for name, _ in reversed(CLASSES)]
     group_bands = _band.Calibration(csv_text(quantile_rows), csv_text(rows),
                                     "the groups' calibration.csv",
                                     "the groups' calibration_classes.csv")
     for row in rows:
-        own = [p for p in points if p.klass == row["class"]]
+        own = [p for p in points if p.klass == row[columns["class"]]]
         if not own or len(own) >= _band.FEW_CLASS_POINTS:
             continue
         x, r = np.array([p.x for p in own]), np.array([p.r for p in own])
         for level in _band.LEVELS:
-            lo, hi, _ = group_bands.quantiles(row["class"], x, level)
+            lo, hi, _ = group_bands.quantiles(row[columns["class"]], x, level)
             middle = (lo + hi) / 2
             reach = np.abs(r - middle) / np.where(r >= middle, hi - middle, middle - lo)
             k = order_index(len(reach), 1 - level)
-            row[scale_column(level)] = f"{max(1.0, np.sort(reach)[::-1][k]):.{DECIMALS}f}"
+            scale = _band.level_columns(level)[2]
+            row[scale] = f"{max(1.0, np.sort(reach)[::-1][k]):.{DECIMALS}f}"
     return rows
 
 

@@ -2,7 +2,7 @@
 // reads the one it carries, so that the build refuses a calibration the library could not
 // use (a file cut short, a header alone, a number that is not finite, a class missing)
 // rather than build a program that fails at its first band. A refusal is one line,
-// "FILE:LINE: what is wrong", and exit status 1.
+// "line LINE of FILE: what is wrong", and exit status 1.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
