@@ -32,7 +32,7 @@ struct ExforEntry {
   std::vector<ExforSubentry> usable;  // in the order of the file
   // One subentry-left-out warning (warning.h) per subentry of the data the reader takes
   // that it refuses, in the order of the file, naming where and why:
-  //   "line 212 of D1041.x4, entry D1041, subentry D1041005: 'l2.5' is not a number
+  //   "file D1041.x4, entry D1041, subentry D1041005, line 212: 'l2.5' is not a number
   //    (DATA); the subentry is left out".
   // Subentries of other data (another process or quantity, relative units, fewer than
   // three points) are passed over without a word.
@@ -53,8 +53,8 @@ struct ExforEntry {
 // leaves that subentry out with its warning; the others are read. A fault before the
 // first subentry or in the first, whose reference and COMMON every other takes, fails
 // with capture::Error 64 naming the file, entry, subentry, line and what, for example
-//   "capture: severe (64): input conversion error, line 12 of D1041.x4, entry D1041,
-//    subentry D1041001: COMMON declares 2 fields and gives values for 1";
+//   "capture: severe (64): input conversion error, file D1041.x4, entry D1041,
+//    subentry D1041001, line 12: COMMON declares 2 fields and gives values for 1";
 // a file that cannot be opened fails with 9 or 30.
 ExforEntry read_exfor(const std::string& path);
 

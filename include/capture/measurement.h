@@ -37,10 +37,10 @@ struct Measurement {
 // `reaction` when given, else the "# reaction:" line's "(A1 Z1 A2 Z2 = 16 8 208 82)" or
 // nuclide notation ("16O_208Pb", "16O + 208Pb").
 //
-// Fails with capture::Error 64 naming the line, for a field its column (counted in bytes)
-// and its name, and the file, for example
-//   "capture: severe (64): input conversion error, line 9, column 7 of /data/x.csv:
-//    sigma_mb 'abc' is not a finite number";
+// Fails with capture::Error 64 naming the file, the line and, for a field, its column
+// (number and name), for example
+//   "capture: severe (64): input conversion error, file /data/x.csv, line 9,
+//    column 2 (sigma_mb): 'abc' is not a finite number";
 // for a field that is not a finite number (a negative cross section or uncertainty
 // included), a line with more or fewer fields than the header, a missing column, a
 // second "# reaction:" line, no reaction and no points (these at the line behind the

@@ -112,7 +112,7 @@ def test_a_subentry_left_out_warns_saying_where_and_the_others_are_read(tmp_path
     typo = tmp_path / "typo.x4"
     typo.write_text((EXFOR / "entries" / "E2413.x4").read_text().replace(
         "      138.8         4.", "      138.8        4.O"))
-    where = (f"line 139 of {typo}, entry E2413, subentry E2413006: '4.O' is not a number "
+    where = (f"file {typo}, entry E2413, subentry E2413006, line 139: '4.O' is not a number "
              "(DATA)")
     with pytest.warns(capture.CaptureWarning) as warned:
         usable = capture.exfor_subentries(typo)

@@ -33,7 +33,7 @@ def test_a_malformed_file_names_line_and_column(tmp_path):
     with pytest.raises(capture.CaptureError) as failure:
         capture.Measurement.read(path, reaction="58Ni+64Ni")
     assert failure.value.number == 64
-    assert str(failure.value).endswith(f"line 3, column 6 of {path}: dsigma_mb '-0.2' is negative")
+    assert str(failure.value).endswith(f"file {path}, line 3, column 3 (dsigma_mb): '-0.2' is negative")
 
 
 def test_a_comment_in_latin_1_is_read_with_its_byte_escaped(tmp_path):

@@ -2,7 +2,6 @@
 
 #include "capture/exfor.h"
 #include "textio/diagnostic.h"
-#include "textio/file_place.h"
 
 namespace driver {
 
@@ -31,7 +30,7 @@ capture::Error no_usable_subentry(const ExforFile& file) {
   return capture::Error(
       static_cast<int>(textio::Diagnostic::InputConversion),
       textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
-                              textio::located({file.path}, "no usable heavy-ion cross section")));
+                              "file " + file.path + ": no usable heavy-ion cross section"));
 }
 
 }  // namespace driver

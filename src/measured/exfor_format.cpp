@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -9,8 +10,6 @@
 #include "capture/error.h"
 #include "textio/diagnostic.h"
 #include "textio/excerpt.h"
-#include "textio/field_number.h"
-#include "textio/file_place.h"
 #include "textio/trimmed.h"
 
 namespace measured::exfor {
@@ -143,11 +142,12 @@ class EntryText {
   // The declared count of a COMMON or DATA record: its field `k` (1 or 2) as a whole number.
   std::size_t count(std::string_view line, std::size_t k, std::string_view what) {
     const std::string_view field = trimmed(columns(line, k * field_width, field_width));
-    const textio::FieldNumber<std::size_t> value = textio::field_number<std::size_t>(field);
-    if (!value) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || error != std::errc() || end != field.data() + field.size()) {
       fail(next_, std::string(what) + ": " + textio::quoted_excerpt(field) + " is not a count");
     }
-    return value.value;
+    return value;
   }
 
   Table table(std::string_view first, std::string_view what, std::string_view end) {
@@ -230,9 +230,10 @@ Refusal::Refusal(const std::string& located)
       located_(located) {}
 
 std::string located(const Place& place, const std::string& what) {
-  std::string where = textio::place_text({place.file, place.line});
+  std::string where = "file " + place.file;
   if (!place.entry.empty()) where += ", entry " + textio::escaped(place.entry);
   if (!place.subentry.empty()) where += ", subentry " + textio::escaped(place.subentry);
+  if (place.line != 0) where += ", line " + std::to_string(place.line);
   return where + ": " + what;
 }
 
@@ -279,10 +280,13 @@ std::optional<double> field_number(std::string_view field) {
       if (!std::isdigit(static_cast<unsigned char>(number[j]))) return std::nullopt;
     }
   }
-  const textio::FieldNumber<double> value = textio::field_number<double>(
-      std::string_view(number).substr(number.starts_with('+') ? 1 : 0));
-  if (!value || !std::isfinite(value.value)) return std::nullopt;
-  return value.value;
+  double value = 0.0;
+  const char* start = number.data() + (number.starts_with('+') ? 1 : 0);
+  const auto [end, error] = std::from_chars(start, number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace measured::exfor

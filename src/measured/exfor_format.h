@@ -22,7 +22,7 @@ struct Place {
 };
 
 // What the reader refuses: capture::Error 64 whose text ends with where and what,
-// "line N of F, entry E, subentry S: what", kept apart as well, so that a subentry can
+// "file F, entry E, subentry S, line N: what", kept apart as well, so that a subentry can
 // be left out with its reason while the others are read.
 class Refusal : public capture::Error {
  public:
@@ -33,8 +33,7 @@ class Refusal : public capture::Error {
   std::string located_;
 };
 
-// "line N of F, entry E, subentry S: what" ("file F, entry E: what" without a line; the
-// place as textio::place_text gives it), the entry and subentry escaped as the file
+// "file F, entry E, subentry S, line N: what", the entry and subentry escaped as the file
 // gives them.
 std::string located(const Place& place, const std::string& what);
 

@@ -12,8 +12,6 @@
 #include "textio/csv.h"
 #include "textio/diagnostic.h"
 #include "textio/excerpt.h"
-#include "textio/field_number.h"
-#include "textio/file_place.h"
 #include "textio/input_channel.h"
 #include "textio/trimmed.h"
 
@@ -23,11 +21,12 @@ namespace {
 using textio::quoted_excerpt;
 using textio::trimmed;
 
-// What a measured file fails with: diagnostic 64, the place in the file and what is wrong.
-[[noreturn]] void fail(const textio::FilePlace& place, const std::string& problem) {
+// What a measured file fails with: diagnostic 64, the file, the line and what is wrong.
+[[noreturn]] void fail(const std::string& file, std::size_t line, const std::string& problem) {
   throw Error(static_cast<int>(textio::Diagnostic::InputConversion),
               textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
-                                      textio::located(place, problem)));
+                                      "file " + file + ", line " + std::to_string(line) + ", " +
+                                          problem));
 }
 
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
@@ -79,20 +78,11 @@ struct Columns {
   std::optional<std::size_t> E, sigma, dsigma;
 };
 
-// A field of a line without the blanks around it, and the column (from 1) of its first
-// byte, or of the field's place when it is empty.
-struct Field {
-  std::string text;
-  std::size_t column;
-};
-
-std::vector<Field> fields_of(std::string_view line) {
-  std::vector<Field> fields;
+// The fields of a line without the blanks around them.
+std::vector<std::string> fields_of(std::string_view line) {
+  std::vector<std::string> fields;
   for (const textio::CsvField& field : textio::csv_fields(line)) {
-    const std::string_view text = trimmed(field.text);
-    const std::size_t blanks_before =
-        text.empty() ? 0 : static_cast<std::size_t>(text.data() - field.text.data());
-    fields.push_back({std::string(text), field.column + blanks_before});
+    fields.emplace_back(trimmed(field.text));
   }
   return fields;
 }
@@ -121,10 +111,10 @@ class MeasurementText {
     if (given) {
       measurement_.reaction = *given;
     } else if (reaction_line_ == 0) {
-      fail({file_, end}, "the file names no reaction (no \"# reaction:\" line)");
+      fail(file_, end, "the file names no reaction (no \"# reaction:\" line)");
     }
-    if (columns_.count == 0) fail({file_, end}, "no header (Ecm_MeV,sigma_mb,...)");
-    if (measurement_.points.empty()) fail({file_, end}, "no measured point");
+    if (columns_.count == 0) fail(file_, end, "no header (Ecm_MeV,sigma_mb,...)");
+    if (measurement_.points.empty()) fail(file_, end, "no measured point");
     return std::move(measurement_);
   }
 
@@ -132,12 +122,12 @@ class MeasurementText {
   void comment(std::string_view text) {
     if (const auto value = provenance(text, "reaction")) {
       if (reaction_line_ != 0) {
-        fail({file_, line_},
-             "a second \"# reaction:\" line; the first is line " + std::to_string(reaction_line_));
+        fail(file_, line_, "a second \"# reaction:\" line; the first is line " +
+                               std::to_string(reaction_line_));
       }
       const auto reaction = reaction_line(*value);
       if (!reaction) {
-        fail({file_, line_}, quoted_excerpt(*value) + " names no reaction (A1 Z1 A2 Z2 = ...)");
+        fail(file_, line_, quoted_excerpt(*value) + " names no reaction (A1 Z1 A2 Z2 = ...)");
       }
       measurement_.name = reaction->first;
       measurement_.reaction = reaction->second;
@@ -154,30 +144,28 @@ class MeasurementText {
   }
 
   void header(std::string_view text) {
-    const std::vector<Field> names = fields_of(text);
+    const std::vector<std::string> names = fields_of(text);
     for (std::size_t k = 0; k < names.size(); ++k) {
-      const std::string& name = names[k].text;
-      std::optional<std::size_t>* column = name == "Ecm_MeV"     ? &columns_.E
-                                           : name == "sigma_mb"  ? &columns_.sigma
-                                           : name == "dsigma_mb" ? &columns_.dsigma
-                                                                 : nullptr;
+      std::optional<std::size_t>* column = names[k] == "Ecm_MeV"     ? &columns_.E
+                                           : names[k] == "sigma_mb"  ? &columns_.sigma
+                                           : names[k] == "dsigma_mb" ? &columns_.dsigma
+                                                                     : nullptr;
       if (column == nullptr) continue;
-      if (*column) fail({file_, line_, names[k].column}, "column " + name + " given twice");
+      if (*column) fail(file_, line_, "column " + std::string(names[k]) + " given twice");
       *column = k;
     }
     for (const auto& [column, name] : {std::pair{columns_.E, "Ecm_MeV"}, {columns_.sigma, "sigma_mb"}}) {
-      if (!column) fail({file_, line_}, std::string("the header has no column ") + name);
+      if (!column) fail(file_, line_, std::string("the header has no column ") + name);
     }
     columns_.count = names.size();
-    names_.clear();
-    for (const Field& name : names) names_.push_back(name.text);
+    names_.assign(names.begin(), names.end());
   }
 
   void point(std::string_view text) {
-    const std::vector<Field> fields = fields_of(text);
+    const std::vector<std::string> fields = fields_of(text);
     if (fields.size() != columns_.count) {
-      fail({file_, line_}, std::to_string(fields.size()) + " fields where the header has " +
-                               std::to_string(columns_.count));
+      fail(file_, line_, std::to_string(fields.size()) + " fields where the header has " +
+                             std::to_string(columns_.count));
     }
     MeasuredPoint point;
     point.E = number(fields, *columns_.E, false);
@@ -188,22 +176,23 @@ class MeasurementText {
 
   // The finite number in field `k`; a cross section or its uncertainty not below 0.
   // An empty field is NaN where `may_be_empty`.
-  double number(const std::vector<Field>& fields, std::size_t k, bool may_be_empty) {
-    const std::string_view field = fields[k].text;
-    const textio::FilePlace place{file_, line_, fields[k].column};
+  double number(const std::vector<std::string>& fields, std::size_t k, bool may_be_empty) {
+    const std::string_view field = fields[k];
+    const std::string where = "column " + std::to_string(k + 1) + " (" + names_[k] + "): ";
     if (field.empty()) {
       if (may_be_empty) return std::nan("");
-      fail(place, names_[k] + " has no value");
+      fail(file_, line_, where + "no value");
     }
-    const textio::FieldNumber<double> read =
-        textio::field_number<double>(field.substr(field.starts_with('+') ? 1 : 0));
-    if (!read || !std::isfinite(read.value)) {
-      fail(place, names_[k] + " " + quoted_excerpt(field) + " is not a finite number");
+    double value = 0.0;
+    const char* first = field.data() + (field.starts_with('+') ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
+      fail(file_, line_, where + quoted_excerpt(field) + " is not a finite number");
     }
-    if (read.value < 0.0 && k != *columns_.E) {
-      fail(place, names_[k] + " " + quoted_excerpt(field) + " is negative");
+    if (value < 0.0 && k != *columns_.E) {
+      fail(file_, line_, where + quoted_excerpt(field) + " is negative");
     }
-    return read.value;
+    return value;
   }
 
   std::string file_;

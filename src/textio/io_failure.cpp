@@ -1,7 +1,6 @@
 #include "textio/io_failure.h"
 
 #include "textio/excerpt.h"
-#include "textio/file_place.h"
 
 namespace textio {
 
@@ -28,7 +27,13 @@ std::string location_line(const capture::Error& failure) {
 }
 
 std::string location_line(Diagnostic number, const InputLocation& location, std::string_view file) {
-  std::string line = "capture: at " + place_text({file, location.line, location.column}) + ": ";
+  std::string line = "capture: at line ";
+  line += std::to_string(location.line);
+  line += ", column ";
+  line += std::to_string(location.column);
+  line += " of ";
+  line += file;
+  line += ": ";
   switch (number) {
     case Diagnostic::EndOfFile: line += "the input ends"; break;
     case Diagnostic::ReadError: line += "the input cannot be read further"; break;

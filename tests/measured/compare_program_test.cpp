@@ -56,18 +56,19 @@ TEST(CompareProgram, FailsOnAMalformedFileAMissingTableAndOtherModesOptions) {
       test_support::run_capture_program(directory.path(), "", {"--compare", "bad.csv"});
   EXPECT_EQ(malformed.status, 64);
   EXPECT_EQ(malformed.output, "");
-  EXPECT_EQ(malformed.errors, "capture: severe (64): input conversion error, line 4, column 4 of " +
+  EXPECT_EQ(malformed.errors, "capture: severe (64): input conversion error, file " +
                                   (directory / "bad.csv").string() +
-                                  ": sigma_mb 'x' is not a finite number\n");
+                                  ", line 4, column 2 (sigma_mb): 'x' is not a finite number\n");
   // A field of half a megabyte that starts with an escape sequence: one short line, escaped.
   test_support::write_file(directory / "huge.csv", "# reaction: 16O + 208Pb\nEcm_MeV,sigma_mb\n70,\x1b[2J" +
                                                        std::string(1 << 19, 'x') + "\n");
   const test_support::ProgramRun huge =
       test_support::run_capture_program(directory.path(), "", {"--compare", "huge.csv"});
   EXPECT_EQ(huge.status, 64);
-  EXPECT_EQ(huge.errors, "capture: severe (64): input conversion error, line 3, column 4 of " +
-                             (directory / "huge.csv").string() + ": sigma_mb '\\x1b[2J" +
-                             std::string(36, 'x') + "'... is not a finite number\n");
+  EXPECT_EQ(huge.errors, "capture: severe (64): input conversion error, file " +
+                             (directory / "huge.csv").string() +
+                             ", line 3, column 2 (sigma_mb): '\\x1b[2J" + std::string(36, 'x') +
+                             "'... is not a finite number\n");
 
   const test_support::ProgramRun no_table =
       test_support::run_capture_program(directory.path(), "", {"--compare", shipped_file});
@@ -98,8 +99,8 @@ TEST(CompareProgram, ComparesAnEntryPastASubentryItLeavesOut) {
   ASSERT_EQ(expected.size(), 6u);
   expected.erase(expected.begin() + 4);  // E2413006
 
-  const std::string left_out = "capture: warning: line 139 of " + (directory / "typo.x4").string() +
-                               ", entry E2413, subentry E2413006: '4.O' is not a "
+  const std::string left_out = "capture: warning: file " + (directory / "typo.x4").string() +
+                               ", entry E2413, subentry E2413006, line 139: '4.O' is not a "
                                "number (DATA); the subentry is left out\n";
   for (const bool strict : {false, true}) {
     std::vector<std::string> arguments = {"--compare", "typo.x4", "--table", "table.txt"};
@@ -114,9 +115,9 @@ TEST(CompareProgram, ComparesAnEntryPastASubentryItLeavesOut) {
       directory.path(), "", {"--compare", "typo.x4:E2413006", "--table", "table.txt"});
   EXPECT_EQ(one.status, 64);
   EXPECT_EQ(one.output, "");
-  EXPECT_EQ(one.errors, "capture: severe (64): input conversion error, line 139 of " +
+  EXPECT_EQ(one.errors, "capture: severe (64): input conversion error, file " +
                             (directory / "typo.x4").string() +
-                            ", entry E2413, subentry E2413006: '4.O' is not a number "
+                            ", entry E2413, subentry E2413006, line 139: '4.O' is not a number "
                             "(DATA)\n");
 }
 

@@ -157,7 +157,6 @@ const std::string usable_subentry =
 TEST(ExforReader, LeavesOutASubentryItCannotReadSayingWhereAndReadsTheOthers) {
   struct Case {
     std::string text;  // subentry X0001002 from its BIB on
-    std::string line;
     std::string message;
   };
   const Case cases[] = {
@@ -165,70 +164,69 @@ TEST(ExforReader, LeavesOutASubentryItCannotReadSayingWhereAndReadsTheOthers) {
            data_block(
                "EN         DATA", "MEV        MB",
                {"        80.         1.", "        90.        2.O", "       100.         3."}, 2),
-       "line 21", "'2.O' is not a number (DATA)"},
+       "line 21: '2.O' is not a number (DATA)"},
       {fusion_reaction +
            data_block("EN         DATA       SIGMA", "MEV        MB         MB",
                       {"        80.         1.         1.", "        90.         2.         1.",
                        "       100.         3.         1."},
                       3),
-       "line 17", "heading 'SIGMA' in 'MB' is not in the dictionary"},
+       "line 17: heading 'SIGMA' in 'MB' is not in the dictionary"},
       {fusion_reaction +
            data_block(
                "EN         DATA", "MEV        MILLIBARN",
                {"        80.         1.", "        90.         2.", "       100.         3."}, 2),
-       "line 17", "unit 'MILLIBARN' of DATA is not in the dictionary"},
+       "line 17: unit 'MILLIBARN' of DATA is not in the dictionary"},
       {fusion_reaction +
            data_block(
                "EN-MIN     DATA", "MEV        MB",
                {"        80.         1.", "        90.         2.", "       100.         3."}, 2),
-       "line 17", "the incident energy is given only as EN-MIN"},
+       "line 17: the incident energy is given only as EN-MIN"},
       {fusion_reaction +
            data_block("EN         DATA       ERR-S", "MEV        MB         NO-DIM",
                       {"        80.         1.         1.", "        90.         2.         1.",
                        "       100.         3.         1."},
                       3),
-       "line 17", "the uncertainty ERR-S in 'NO-DIM' is neither a cross section nor PER-CENT"},
+       "line 17: the uncertainty ERR-S in 'NO-DIM' is neither a cross section nor PER-CENT"},
       {fusion_reaction +
            "DATA                 2          3\nEN         DATA\nMEV        MB\n 80. 1.\n",
-       "line 17", "DATA without ENDDATA"},
+       "line 17: DATA without ENDDATA"},
       {fusion_reaction + "DATA                 2          4\nEN         DATA\nMEV        MB\n" +
            " 80. 1.\n 90. 2.\n100. 3.\nENDDATA\n",
-       "line 17", "DATA declares 4 rows and holds 3"},
-      {"BIB                  1          1\nREACTION   (82-PB-208(8-O-16,FUS),,SIG)\n", "line 14",
-       "BIB without ENDBIB"},
+       "line 17: DATA declares 4 rows and holds 3"},
+      {"BIB                  1          1\nREACTION   (82-PB-208(8-O-16,FUS),,SIG)\n",
+       "line 14: BIB without ENDBIB"},
       // A negative uncertainty is refused, as the CSV reader refuses one.
       {fusion_reaction +
            data_block("EN         DATA       ERR-T", "MEV        MB         MB",
                       {"        80.         1.        0.1", "        90.         2.       -0.2",
                        "       100.         3.        0.3"},
                       3),
-       "line 21", "'-0.2' is a negative uncertainty (ERR-T)"},
+       "line 21: '-0.2' is a negative uncertainty (ERR-T)"},
       {fusion_reaction +
            "COMMON               2          3\nERR-S      ERR-T\nPER-CENT   PER-CENT\n" +
            "        5.\nENDCOMMON            3\n" +
            data_block(
                "EN         DATA", "MEV        MB",
                {"        80.         1.", "        90.         2.", "       100.         3."}, 2),
-       "line 20", "COMMON declares 2 fields and gives values for 1"},
+       "line 20: COMMON declares 2 fields and gives values for 1"},
       // Three points at one energy are no excitation function.
       {fusion_reaction +
            "COMMON               1          3\nEN\nMEV\n        80.\nENDCOMMON            3\n" +
            data_block("DATA", "MB", {"         1.", "         2.", "         3."}, 1),
-       "line 17",
-       "every point at the one energy EN of COMMON: the points differ in something the "
+       "line 17: every point at the one energy EN of COMMON: the points differ in something the "
        "reader does not read"},
       {"BIB                  1          1\nREACTION   (82-PB-99999(8-O-16,FUS),,SIG)\nENDBIB     "
        "          1\n" +
            data_block(
                "EN         DATA", "MEV        MB",
                {"        80.         1.", "        90.         2.", "       100.         3."}, 2),
-       "line 15", "82-PB-99999 is no nucleus of the nuclide grid (N = A - Z from 1 to 300)"},
+       "line 15: 82-PB-99999 is no nucleus of the nuclide grid (N = A - Z from 1 to 300)"},
       {fusion_reaction +
            data_block("EN         DATA       -DATA-ERR", "MEV        MB         MB",
                       {"        80.         1.         1.", "        90.         2.         1.",
                        "       100.         3.         1."},
                       3),
-       "line 17", "-DATA-ERR without +DATA-ERR"},
+       "line 17: -DATA-ERR without +DATA-ERR"},
   };
   for (const Case& c : cases) {
     const capture::ExforEntry read = capture::parse_exfor(entry({c.text, usable_subentry}), "x.x4");
@@ -236,8 +234,8 @@ TEST(ExforReader, LeavesOutASubentryItCannotReadSayingWhereAndReadsTheOthers) {
     EXPECT_EQ(read.usable[0].subentry, "X0001003");
     ASSERT_EQ(read.warnings.size(), 1u) << c.message;
     EXPECT_EQ(read.warnings[0].code, "subentry-left-out");
-    EXPECT_EQ(read.warnings[0].message, c.line + " of x.x4, entry X0001, subentry X0001002: " +
-                                            c.message + "; the subentry is left out");
+    EXPECT_EQ(read.warnings[0].message, "file x.x4, entry X0001, subentry X0001002, " + c.message +
+                                            "; the subentry is left out");
   }
 }
 
@@ -252,10 +250,10 @@ TEST(ExforReader, RefusesSubentriesOfOneNumberAndAnEntryWhoseFirstSubentryIsMalf
   EXPECT_EQ(read.usable[0].subentry, "X0001004");
   ASSERT_EQ(read.warnings.size(), 2u);
   EXPECT_EQ(read.warnings[0].message,
-            "line 13 of x.x4, entry X0001, subentry X0001002: the subentry at line 25 has the "
+            "file x.x4, entry X0001, subentry X0001002, line 13: the subentry at line 25 has the "
             "same number; the subentry is left out");
   EXPECT_EQ(read.warnings[1].message,
-            "line 25 of x.x4, entry X0001, subentry X0001002: the subentry at line 13 has the "
+            "file x.x4, entry X0001, subentry X0001002, line 25: the subentry at line 13 has the "
             "same number; the subentry is left out");
 
   std::string first = entry(usable_subentry);
@@ -266,8 +264,8 @@ TEST(ExforReader, RefusesSubentriesOfOneNumberAndAnEntryWhoseFirstSubentryIsMalf
   } catch (const capture::Error& error) {
     EXPECT_EQ(error.number(), 64);
     EXPECT_STREQ(error.what(),
-                 "capture: severe (64): input conversion error, line 10 of x.x4, entry X0001, "
-                 "subentry X0001001: COMMON declares 1 fields and gives values for 0");
+                 "capture: severe (64): input conversion error, file x.x4, entry X0001, subentry "
+                 "X0001001, line 10: COMMON declares 1 fields and gives values for 0");
   }
 }
 

@@ -153,9 +153,8 @@ TEST(AmeMassFile, MessageShowsTheLineWithACaretUnderTheColumn) {
     read_ame_mass_file(header + bad + "\n", "mass.mas20");
     FAIL() << "accepted";
   } catch (const InputError& e) {
-    const std::string expected =
-        "line 5, column 39 of mass.mas20: mass excess: 'x' in a number\n  " + bad + "\n  " +
-        std::string(38, ' ') + "^";
+    const std::string expected = "mass.mas20:5:39: mass excess: 'x' in a number\n  " + bad +
+                                 "\n  " + std::string(38, ' ') + "^";
     EXPECT_EQ(e.what(), expected);
   }
 }
@@ -169,10 +168,10 @@ TEST(AmeMassFile, MessageShowsALongOrRawLineBoundedAndEscaped) {
     FAIL() << "accepted";
   } catch (const InputError& e) {
     // The line's first 100 bytes: the record, then blanks, then "..." for the rest.
-    const std::string expected =
-        "line 5, column 39 of mass.mas20: mass excess: '\\x1b' in a number\n  " +
-        bad.substr(0, 38) + "\\x1b" + bad.substr(39) + std::string(100 - bad.size(), ' ') +
-        "...\n  " + std::string(38, ' ') + "^";
+    const std::string expected = "mass.mas20:5:39: mass excess: '\\x1b' in a number\n  " +
+                                 bad.substr(0, 38) + "\\x1b" + bad.substr(39) +
+                                 std::string(100 - bad.size(), ' ') + "...\n  " +
+                                 std::string(38, ' ') + "^";
     EXPECT_EQ(e.what(), expected);
   }
 }

@@ -195,14 +195,13 @@ TEST_F(MakeNuclideTable, BadInputNamesFileLineAndColumnAndWritesNoTable) {
     std::string message_part;
   };
   const Case cases[] = {
-      {"--masses " + quoted(dir_ / "bad.mas20"), "line 112, column 38 of " +
-                                                     (dir_ / "bad.mas20").string() +
-                                                     ": mass excess: 'O' in a number"},
+      {"--masses " + quoted(dir_ / "bad.mas20"),
+       (dir_ / "bad.mas20").string() + ":112:38: mass excess: 'O' in a number"},
       {"--deformations " + quoted(dir_ / "bad.csv"),
-       "line 3, column 16 of " + (dir_ / "bad.csv").string() + ": beta4: 'x' in a number"},
+       (dir_ / "bad.csv").string() + ":3:16: beta4: 'x' in a number"},
       {"--masses " + quoted(dir_ / "missing.mas20"), "cannot open"},
       // A device without line ends is read no further than a record's limit.
-      {"--deformations /dev/zero", "line 1 of /dev/zero: a line longer than 1048576 bytes"},
+      {"--deformations /dev/zero", "/dev/zero:1: a line longer than 1048576 bytes"},
       {"--deformations " + quoted(dir_ / "covering.csv"),
        "the table would have 3558 records; capture needs at least 10000"},
   };

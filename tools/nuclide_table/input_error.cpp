@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "textio/excerpt.h"
-#include "textio/file_place.h"
 
 namespace nuclide_table {
 namespace {
@@ -14,9 +13,9 @@ namespace {
 constexpr std::size_t shown_before = 40;
 constexpr std::size_t shown_length = 100;
 
-// "line LINE, column COLUMN of FILE: message", then the line and a caret under the
-// column. The line is shown escaped as every quoted input is (textio::escaped), and no
-// more of it than fits one line of a terminal around the column.
+// "FILE:LINE:COLUMN: message", then the line and a caret under the column. The line is
+// shown escaped as every quoted input is (textio::escaped), and no more of it than fits
+// one line of a terminal around the column.
 std::string describe(const std::string& file, std::size_t line, std::size_t column,
                      const std::string& message, std::string_view text) {
   const std::size_t at = std::min(column - 1, text.size());
@@ -24,8 +23,8 @@ std::string describe(const std::string& file, std::size_t line, std::size_t colu
   const std::string_view shown = text.substr(first, shown_length);
   std::string before = first > 0 ? "..." : "";
   before += textio::escaped(shown.substr(0, at - first));
-  std::string out = textio::located({file, line, column}, message) + "\n  " + before +
-                    textio::escaped(shown.substr(at - first));
+  std::string out = file + ':' + std::to_string(line) + ':' + std::to_string(column) + ": " +
+                    message + "\n  " + before + textio::escaped(shown.substr(at - first));
   if (first + shown.size() < text.size()) out += "...";
   out += "\n  ";
   out.append(before.size() + (column - 1 - at), ' ');

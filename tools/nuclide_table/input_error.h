@@ -1,6 +1,6 @@
 #pragma once
-// The one way reading an input file fails: an InputError naming the line and the column
-// of the offending text and the file, as every message of a place in a file names it.
+// The one way reading an input file fails: an InputError naming the file, the line
+// and the column of the offending text, as a compiler names a source position.
 
 #include <cstddef>
 #include <stdexcept>

@@ -25,7 +25,6 @@
 #include "nuclide_table/liquid_drop_table.h"
 #include "nuclide_table/table_options.h"
 #include "nuclide_table/table_record.h"
-#include "textio/file_place.h"
 #include "textio/input_channel.h"
 #include "textio/io_failure.h"
 #include "textio/regular_file.h"
@@ -69,9 +68,9 @@ std::string read_file(const std::string& path) {
   } catch (const textio::IoFailure& failure) {
     switch (static_cast<textio::Diagnostic>(failure.number())) {
       case textio::Diagnostic::RecordTooLong:
-        throw Failure{textio::located(
-            {path, failure.location()->line},
-            "a line longer than " + std::to_string(textio::max_record_length) + " bytes")};
+        throw Failure{path + ":" + std::to_string(failure.location()->line) +
+                      ": a line longer than " + std::to_string(textio::max_record_length) +
+                      " bytes"};
       case textio::Diagnostic::ReadError: throw Failure{"error while reading " + path};
       default: throw Failure{"cannot open " + path};
     }
