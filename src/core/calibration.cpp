@@ -14,7 +14,6 @@
 #include "capture/system_class.h"
 #include "textio/csv.h"
 #include "textio/field_number.h"
-#include "textio/file_place.h"
 #include "textio/shortest_number.h"
 
 namespace capture {
@@ -32,7 +31,8 @@ std::size_t level_index(double level) {
 
 // What is wrong at a line of a named text: "line 3 of NAME: why".
 [[noreturn]] void refuse(std::string_view name, std::size_t line, const std::string& why) {
-  throw std::invalid_argument(textio::located({name, line}, why));
+  throw std::invalid_argument("line " + std::to_string(line) + " of " + std::string(name) + ": " +
+                              why);
 }
 
 // The calibration's columns of a level: its edge or scale ("lo", "hi", "scale") and its
