@@ -42,6 +42,27 @@ class NuclideTable:
         """The table's name in diagnostics: its file's full path, or the given name."""
     def deformations(self, A: float, Z: float) -> tuple[float, float] | None:
         """(beta2, beta4) of the record of (A, Z), None where the table has none."""
+    def record(self, A: float, Z: float) -> NuclideRecord | None:
+        """The record of (A, Z) a partner lookup finds, None where the table has none."""
+    def with_record(self, A: float, Z: float, *, mass_excess: float | None = None,
+                    beta2: float | None = None, beta4: float | None = None) -> NuclideTable:
+        """A new table whose record of (A, Z) holds the values given; this one unchanged."""
+
+class NuclideRecord:
+    """What a nuclide's record of the table gives a computation."""
+
+    @property
+    def mass_excess(self) -> float:
+        """MeV."""
+    @property
+    def beta2(self) -> float:
+        """BetaA."""
+    @property
+    def beta4(self) -> float:
+        """BetaB."""
+    @property
+    def liquid_drop(self) -> bool:
+        """Marked as a liquid-drop extension: a rough mass."""
 
 class Barrier:
     """The barrier, pocket and compound-nucleus numbers; None where a shallow pocket
@@ -96,7 +117,8 @@ class Result:
     def sigma_at(self, E: npt.ArrayLike, frame: str = "Ecm", band: float | None = None) -> Any: ...
     def band(self, level: float = 0.68, inputs: bool | str | os.PathLike[str] = False
              ) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
-    def input_errors(self, table: str | os.PathLike[str] | None = None) -> InputErrors: ...
+    def input_errors(self, table: NuclideTable | str | os.PathLike[str] | None = None
+                     ) -> InputErrors: ...
     def mean_l(self) -> npt.NDArray[np.float64]: ...
     def mean_l2(self) -> npt.NDArray[np.float64]: ...
     def spin_distribution(self) -> npt.NDArray[np.float64]: ...
@@ -115,7 +137,6 @@ def parse_reaction(text: str) -> tuple[tuple[float, float], tuple[float, float]]
 def nucleus_name(A: float, Z: float) -> str: ...
 def reaction_name(A1: float, Z1: float, A2: float, Z2: float) -> str: ...
 def repeated_name(name: str, occurrence: int) -> str: ...
-def read_table_text(path: str | os.PathLike[str]) -> str: ...
 def compute(A1: float, Z1: float, A2: float, Z2: float, table: NuclideTable,
             threads: int, energies: str | None = None) -> Result: ...
 def compute_many(reactions: Sequence[tuple[float, float, float, float]], table: NuclideTable,
