@@ -1,5 +1,6 @@
 // Fuzz target: the X4 reader on arbitrary bytes. Every input either reads or fails with
-// capture::Error 64 whose message names the file; whatever reads is a measurement the
+// capture::Error 64 whose message names the file, as does the warning of every subentry
+// left out; whatever reads is a measurement the
 // comparison can take: finite energies, positive finite cross sections, uncertainties
 // finite and not below 0 or NaN, energies in order, at least three points, and a reaction
 // of whole positive mass numbers and charges.
@@ -38,8 +39,10 @@ void check(const capture::ExforSubentry& subentry) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    for (const capture::ExforSubentry& subentry : capture::parse_exfor(text, "fuzz.x4")) {
-      check(subentry);
+    const capture::ExforEntry entry = capture::parse_exfor(text, "fuzz.x4");
+    for (const capture::ExforSubentry& subentry : entry.usable) check(subentry);
+    for (const capture::Warning& warning : entry.warnings) {
+      require(warning.message.starts_with("file fuzz.x4, "), "a subentry left out unnamed");
     }
   } catch (const capture::Error& failure) {
     require(failure.number() == 64, "a failure other than 64");

@@ -111,7 +111,10 @@ Comparison compare(std::span<const double> E, std::span<const double> sigma, dou
 // The same for a computed Result, split at its Bm, with the cross section computed
 // exactly at each measured energy (energies.h): no point is left out for lying beyond
 // the result's energies. The shift is searched on the result's curve continued in its
-// 0.5 MeV steps over every measured energy and 15 MeV beyond, above 0 MeV. A point is
+// 0.5 MeV steps over the energy of each point it is searched over and 15 MeV beyond on
+// either side, above 0 MeV, and at most max_energy_count steps beyond the result's
+// energies (a point farther lies off the curve: with it among them there is no shift);
+// time and memory grow with the number of points, never with their energies. A point is
 // left out only when the computed or the measured cross section is not above 0, or, for
 // a shallow-pocket result, which has no cross section, every point.
 Comparison compare(const Result& result, const Measurement& measurement);

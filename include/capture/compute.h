@@ -29,6 +29,10 @@ struct ComputeOptions {
   // grid, from a few widths below Bm up to 1.15 Bm + 20 MeV in steps of 0.5 MeV. The
   // values at an energy do not depend on the energies beside it.
   std::optional<EnergySpec> energies;
+  // Whether a warning about values that are not finite names the file they are written
+  // to ("(sigma_cap.DAT, T.dat)"), as for a console run and write_files; false for a
+  // caller that writes none (capture --compare), whose warnings name the values alone.
+  bool warnings_name_files = true;
 };
 
 // Receives a computation as it goes, in this order: `potential` once; then either

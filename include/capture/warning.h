@@ -1,5 +1,6 @@
 #pragma once
-// What a computation that ran to its end still cannot vouch for.
+// What a computation that ran to its end still cannot vouch for, and what a reading of
+// measured data left out.
 
 #include <array>
 #include <cstddef>
@@ -8,7 +9,8 @@
 
 namespace capture {
 
-// The codes of the warnings, each with what it says, in the order a run gives them.
+// The codes of the warnings, each with what it says, in the order a run gives them; last
+// the one of reading an EXFOR entry (exfor.h).
 enum class WarningCode {
   NotWhole,
   NegativeZ,
@@ -23,6 +25,7 @@ enum class WarningCode {
   NonFinite,
   BandOutsideCalibration,
   BandFewCalibrationPoints,
+  SubentryLeftOut,
 };
 
 struct WarningCodeEntry {
@@ -59,6 +62,9 @@ inline constexpr std::array warning_codes = {
     WarningCodeEntry{WarningCode::BandFewCalibrationPoints, "band-few-calibration-points",
                      "the system's class gave fewer calibration points of its own than a "
                      "band of its own needs"},
+    WarningCodeEntry{WarningCode::SubentryLeftOut, "subentry-left-out",
+                     "a subentry of an EXFOR entry read whole holds something the reader "
+                     "cannot interpret or does not trust, and is left out"},
 };
 
 constexpr std::string_view code_of(WarningCode id) {

@@ -57,12 +57,14 @@ class Measurement:
 
     @classmethod
     def read(cls, path: "str | os.PathLike[str]", reaction=None,
-             subentry: Optional[str] = None) -> "Measurement":
+             subentry: "str | int | None" = None) -> "Measurement":
         """Reads a file in the format of the shipped data (docs/validation.md), or with
-        `subentry` ("D1041005") one subentry of an EXFOR entry file. The reaction of a
-        CSV file is `reaction` (anything capture.compute takes, "58Ni+64Ni") when given,
-        else the file's "# reaction:" line. Raises CaptureError naming the file, line and
-        column of what is malformed (and the entry and subentry in an EXFOR file)."""
+        `subentry` ("D1041005", or the int of a numeric one, 12345002) one subentry of an
+        EXFOR entry file. The reaction of a CSV file is `reaction` (anything
+        capture.compute takes, "58Ni+64Ni") when given, else the file's "# reaction:"
+        line. Raises CaptureError naming the file, line and column of what is malformed
+        (and the entry and subentry in an EXFOR file); TypeError for a subentry that is
+        neither a str nor an int."""
         if subentry is not None or os.fspath(path).endswith(".x4"):
             if reaction is not None:
                 raise ValueError("an EXFOR subentry names its own reaction")

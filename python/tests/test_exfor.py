@@ -108,6 +108,41 @@ def test_a_subentry_the_reader_does_not_take_says_why():
         capture.Measurement.read(EXFOR / "entries" / "E2413.x4")
 
 
+def test_a_subentry_left_out_warns_saying_where_and_the_others_are_read(tmp_path):
+    typo = tmp_path / "typo.x4"
+    typo.write_text((EXFOR / "entries" / "E2413.x4").read_text().replace(
+        "      138.8         4.", "      138.8        4.O"))
+    where = (f"file {typo}, entry E2413, subentry E2413006, line 139: '4.O' is not a number "
+             "(DATA)")
+    with pytest.warns(capture.CaptureWarning) as warned:
+        usable = capture.exfor_subentries(typo)
+    assert [w.message.code for w in warned] == ["subentry-left-out"]
+    assert str(warned[0].message) == where + "; the subentry is left out"
+    assert [s.subentry for s in usable] == ["E2413002", "E2413003", "E2413004", "E2413005",
+                                            "E2413007"]
+    assert len(capture.Measurement.read(typo, subentry="E2413007")) == 9
+    with pytest.raises(capture.CaptureError) as failure:
+        capture.Measurement.read(typo, subentry="E2413006")
+    assert str(failure.value).endswith(where)
+
+
+def test_a_subentry_is_named_by_a_str_or_an_int_and_quoted(tmp_path):
+    # A numeric entry, as those of neutron data are numbered.
+    numeric = tmp_path / "12345.x4"
+    numeric.write_text((EXFOR / "entries" / "E2413.x4").read_text().replace("E2413", "12345"))
+    by_int = capture.Measurement.read(numeric, subentry=12345006)
+    assert (by_int.E == capture.Measurement.read(numeric, subentry="12345006").E).all()
+    for wrong, error in [(True, TypeError), (12345.006, TypeError), (-5, ValueError)]:
+        with pytest.raises(error, match=r"subentry = .*'E2413006'.* int such as 12345002"):
+            capture.Measurement.read(numeric, subentry=wrong)
+    # The name given is quoted bounded and escaped: a NUL, an escape, a megabyte.
+    for name, shown in [("123\x00\x1b[2J", r"'123\x00\x1b[2J'"),
+                        ("9" * 10**6, "'" + "9" * 40 + "'...")]:
+        with pytest.raises(capture.CaptureError) as failure:
+            capture.Measurement.read(numeric, subentry=name)
+        assert str(failure.value).endswith(f"no such usable subentry {shown} in the entry")
+
+
 def generated(tool, source, tmp_path):
     output = tmp_path / "generated"
     run = subprocess.run([sys.executable, str(PROJECT / "tools" / "exfor" / tool), str(source),

@@ -5,6 +5,7 @@
 #include "batch/scratch_file.h"
 #include "capture/band.h"
 #include "capture/files.h"
+#include "records/band_file.h"
 #include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "records/run_files.h"
@@ -35,12 +36,14 @@ textio::OutputChannel open_kept(int unit, const std::string& name, int diagnosti
                            : records::open_replacing(unit, name, diagnostic_fd);
 }
 
-// The files of the directory that this reaction does not keep, and its earlier run
-// record, which is written anew only when the reaction ends without a failure.
+// The files of the directory that this reaction does not keep, its earlier run record,
+// which is written anew only when the reaction ends without a failure, and the band a
+// console run left there, which a batch never writes.
 std::vector<std::filesystem::path> files_not_kept(const FileSelection& kept,
                                                   const std::filesystem::path& directory,
                                                   const records::ReactionFileNames& paths) {
-  std::vector<std::filesystem::path> not_kept{directory / capture::run_record_name};
+  std::vector<std::filesystem::path> not_kept{directory / capture::run_record_name,
+                                              directory / records::band_file_name};
   if (!kept.console) not_kept.push_back(directory / console_file_name);
   for (const capture::detail::FileId file : capture::detail::connection_order) {
     if (!kept.keeps(file)) not_kept.emplace_back(paths[file]);

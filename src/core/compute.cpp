@@ -141,7 +141,7 @@ void ResultSink::prepared_energy(const EnergyPoint& point, const std::string&) {
 
 End compute(const Reaction& reaction, const NuclideTable& table, ResultSink& sink,
             const ComputeOptions& options) {
-  detail::RunWarnings warnings(reaction);
+  detail::RunWarnings warnings(reaction, options.warnings_name_files);
   const potential::RadialScan scan = potential::radial_scan(reaction);
   warnings.scan(potential::barrier_found(scan.barrier), potential::pocket_found(scan.barrier),
                 scan.points);

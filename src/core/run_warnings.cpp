@@ -121,7 +121,8 @@ std::string non_finite_in_report(const Barrier& b, bool complete) {
 
 }  // namespace
 
-RunWarnings::RunWarnings(const Reaction& reaction) : reaction_(reaction) {
+RunWarnings::RunWarnings(const Reaction& reaction, bool name_files)
+    : reaction_(reaction), name_files_(name_files) {
   add_partner_warnings(reaction_warnings_, "projectile", "1", reaction.A1, reaction.Z1);
   add_partner_warnings(reaction_warnings_, "target", "2", reaction.A2, reaction.Z2);
 }
@@ -177,7 +178,6 @@ void RunWarnings::distribution(std::span<const DistributionPoint> points) {
 }
 
 void RunWarnings::energy(const EnergyPoint& point) {
-  energies_computed_ = true;
   energies_.energy(point);
 }
 
@@ -204,14 +204,25 @@ void EnergyWarnings::not_positive(std::vector<Warning>& out, std::string_view lo
                          "energies above 0"}));
 }
 
-void EnergyWarnings::non_finite(std::vector<Warning>& out, std::string_view shown_in) const {
+void EnergyWarnings::non_finite(std::vector<Warning>& out, std::string_view of_what,
+                                std::string_view where) const {
   if (non_finite_ == 0) return;
-  const std::string where = shown_in.empty() ? "" : " (" + std::string(shown_in) + ")";
   out.push_back(warning(WarningCode::NonFinite,
                         {"the cross section or a transmission is not finite at ",
-                         count_of(non_finite_, energies_), " energies, the first at E = ",
+                         count_of(non_finite_, energies_), " energies", of_what,
+                         ", the first at E = ",
                          reported(first_non_finite_E_, 2), " MeV", where,
                          ": do not use those energies"}));
+}
+
+std::string RunWarnings::written_to(std::initializer_list<FileId> files) const {
+  if (!name_files_) return {};
+  std::string names;
+  for (const FileId file : files) {
+    names += names.empty() ? " (" : ", ";
+    names += output_file(file).name;
+  }
+  return names + ")";
 }
 
 std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
@@ -249,21 +260,21 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
     out.push_back(warning(
         WarningCode::NonFinite,
         {"the potential is not finite at ", count_of(non_finite_potential_, potential_points_),
-         " distances (", output_file(FileId::potential).name,
-         "): the barrier, the pocket and all that "
+         " distances", written_to({FileId::potential}),
+         ": the barrier, the pocket and all that "
          "follows from them are not physical; check the reaction"}));
   }
   // The distribution is written with the first energy, so only a run with energies shows it.
-  if (non_finite_distribution_ > 0 && energies_computed_) {
+  if (non_finite_distribution_ > 0 && energies_.count() > 0) {
     out.push_back(
         warning(WarningCode::NonFinite, {"the barrier distribution is not finite at ",
                                          count_of(non_finite_distribution_, distribution_points_),
-                                         " points (", output_file(FileId::distribution).name,
-                                         "): the cross sections are not physical; check the "
+                                         " points", written_to({FileId::distribution}),
+                                         ": the cross sections are not physical; check the "
                                          "reaction and the nuclide table"}));
   }
-  energies_.non_finite(out, std::string(output_file(FileId::sigma).name) + ", " +
-                                std::string(output_file(FileId::transmission).name));
+  energies_.non_finite(out, name_files_ ? "" : " of the computed excitation function",
+                       written_to({FileId::sigma, FileId::transmission}));
   return out;
 }
 
@@ -276,7 +287,7 @@ std::vector<Warning> chosen_energy_warnings(std::span<const EnergyPoint> points)
   for (const EnergyPoint& point : points) energies.energy(point);
   std::vector<Warning> out;
   energies.not_positive(out, "the lowest of the chosen energies is E = ");
-  energies.non_finite(out, "");
+  energies.non_finite(out, "", "");
   return out;
 }
 

@@ -2,12 +2,14 @@
 // The warnings of a computation, gathered stage by stage as it runs.
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "capture/result.h"
+#include "core/output_files.h"
 
 namespace capture::detail {
 
@@ -28,8 +30,11 @@ class EnergyWarnings {
   // `lowest_is` ("the energy grid starts at E = ").
   void not_positive(std::vector<Warning>& out, std::string_view lowest_is) const;
   // non-finite when a cross section or a transmission was not finite, naming how many and
-  // the first; `shown_in`, when not empty, names where they stand ("sigma_cap.DAT, T.dat").
-  void non_finite(std::vector<Warning>& out, std::string_view shown_in) const;
+  // the first; `of_what` follows "energies" (" of the computed excitation function"), and
+  // `where`, when not empty, names where they stand (" (sigma_cap.DAT, T.dat)").
+  void non_finite(std::vector<Warning>& out, std::string_view of_what,
+                  std::string_view where) const;
+  std::int64_t count() const { return energies_; }
 
  private:
   std::int64_t energies_ = 0;
@@ -41,8 +46,9 @@ class EnergyWarnings {
 
 class RunWarnings {
  public:
-  // Checks the reaction's own numbers.
-  explicit RunWarnings(const Reaction& reaction);
+  // Checks the reaction's own numbers; `name_files`: whether a warning names the file its
+  // values are written to.
+  RunWarnings(const Reaction& reaction, bool name_files);
 
   // The radial scan: whether it found a barrier and a pocket, and its points.
   void scan(bool barrier_found, bool pocket_found, std::span<const PotentialPoint> points);
@@ -57,7 +63,11 @@ class RunWarnings {
   std::vector<Warning> warnings(End end, const Barrier& barrier) const;
 
  private:
+  // " (sigma_cap.DAT, T.dat)": the files, in that order, when the warnings name them.
+  std::string written_to(std::initializer_list<FileId> files) const;
+
   Reaction reaction_;
+  bool name_files_;
   std::vector<Warning> reaction_warnings_;  // the numbers, then the lookups
   bool barrier_found_ = true;
   bool pocket_found_ = true;
@@ -66,7 +76,6 @@ class RunWarnings {
   std::int64_t distribution_points_ = 0;
   std::int64_t non_finite_distribution_ = 0;
   EnergyWarnings energies_;
-  bool energies_computed_ = false;
 };
 
 }  // namespace capture::detail

@@ -1,6 +1,5 @@
 #include "driver/exfor_compare.h"
 
-#include "capture/error.h"
 #include "capture/exfor.h"
 #include "textio/diagnostic.h"
 
@@ -16,19 +15,22 @@ std::optional<ExforFile> exfor_file(const std::string& argument) {
   return ExforFile{argument.substr(0, colon), argument.substr(colon + 1)};
 }
 
-std::vector<capture::Measurement> exfor_measurements(const ExforFile& file) {
-  if (file.subentry) return {capture::read_exfor_measurement(file.path, *file.subentry)};
-  std::vector<capture::Measurement> measurements;
-  for (capture::ExforSubentry& subentry : capture::read_exfor(file.path)) {
-    measurements.push_back(std::move(subentry.measurement));
+ExforMeasurements exfor_measurements(const ExforFile& file) {
+  if (file.subentry) return {{capture::read_exfor_measurement(file.path, *file.subentry)}, {}};
+  capture::ExforEntry entry = capture::read_exfor(file.path);
+  ExforMeasurements taken;
+  for (capture::ExforSubentry& subentry : entry.usable) {
+    taken.measurements.push_back(std::move(subentry.measurement));
   }
-  if (measurements.empty()) {
-    throw capture::Error(
-        static_cast<int>(textio::Diagnostic::InputConversion),
-        textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
-                                "file " + file.path + ": no usable heavy-ion cross section"));
-  }
-  return measurements;
+  taken.warnings = std::move(entry.warnings);
+  return taken;
+}
+
+capture::Error no_usable_subentry(const ExforFile& file) {
+  return capture::Error(
+      static_cast<int>(textio::Diagnostic::InputConversion),
+      textio::diagnostic_line(textio::Diagnostic::InputConversion, true,
+                              "file " + file.path + ": no usable heavy-ion cross section"));
 }
 
 }  // namespace driver

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "capture/error.h"
 #include "capture/measurement.h"
+#include "capture/warning.h"
 
 namespace driver {
 
@@ -19,8 +21,18 @@ struct ExforFile {
 // (a file ending in ".x4", possibly followed by ":SUBENTRY").
 std::optional<ExforFile> exfor_file(const std::string& argument);
 
-// The measurement of the subentry, or of every usable subentry of the entry (capture::Error
-// 64 when there is none).
-std::vector<capture::Measurement> exfor_measurements(const ExforFile& file);
+// What a comparison takes of an entry: the measurements, and a warning for each subentry
+// left out.
+struct ExforMeasurements {
+  std::vector<capture::Measurement> measurements;
+  std::vector<capture::Warning> warnings;
+};
+
+// The measurement of the subentry, or of every usable subentry of the entry (none when it
+// has none).
+ExforMeasurements exfor_measurements(const ExforFile& file);
+
+// capture::Error 64 for an entry without a usable subentry.
+capture::Error no_usable_subentry(const ExforFile& file);
 
 }  // namespace driver

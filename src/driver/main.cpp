@@ -67,17 +67,24 @@ int run_interactive(const driver::ConsoleOptions& options) {
 // The reaction of a measured file computed and compared with it: one line on standard
 // output, then the warnings of the computation. An EXFOR entry ("ENTRY.x4", or
 // "ENTRY.x4:SUBENTRY" for one subentry) gives a line per usable subentry, each followed
-// by its warnings.
+// by its warnings, after a warning for each subentry left out.
 int run_compare(const std::string& measured_file, const driver::ConsoleOptions& options) {
   const std::optional<driver::ExforFile> exfor = driver::exfor_file(measured_file);
-  const std::vector<capture::Measurement> measurements =
+  const driver::ExforMeasurements measured =
       exfor ? driver::exfor_measurements(*exfor)
-            : std::vector<capture::Measurement>{capture::read_measurement(measured_file)};
+            : driver::ExforMeasurements{{capture::read_measurement(measured_file)}, {}};
+  for (const capture::Warning& warning : measured.warnings) {
+    textio::write_diagnostic(2, records::warning_line(warning));
+  }
+  if (measured.measurements.empty()) throw driver::no_usable_subentry(*exfor);
   const auto table = capture::NuclideTable::from_file(
       options.table.value_or(std::string(records::table_file_name)));
-  bool warned = false;
-  for (const capture::Measurement& measurement : measurements) {
-    const capture::Result result = capture::compute(measurement.reaction, table);
+  bool warned = !measured.warnings.empty();
+  // The warnings name what a comparison computes, not the files it does not write.
+  capture::ComputeOptions computation;
+  computation.warnings_name_files = false;
+  for (const capture::Measurement& measurement : measured.measurements) {
+    const capture::Result result = capture::compute(measurement.reaction, table, computation);
     // A line feed alone ends the line, for the scripts that read it.
     const std::string line =
         records::comparison_line(measurement, capture::compare(result, measurement)) + "\n";

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "capture/compute.h"
 #include "capture/energies.h"
 #include "cross_section/energy_grid.h"
 
@@ -94,9 +98,9 @@ std::optional<double> best_shift(const LogInterpolation& curve,
   return best;
 }
 
-
-// The points of `measurement` against `curve`, split at Bm; each point's cross section
-// is `exact`'s where given (one per point), else interpolated on the curve.
+// The points of `measurement` against `curve`, split at Bm, without the shift; each
+// point's cross section is `exact`'s where given (one per point), else interpolated on the
+// curve.
 Comparison compare_points(const LogInterpolation& curve, double Bm,
                           const Measurement& measurement, std::span<const EnergyPoint> exact) {
   Comparison comparison;
@@ -136,48 +140,101 @@ Comparison compare_points(const LogInterpolation& curve, double Bm,
   comparison.below = statistics(below_sum, below_squares, below_count);
   comparison.above = statistics(above_sum, above_squares, above_count);
   comparison.chi2 = comparison.chi2_count > 0 ? chi2_sum / comparison.chi2_count : not_a_number;
-  comparison.shift = best_shift(curve, shift_points(comparison));
   return comparison;
 }
 
-// The continuation of a result's curve for the shift: its energies continued in its
-// steps down and up so that every measured energy, moved by any shift searched, lies on
-// the curve, above 0 MeV. A result without energies is continued from the lowest measured
-// energy's whole part.
-struct Continuation {
-  std::vector<double> below;  // in increasing order
-  std::vector<double> above;
-};
+// The curve a result's shift is searched on: the result's energies, continued in its
+// steps down (above 0 MeV) and up wherever a shift searched may move one of `points`, that
+// is over each one's energy and 15 MeV and a step on either side, as far as
+// max_energy_count steps (a point beyond lies off the curve for every shift). A continued
+// energy has the bits it has on any grid, so the shift does not depend on which others
+// are continued over, and the cost on the number of points, not on their energies. A
+// result without energies is continued from the lowest measured energy's whole part.
+class ContinuedCurve {
+ public:
+  ContinuedCurve(const Result& result, const Measurement& measurement,
+                 const std::vector<const ComparedPoint*>& points) {
+    if (measurement.points.empty()) return;
+    double low = measurement.points.front().E;
+    for (const MeasuredPoint& point : measurement.points) low = std::fmin(low, point.E);
+    const bool none = result.energies.empty();
+    const double first = none ? std::trunc(low) : result.energies.front().E;
+    const double last = none ? first - step : result.energies.back().E;
+    std::vector<std::int64_t> down, up;
+    for (const ComparedPoint* point : points) {
+      add_steps(first - point->measured.E, none ? 0 : 1, down);
+      add_steps(point->measured.E - last, 1, up);
+    }
+    for (std::vector<std::int64_t>* steps : {&down, &up}) {
+      std::sort(steps->begin(), steps->end());
+      steps->erase(std::unique(steps->begin(), steps->end()), steps->end());
+    }
+    std::vector<double> below, above;
+    for (auto k = down.rbegin(); k != down.rend(); ++k) {
+      const double E = first - step * static_cast<double>(*k);
+      if (E > 0) below.push_back(E);
+    }
+    for (const std::int64_t k : up) above.push_back(last + step * static_cast<double>(k));
+    add(below, cross_sections(result.barrier, below));
+    for (const EnergyPoint& point : result.energies) add(point.E, point.sigma);
+    add(above, cross_sections(result.barrier, above));
+  }
 
-Continuation continuation(const Result& result, const Measurement& measurement) {
-  Continuation energies;
-  if (measurement.points.empty()) return energies;
-  double low = measurement.points.front().E, high = low;
-  for (const MeasuredPoint& point : measurement.points) {
-    low = std::fmin(low, point.E);
-    high = std::fmax(high, point.E);
+  LogInterpolation curve() const { return LogInterpolation(E_, sigma_); }
+
+ private:
+  static constexpr double step = cross_section::energy_step;
+
+  // The steps k >= k_min of the continuation that lie within 15 MeV and a step, and one
+  // step more, of a point `distance` from its start.
+  static void add_steps(double distance, std::int64_t k_min, std::vector<std::int64_t>& steps) {
+    const double reach = static_cast<double>(max_shift_steps) / shift_steps_per_MeV;
+    const double from =
+        std::fmax(static_cast<double>(k_min), std::floor((distance - reach - step) / step) - 1);
+    const double to = std::fmin(static_cast<double>(max_energy_count),
+                                std::ceil((distance + reach + step) / step) + 1);
+    if (!(from <= to)) return;
+    for (auto k = static_cast<std::int64_t>(from); k <= static_cast<std::int64_t>(to); ++k) {
+      steps.push_back(k);
+    }
   }
-  const double reach = static_cast<double>(max_shift_steps) / shift_steps_per_MeV;
-  const double step = cross_section::energy_step;
-  const bool none = result.energies.empty();
-  const double first = none ? std::trunc(low) : result.energies.front().E;
-  const double last = none ? first - step : result.energies.back().E;
-  for (double k = none ? 0 : 1; first - step * k >= low - reach - step && first - step * k > 0;
-       ++k) {
-    energies.below.insert(energies.below.begin(), first - step * k);
+
+  // The cross sections at `E`, computed a block at a time so that only they are held.
+  static std::vector<double> cross_sections(const Barrier& barrier, std::span<const double> E) {
+    constexpr std::size_t block = 256;
+    std::vector<double> sigma;
+    sigma.reserve(E.size());
+    for (std::size_t i = 0; i < E.size(); i += block) {
+      for (const EnergyPoint& point :
+           cross_sections_at(barrier, E.subspan(i, std::min(block, E.size() - i)))) {
+        sigma.push_back(point.sigma);
+      }
+    }
+    return sigma;
   }
-  for (double k = 1; last + step * k <= high + reach + step; ++k) {
-    energies.above.push_back(last + step * k);
+
+  // An energy of the curve; one that does not rise above the last (steps lost in the
+  // rounding of a huge energy) is not.
+  void add(double E, double sigma) {
+    if (!E_.empty() && !(E > E_.back())) return;
+    E_.push_back(E);
+    sigma_.push_back(sigma);
   }
-  return energies;
-}
+  void add(const std::vector<double>& E, const std::vector<double>& sigma) {
+    for (std::size_t k = 0; k < E.size(); ++k) add(E[k], sigma[k]);
+  }
+
+  std::vector<double> E_, sigma_;
+};
 
 }  // namespace
 
 Comparison compare(std::span<const double> E, std::span<const double> sigma, double Bm,
                    const Measurement& measurement) {
   const LogInterpolation curve(E, sigma.first(std::min(E.size(), sigma.size())));
-  return compare_points(curve, Bm, measurement, {});
+  Comparison comparison = compare_points(curve, Bm, measurement, {});
+  comparison.shift = best_shift(curve, shift_points(comparison));
+  return comparison;
 }
 
 Comparison compare(const Result& result, const Measurement& measurement) {
@@ -189,23 +246,14 @@ Comparison compare(const Result& result, const Measurement& measurement) {
   std::vector<double> measured_E;
   for (const MeasuredPoint& point : measurement.points) measured_E.push_back(point.E);
   const std::vector<EnergyPoint> exact = cross_sections_at(result.barrier, measured_E);
+  // Every point has its exact cross section: no curve is interpolated for them.
+  Comparison comparison =
+      compare_points(LogInterpolation({}, {}), result.barrier.Bm, measurement, exact);
+  const std::vector<const ComparedPoint*> points = shift_points(comparison);
   // The result's own energies keep their values; only the continuation is computed.
-  const Continuation more = continuation(result, measurement);
-  std::vector<double> E, sigma;
-  for (const EnergyPoint& point : cross_sections_at(result.barrier, more.below)) {
-    E.push_back(point.E);
-    sigma.push_back(point.sigma);
-  }
-  for (const EnergyPoint& point : result.energies) {
-    E.push_back(point.E);
-    sigma.push_back(point.sigma);
-  }
-  for (const EnergyPoint& point : cross_sections_at(result.barrier, more.above)) {
-    E.push_back(point.E);
-    sigma.push_back(point.sigma);
-  }
-  const LogInterpolation curve(E, sigma);
-  return compare_points(curve, result.barrier.Bm, measurement, exact);
+  const ContinuedCurve continued(result, measurement, points);
+  comparison.shift = best_shift(continued.curve(), points);
+  return comparison;
 }
 
 }  // namespace capture

@@ -60,14 +60,21 @@ class EntryText {
         subentry.line = next_;
         place_.subentry = subentry.id;
         entry_.subentries.push_back(std::move(subentry));
-      } else if (keyword == "BIB") {
-        current(line).bib = bib();
-      } else if (keyword == "COMMON") {
+      } else if (keyword == "BIB" || keyword == "COMMON" || keyword == "DATA") {
         Subentry& subentry = current(line);
-        subentry.common = table(line, "COMMON", "ENDCOMMON");
-      } else if (keyword == "DATA") {
-        Subentry& subentry = current(line);
-        subentry.data = table(line, "DATA", "ENDDATA");
+        try {
+          if (keyword == "BIB") {
+            subentry.bib = bib();
+          } else if (keyword == "COMMON") {
+            subentry.common = table(line, "COMMON", "ENDCOMMON");
+          } else {
+            subentry.data = table(line, "DATA", "ENDDATA");
+          }
+        } catch (const Refusal& refusal) {
+          if (entry_.subentries.size() == 1) throw;
+          subentry.refusal = refusal.located();
+          pass_over_subentry();
+        }
       }
       // ENDSUBENT, ENDENTRY, NOBIB, NOCOMMON, NOSUBENT and the library's own records
       // carry nothing the reader needs.
@@ -77,6 +84,20 @@ class EntryText {
 
  private:
   std::string_view take() { return lines_[next_++]; }
+
+  static bool ends_subentry(std::string_view line) {
+    const std::string_view keyword = keyword_of(line);
+    return keyword == "ENDSUBENT" || keyword == "SUBENT" || keyword == "ENDENTRY";
+  }
+
+  // After a fault: on to the next subentry, or the end of the entry.
+  void pass_over_subentry() {
+    while (next_ < lines_.size()) {
+      const std::string_view keyword = keyword_of(lines_[next_]);
+      if (keyword == "SUBENT" || keyword == "ENDENTRY") return;
+      ++next_;
+    }
+  }
 
   [[noreturn]] void fail(std::size_t line, const std::string& what) {
     Place place = place_;
@@ -93,8 +114,10 @@ class EntryText {
 
   std::vector<BibRecord> bib() {
     std::vector<BibRecord> records;
+    const std::size_t first = next_;
     for (;;) {
-      if (next_ == lines_.size()) fail(next_, "BIB without ENDBIB");
+      // A BIB section never reaches into the next subentry.
+      if (next_ == lines_.size() || ends_subentry(lines_[next_])) fail(first, "BIB without ENDBIB");
       const std::string_view line = take();
       const std::string_view keyword = keyword_of(line);
       if (keyword == "ENDBIB") return records;
@@ -135,9 +158,7 @@ class EntryText {
     const std::size_t lines_per_row =
         fields == 0 ? 1 : (fields + fields_per_line - 1) / fields_per_line;
     const auto ends_section = [&](std::string_view line) {
-      const std::string_view keyword = keyword_of(line);
-      return keyword == end || keyword == "ENDSUBENT" || keyword == "SUBENT" ||
-             keyword == "ENDENTRY";
+      return keyword_of(line) == end || ends_subentry(line);
     };
     const auto row = [&](std::vector<std::string_view>& values, std::vector<char>* pointers) {
       for (std::size_t k = 0; k < lines_per_row; ++k) {
@@ -180,6 +201,18 @@ class EntryText {
                            (what == "DATA" ? " rows" : " lines") + " and holds " +
                            std::to_string(held));
     }
+    // A COMMON value stands for every point: one left blank is not an unmeasured point but
+    // a value missing from the record.
+    if (what == "COMMON") {
+      for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const auto given = std::ranges::count_if(
+            table.rows[r], [](std::string_view field) { return !field.empty(); });
+        if (static_cast<std::size_t>(given) != fields) {
+          fail(table.row_lines[r], "COMMON declares " + std::to_string(fields) +
+                                       " fields and gives values for " + std::to_string(given));
+        }
+      }
+    }
     return table;
   }
 
@@ -191,14 +224,21 @@ class EntryText {
 
 }  // namespace
 
-void refuse(const Place& place, const std::string& what) {
+Refusal::Refusal(const std::string& located)
+    : capture::Error(static_cast<int>(textio::Diagnostic::InputConversion),
+                     textio::diagnostic_line(textio::Diagnostic::InputConversion, true, located)),
+      located_(located) {}
+
+std::string located(const Place& place, const std::string& what) {
   std::string where = "file " + place.file;
-  if (!place.entry.empty()) where += ", entry " + place.entry;
-  if (!place.subentry.empty()) where += ", subentry " + place.subentry;
+  if (!place.entry.empty()) where += ", entry " + textio::escaped(place.entry);
+  if (!place.subentry.empty()) where += ", subentry " + textio::escaped(place.subentry);
   if (place.line != 0) where += ", line " + std::to_string(place.line);
-  throw capture::Error(
-      static_cast<int>(textio::Diagnostic::InputConversion),
-      textio::diagnostic_line(textio::Diagnostic::InputConversion, true, where + ": " + what));
+  return where + ": " + what;
+}
+
+void refuse(const Place& place, const std::string& what) {
+  throw Refusal(located(place, what));
 }
 
 Entry parse_entry(std::string_view text, const std::string& file) {

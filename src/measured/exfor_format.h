@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "capture/error.h"
+
 namespace measured::exfor {
 
 // Where a refusal points: file, entry, subentry and line (1-based; 0 for none).
@@ -19,7 +21,23 @@ struct Place {
   std::size_t line = 0;
 };
 
-// Fails with capture::Error 64: "file F, entry E, subentry S, line N: what".
+// What the reader refuses: capture::Error 64 whose text ends with where and what,
+// "file F, entry E, subentry S, line N: what", kept apart as well, so that a subentry can
+// be left out with its reason while the others are read.
+class Refusal : public capture::Error {
+ public:
+  explicit Refusal(const std::string& located);
+  const std::string& located() const { return located_; }
+
+ private:
+  std::string located_;
+};
+
+// "file F, entry E, subentry S, line N: what", the entry and subentry escaped as the file
+// gives them.
+std::string located(const Place& place, const std::string& what);
+
+// Throws the Refusal of `what` at `place`.
 [[noreturn]] void refuse(const Place& place, const std::string& what);
 
 // One BIB keyword and pointer (column 11) with its lines: the text of columns 12-66 of the
@@ -45,6 +63,9 @@ struct Table {
 struct Subentry {
   std::string id;  // "O1950016"
   std::size_t line = 0;
+  // Where and why its records cannot be read, when they cannot: the subentry is then left
+  // out, and its records after the fault are passed over.
+  std::optional<std::string> refusal;
   std::vector<BibRecord> bib;
   std::optional<Table> common;
   std::optional<Table> data;
@@ -56,7 +77,10 @@ struct Entry {
   std::vector<Subentry> subentries;  // in the order of the file, the first one (001) first
 };
 
-// The entry in `text`, whose lines it keeps views of; `file` names it in refusals.
+// The entry in `text`, whose lines it keeps views of; `file` names it in refusals. A fault
+// in the records of a subentry after the first is that subentry's refusal; one before
+// the first SUBENT or in the first subentry, whose BIB and COMMON every other takes, is
+// the whole entry's (thrown).
 Entry parse_entry(std::string_view text, const std::string& file);
 
 // The number of an EXFOR field: "1.5", "-2.", "3.E-4", "3.0-4" (the exponent's E may be

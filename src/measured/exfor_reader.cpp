@@ -17,6 +17,7 @@
 #include "measured/exfor_dictionary.h"
 #include "measured/exfor_format.h"
 #include "measured/exfor_reaction.h"
+#include "nuclide/nuclide_grid.h"
 #include "textio/excerpt.h"
 #include "textio/input_channel.h"
 #include "textio/registry.h"
@@ -59,6 +60,7 @@ bool partial_error_name(std::string_view code) {
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// The role of a heading without the sign of an asymmetric uncertainty's side.
 std::optional<Role> role_of(std::string_view code) {
   const auto heading = dictionary::find(dictionary::headings, code);
   if (!heading) return std::nullopt;
@@ -72,14 +74,40 @@ std::optional<Role> role_of(std::string_view code) {
   return Role::Ignored;
 }
 
+// A heading with a sign before an uncertainty's ("+DATA-ERR", "-DATA-ERR") is one side of
+// an asymmetric uncertainty, which the dictionary does not list apart.
+struct HeadingRole {
+  Role role;
+  char side;  // '+', '-', or ' ' for none
+};
+
+std::optional<HeadingRole> heading_role(std::string_view code) {
+  if (code.starts_with('+') || code.starts_with('-')) {
+    const auto role = role_of(code.substr(1));
+    if (!role || (*role != Role::TotalError && *role != Role::PartialError)) return std::nullopt;
+    return HeadingRole{*role, code.front()};
+  }
+  const auto role = role_of(code);
+  if (!role) return std::nullopt;
+  return HeadingRole{*role, ' '};
+}
+
 // A column of the DATA or COMMON table that belongs to the reaction being read.
 struct Column {
   const Table* table = nullptr;
   std::size_t index = 0;
   Role role = Role::Ignored;
+  char side = ' ';         // of an asymmetric uncertainty: '+' or '-'
   bool is_common = false;  // in a COMMON table: one value for every point
   const std::string& heading() const { return table->headings[index]; }
   const std::string& unit() const { return table->units[index]; }
+};
+
+// An uncertainty as the reader adds it up: one column, or both sides of an asymmetric
+// one, which counts with the larger of the two, so that it is never understated.
+struct ErrorComponent {
+  const Column* column = nullptr;  // the upper side of an asymmetric one
+  const Column* lower = nullptr;   // its lower side
 };
 
 std::string capitalised(const std::string& symbol) {
@@ -164,12 +192,21 @@ class SubentryReader {
         why = *reason;
         continue;
       }
+      const ReactionCode& reaction = std::get<ReactionCode>(code);
+      for (const measured::exfor::Nuclide* nucleus : {&reaction.projectile, &reaction.target}) {
+        if (!nuclide::ProtonNeutronGrid::contains(nucleus->Z, nucleus->A - nucleus->Z)) {
+          fail(record.line, std::to_string(nucleus->Z) + "-" + nucleus->symbol + "-" +
+                                std::to_string(nucleus->A) +
+                                " is no nucleus of the nuclide grid (N = A - Z from 1 to " +
+                                std::to_string(nuclide::max_neutron_number) + ")");
+        }
+      }
       // Pointers are 1-9, then A-Z (10 on).
       const int pointer = record.pointer == ' ' ? 0
                           : std::isdigit(static_cast<unsigned char>(record.pointer))
                               ? record.pointer - '0'
                               : 10 + (record.pointer - 'A');
-      auto subentry = read_reaction(std::get<ReactionCode>(code), record.pointer, record.line);
+      auto subentry = read_reaction(reaction, record.pointer, record.line);
       if (const std::string* reason = std::get_if<std::string>(&subentry)) {
         why = *reason;
         continue;
@@ -198,7 +235,7 @@ class SubentryReader {
   void add_columns(const Table& table, char pointer, bool common, std::vector<Column>& columns) {
     for (std::size_t k = 0; k < table.headings.size(); ++k) {
       if (table.pointers[k] != ' ' && table.pointers[k] != pointer) continue;
-      const auto role = role_of(table.headings[k]);
+      const auto role = heading_role(table.headings[k]);
       if (!role) {
         // A heading the dictionary does not know is passed over only where its unit shows
         // it to be neither a cross section, an uncertainty nor an energy.
@@ -210,11 +247,12 @@ class SubentryReader {
         }
         continue;
       }
-      if (*role == Role::Ignored) continue;
+      if (role->role == Role::Ignored) continue;
       Column column;
       column.table = &table;
       column.index = k;
-      column.role = *role;
+      column.role = role->role;
+      column.side = role->side;
       column.is_common = common;
       columns.push_back(column);
     }
@@ -244,6 +282,57 @@ class SubentryReader {
                textio::escaped(column.heading()) + ")");
     }
     return number;
+  }
+
+  // The uncertainty of `column` in row `row` in mb, none where blank. A lower side may
+  // carry its direction's sign; any other uncertainty below 0 is refused, as the CSV
+  // reader refuses one, never taken for its absolute value.
+  std::optional<double> uncertainty_mb(const Column& column, std::size_t row, double sigma) const {
+    std::optional<double> error = value(column, row);
+    if (!error) return std::nullopt;
+    if (column.side == '-') {
+      error = std::abs(*error);
+    } else if (*error < 0.0) {
+      const std::size_t r = column.is_common ? 0 : row;
+      fail(column.table->row_lines[r], textio::quoted_excerpt(column.table->rows[r][column.index]) +
+                                           " is a negative uncertainty (" +
+                                           textio::escaped(column.heading()) + ")");
+    }
+    return column.unit() == "PER-CENT" ? *error / per_cent * sigma
+                                       : *error * (unit_of(column).factor / barn_per_mb);
+  }
+
+  // The uncertainty of `component` in row `row` in mb: the larger side where both are given.
+  std::optional<double> uncertainty_mb(const ErrorComponent& component, std::size_t row,
+                                       double sigma) const {
+    std::optional<double> mb = uncertainty_mb(*component.column, row, sigma);
+    if (component.lower != nullptr) {
+      const std::optional<double> lower = uncertainty_mb(*component.lower, row, sigma);
+      if (lower && (!mb || *lower > *mb)) mb = lower;
+    }
+    return mb;
+  }
+
+  // The lower side that goes with the upper side `upper`, in its table; refused where it
+  // has none or more than one.
+  const Column* lower_side(const std::vector<Column>& columns, const Column& upper) const {
+    const std::string_view base = std::string_view(upper.heading()).substr(1);
+    const Column* lower = nullptr;
+    for (const Column& column : columns) {
+      if (column.table != upper.table || column.side == ' ' ||
+          std::string_view(column.heading()).substr(1) != base) {
+        continue;
+      }
+      if (column.side == '+' && &column != &upper) {
+        fail(column.table->line, "two columns of " + textio::escaped(upper.heading()));
+      }
+      if (column.side == '-') {
+        if (lower != nullptr)
+          fail(column.table->line, "two columns of " + textio::escaped(column.heading()));
+        lower = &column;
+      }
+    }
+    return lower;
   }
 
   std::variant<ExforSubentry, std::string> read_reaction(const ReactionCode& code, char pointer,
@@ -329,33 +418,58 @@ class SubentryReader {
 
     // Uncertainties: ERR-T where each point has it, or in COMMON without any per-point
     // component; else the quadrature sum of every component given.
-    std::vector<const Column*> errors;
-    const Column* total = nullptr;
-    bool per_point_error = false;
+    std::vector<ErrorComponent> errors;
     for (const Column& column : columns) {
       if (column.role != Role::TotalError && column.role != Role::PartialError) continue;
       const dictionary::Unit unit = unit_of(column);
       if (unit.code != "PER-CENT" &&
           (unit.family != sigma_unit.family || std::isnan(unit.factor))) {
-        fail(column.table->line, "the uncertainty " + column.heading() + " in '" + column.unit() +
+        fail(column.table->line, "the uncertainty " + textio::escaped(column.heading()) + " in '" +
+                                     textio::escaped(column.unit()) +
                                      "' is neither a cross section nor PER-CENT");
       }
+      if (column.side == ' ') {
+        errors.push_back({&column, nullptr});
+      } else if (column.side == '+') {
+        const Column* lower = lower_side(columns, column);
+        if (lower == nullptr) {
+          fail(column.table->line, textio::escaped(column.heading()) + " without -" +
+                                       textio::escaped(column.heading().substr(1)));
+        }
+        errors.push_back({&column, lower});
+      }
+    }
+    for (const Column& column : columns) {
+      if (column.side != '-') continue;
+      const bool paired = std::any_of(errors.begin(), errors.end(),
+                                      [&](const ErrorComponent& e) { return e.lower == &column; });
+      if (!paired) {
+        fail(column.table->line, textio::escaped(column.heading()) + " without +" +
+                                     textio::escaped(column.heading().substr(1)));
+      }
+    }
+    std::optional<ErrorComponent> total;
+    bool per_point_error = false;
+    for (const ErrorComponent& component : errors) {
+      const Column& column = *component.column;
       per_point_error = per_point_error || !column.is_common;
       if (column.role == Role::TotalError) {
-        if (total != nullptr && total->is_common == column.is_common) {
+        if (total && total->column->is_common == column.is_common) {
           fail(column.table->line, "two ERR-T columns for one reaction");
         }
-        if (total == nullptr || !column.is_common) total = &column;
+        if (!total || !column.is_common) total = component;
       }
-      errors.push_back(&column);
     }
-    if (total != nullptr && (!total->is_common || !per_point_error)) errors = {total};
+    if (total && (!total->column->is_common || !per_point_error)) errors = {*total};
     if (!errors.empty()) {
       std::string what = errors.size() == 1 ? "uncertainty " : "uncertainty: quadrature sum of ";
       for (std::size_t k = 0; k < errors.size(); ++k) {
-        what += (k > 0 ? ", " : "") + errors[k]->heading() +
-                (errors[k]->is_common ? " (COMMON)" : "") +
-                (errors[k]->unit() == "PER-CENT" ? " in PER-CENT" : "");
+        const Column& column = *errors[k].column;
+        what +=
+            (k > 0 ? ", " : "") + column.heading() +
+            (errors[k].lower != nullptr ? "/" + errors[k].lower->heading() + " (the larger)" : "") +
+            (column.is_common ? " (COMMON)" : "") +
+            (column.unit() == "PER-CENT" ? " in PER-CENT" : "");
       }
       notes.push_back(what);
     } else {
@@ -379,13 +493,10 @@ class SubentryReader {
       point.sigma = *s * sigma_factor;
       double sum = 0.0;
       bool any = false;
-      for (const Column* column : errors) {
-        const std::optional<double> error = value(*column, row);
-        if (!error) continue;
-        const double mb = column->unit() == "PER-CENT"
-                              ? *error / per_cent * point.sigma
-                              : *error * (unit_of(*column).factor / barn_per_mb);
-        sum += std::pow(mb, 2);
+      for (const ErrorComponent& component : errors) {
+        const std::optional<double> mb = uncertainty_mb(component, row, point.sigma);
+        if (!mb) continue;
+        sum += std::pow(*mb, 2);
         any = true;
       }
       point.dsigma = any ? std::sqrt(sum) : not_a_number;
@@ -396,6 +507,12 @@ class SubentryReader {
                       " row(s) without a positive cross section left out");
     }
     if (points.size() < min_points) return "fewer than 3 points";
+    if (energy->is_common) {
+      fail(energy->table->line, "every point at the one energy " +
+                                    textio::escaped(energy->heading()) +
+                                    " of COMMON: the points differ in something the reader "
+                                    "does not read");
+    }
     std::stable_sort(points.begin(), points.end(),
                      [](const MeasuredPoint& a, const MeasuredPoint& b) { return a.E < b.E; });
 
@@ -420,10 +537,27 @@ class SubentryReader {
   Place place_;
 };
 
+// A subentry the reader does not take, and why: passed over, being data of another kind,
+// or refused, holding what the reader cannot interpret or does not trust (`why` then says
+// where, as a refusal does).
+struct NotUsable {
+  std::string subentry;
+  std::string why;
+  bool refused = false;
+};
+
 struct EntryReading {
   std::vector<ExforSubentry> usable;
-  std::vector<std::pair<std::string, std::string>> not_usable;  // subentry, why
+  std::vector<NotUsable> not_usable;
 };
+
+// Another subentry of the entry with the number of `subentry`, if any.
+const Subentry* same_number(const Entry& entry, const Subentry& subentry) {
+  for (const Subentry& other : entry.subentries) {
+    if (&other != &subentry && other.id == subentry.id) return &other;
+  }
+  return nullptr;
+}
 
 EntryReading read_entry(const Entry& entry) {
   EntryReading reading;
@@ -432,9 +566,29 @@ EntryReading read_entry(const Entry& entry) {
   const Subentry* first = entry.subentries.empty() ? nullptr : &entry.subentries.front();
   for (const Subentry& subentry : entry.subentries) {
     if (&subentry == first) continue;
-    auto read = SubentryReader(entry, subentry, first).read();
+    if (subentry.refusal) {
+      reading.not_usable.push_back({subentry.id, *subentry.refusal, true});
+      continue;
+    }
+    // Which of two subentries of one number a comparison names cannot be told.
+    if (const Subentry* other = same_number(entry, subentry)) {
+      const Place place{entry.file, entry.id, subentry.id, subentry.line};
+      reading.not_usable.push_back(
+          {subentry.id,
+           measured::exfor::located(place, "the subentry at line " + std::to_string(other->line) +
+                                               " has the same number"),
+           true});
+      continue;
+    }
+    std::variant<std::vector<ExforSubentry>, std::string> read;
+    try {
+      read = SubentryReader(entry, subentry, first).read();
+    } catch (const measured::exfor::Refusal& refusal) {
+      reading.not_usable.push_back({subentry.id, refusal.located(), true});
+      continue;
+    }
     if (const std::string* why = std::get_if<std::string>(&read)) {
-      reading.not_usable.emplace_back(subentry.id, *why);
+      reading.not_usable.push_back({subentry.id, *why, false});
       continue;
     }
     for (ExforSubentry& usable : std::get<std::vector<ExforSubentry>>(read)) {
@@ -461,11 +615,19 @@ std::string file_text(const std::string& path, std::string& name) {
 
 }  // namespace
 
-std::vector<ExforSubentry> parse_exfor(std::string_view text, const std::string& name) {
-  return read_entry(measured::exfor::parse_entry(text, name)).usable;
+ExforEntry parse_exfor(std::string_view text, const std::string& name) {
+  EntryReading reading = read_entry(measured::exfor::parse_entry(text, name));
+  ExforEntry entry;
+  entry.usable = std::move(reading.usable);
+  for (const NotUsable& left_out : reading.not_usable) {
+    if (!left_out.refused) continue;
+    entry.warnings.push_back({std::string(code_of(WarningCode::SubentryLeftOut)),
+                              left_out.why + "; the subentry is left out"});
+  }
+  return entry;
 }
 
-std::vector<ExforSubentry> read_exfor(const std::string& path) {
+ExforEntry read_exfor(const std::string& path) {
   std::string name;
   const std::string text = file_text(path, name);
   return parse_exfor(text, name);
@@ -479,11 +641,16 @@ Measurement read_exfor_measurement(const std::string& path, const std::string& s
   for (ExforSubentry& usable : reading.usable) {
     if (usable.subentry == subentry) return std::move(usable.measurement);
   }
-  Place place{name, entry.id, subentry, 0};
-  for (const auto& [id, why] : reading.not_usable) {
-    if (id == subentry) measured::exfor::refuse(place, "not a usable cross section: " + why);
+  for (const NotUsable& left_out : reading.not_usable) {
+    // "D1041005.2" names a reaction of subentry D1041005.
+    if (subentry != left_out.subentry && !subentry.starts_with(left_out.subentry + ".")) continue;
+    if (left_out.refused) throw measured::exfor::Refusal(left_out.why);
+    measured::exfor::refuse({name, entry.id, left_out.subentry, 0},
+                            "not a usable cross section: " + left_out.why);
   }
-  measured::exfor::refuse(place, "no such usable subentry in the entry");
+  measured::exfor::refuse(
+      {name, entry.id, "", 0},
+      "no such usable subentry " + textio::quoted_excerpt(subentry) + " in the entry");
 }
 
 }  // namespace capture

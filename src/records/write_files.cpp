@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/output_files.h"
+#include "records/band_file.h"
 #include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "records/run_files.h"
@@ -21,6 +22,9 @@ void write_files(const Result& result, const std::string& directory) {
       names[capture::detail::FileId::sigma]);
   records::ReactionChannels channels(names, 2, records::open_replacing);
   records::ReactionRecords writer(nullptr, channels);
+  // A console run's band belongs to the files this call replaces.
+  std::error_code ignored;  // one that cannot go is left
+  std::filesystem::remove(std::filesystem::path(directory) / records::band_file_name, ignored);
   records::write_result(result, writer);
   channels.close();
   records::write_run_record(writer.run_record(),

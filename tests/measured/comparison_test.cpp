@@ -147,4 +147,35 @@ TEST(ResultComparison, ComputesEveryMeasuredEnergy) {
   EXPECT_EQ(none.left_out, 1);
 }
 
+// The shift is searched on the result's curve continued only where a shift moves the
+// points that fix it, and no further than a computation's grid may reach: a far point
+// beside three near the barrier changes nothing of the shift, and among the points that
+// fix it, one beyond that reach leaves no shift.
+TEST(ResultComparison, ContinuesTheCurveOnlyWhereTheShiftMovesItsPoints) {
+  const capture::NuclideTable table =
+      capture::NuclideTable::from_text(test_support::reference_table(), "WS4_Beta4.txt");
+  const capture::Result result = capture::compute({16, 8, 208, 82}, table);
+  const double Bm = result.barrier.Bm, last = result.energies.back().E;
+  const std::vector<capture::MeasuredPoint> near = {
+      {Bm - 2.0, 1.0, 0.1}, {Bm, 20.0, 2.0}, {Bm + 2.0, 100.0, 10.0}};
+  const capture::Comparison alone = capture::compare(result, measured(near));
+  ASSERT_TRUE(alone.shift);
+  std::vector<capture::MeasuredPoint> with_far = near;
+  with_far.push_back({last + 20000.0, 1000.0, 100.0});
+  const capture::Comparison beside = capture::compare(result, measured(with_far));
+  EXPECT_EQ(beside.shift, alone.shift);
+  EXPECT_EQ(beside.points[3].use, capture::PointUse::Used);
+  EXPECT_EQ(beside.points[3].sigma,
+            capture::cross_sections_at(result.barrier, std::vector{last + 20000.0})[0].sigma);
+
+  const double reach = capture::max_energy_count * 0.5;  // MeV, in the grid's steps
+  for (const auto& [far, shifted] :
+       {std::pair{last + reach - 100.0, true}, std::pair{last + reach + 100.0, false}}) {
+    const capture::Comparison few =
+        capture::compare(result, measured({{last + 40.0, 1000.0, 100.0}, {far, 1000.0, 100.0}}));
+    EXPECT_EQ(few.used, 2);
+    EXPECT_EQ(few.shift.has_value(), shifted) << far;
+  }
+}
+
 }  // namespace
