@@ -53,7 +53,7 @@ EnergySpec parse_energy_spec(std::string_view text);
 
 // The frame of a word: "Ecm", "Elab", "E*" or "Estar"; none for any other.
 std::optional<EnergyFrame> frame_of(std::string_view word);
-// The frame's word in a energy list and a column name: "Ecm", "Elab" or "E*".
+// The frame's word in an energy list and a column name: "Ecm", "Elab" or "E*".
 std::string_view frame_word(EnergyFrame frame);
 
 // The name of the column of the cross section at the energy E given in `frame`, in a
@@ -73,7 +73,7 @@ double energy_in_frame(EnergyFrame frame, double Ecm, const Reaction& reaction,
 
 // The cross sections and transmissions at the centre-of-mass energies `Ecm`, in their
 // order, for a complete computation's `barrier`: each the bits compute gives at that
-// energy, on the default grid or a energy list alike.
+// energy, on the default grid or an energy list alike.
 std::vector<EnergyPoint> cross_sections_at(const Barrier& barrier, std::span<const double> Ecm);
 
 // The warnings of cross sections computed at chosen energies, `points` as

@@ -480,7 +480,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   if (command.kind == Command::Kind::Batch) {
     const batch::ReactionEnergies& energies = command.batch.energies;
     if (const std::optional<std::string> refused =
-            batch::unreadable_header(energies.at, energies.band.has_value())) {
+            batch::unreadable_header({energies.at, energies.band})) {
       return invalid(*refused);
     }
   }

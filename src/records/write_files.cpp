@@ -25,7 +25,7 @@ void write_files(const Result& result, const std::string& directory) {
   // A console run's band belongs to the files this call replaces.
   std::error_code ignored;  // one that cannot go is left
   std::filesystem::remove(std::filesystem::path(directory) / records::band_file_name, ignored);
-  records::write_result(result, writer);
+  capture::replay(result, writer);
   channels.close();
   records::write_run_record(writer.run_record(),
                             (std::filesystem::path(directory) / run_record_name).string(), 2);

@@ -128,7 +128,7 @@ TEST(EnergyFrames, AgreeWithHandComputedValues) {
   }
 }
 
-// The default grid's energies given as a energy list, and one by one, give the grid's
+// The default grid's energies given as an energy list, and one by one, give the grid's
 // values bit for bit: an energy's values do not depend on the energies computed with it.
 TEST(ChosenEnergies, OnTheGridGiveTheGridsBits) {
   const capture::Reaction reaction{48, 20, 238, 92};
