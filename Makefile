@@ -56,11 +56,13 @@ validate: python
 
 # `make calibrate`: the band's calibration (docs/uncertainty.md) from every shipped set
 # that measures capture: data/calibration.csv and data/calibration_classes.csv, which the
-# package ships, and the leave-one-system-out proof of it in $(VALIDATION_DIR)/
-# (coverage.csv, widths.csv, coverage.png). Builds the Python package first.
+# package ships, the inputs' errors (mass_errors.csv, input_errors.csv; the liquid-drop
+# formula's from make_nuclide_table), and the leave-one-system-out proof of the calibration in
+# $(VALIDATION_DIR)/ (coverage.csv, widths.csv, coverage.png). Builds the Python package
+# first, and with it make_nuclide_table.
 calibrate: python
-	PYTHONPATH=$(BUILD_DIR)/python MPLBACKEND=Agg $(or $(PYTHON),/usr/bin/python3) \
-	  tools/calibration/calibrate.py data --proof $(VALIDATION_DIR)
+	PYTHONPATH=$(BUILD_DIR)/python MPLBACKEND=Agg MAKE_NUCLIDE_TABLE=$(BUILD_DIR)/make_nuclide_table \
+	  $(or $(PYTHON),/usr/bin/python3) tools/calibration/calibrate.py data --proof $(VALIDATION_DIR)
 
 # Every target, the Python package among them, then every test; without GoogleTest no
 # test is configured, which fails here. The reasons of skipped tests are shown last.

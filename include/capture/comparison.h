@@ -119,4 +119,11 @@ Comparison compare(std::span<const double> E, std::span<const double> sigma, dou
 // a shallow-pocket result, which has no cross section, every point.
 Comparison compare(const Result& result, const Measurement& measurement);
 
+// The energies, in increasing order, of the curve compare(result, measurement) searches
+// its shift on: the result's energies and their continuation. Another model's curve
+// computed on these and the measured energies, and given to compare(E, sigma, Bm,
+// measurement), has its shift searched over the same reach as the result's. None for a
+// result that stopped at its shallow pocket.
+std::vector<double> shift_search_energies(const Result& result, const Measurement& measurement);
+
 }  // namespace capture

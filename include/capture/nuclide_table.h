@@ -30,12 +30,6 @@ class NuclideTable {
   // A table held in memory; `name` stands for its file in diagnostics.
   static NuclideTable from_text(std::string text, std::string name = "(nuclide table)");
 
-  // The text of the table file at `path`, for a caller that changes some of its records
-  // and makes tables of them with from_text. Each record is bounded as from_file and the
-  // console run bound the table's: one longer than 1 MiB fails with diagnostic 66 once
-  // that much of it was read. A missing file fails with 30; a pipe is read once.
-  static std::string read_text(const std::string& path);
-
   // The name diagnostics give the table: the file's full path, or the name given.
   const std::string& name() const;
 
@@ -47,6 +41,35 @@ class NuclideTable {
   // Those of the record of (A, Z), found as a partner lookup finds it; none where the
   // table has no such record.
   std::optional<Deformations> deformations(double A, double Z) const;
+
+  // What a nuclide's record gives a computation.
+  struct Record {
+    double mass_excess = 0.0;  // MeV
+    double beta2 = 0.0;        // BetaA
+    double beta4 = 0.0;        // BetaB
+    // The record carries the mark of a liquid-drop extension: its mass is a rough
+    // estimate, and a reaction with it warns (model-mass).
+    bool liquid_drop = false;
+  };
+  // The record of (A, Z), the first from the start of the table as a partner lookup finds
+  // it; none where the table has no such record. A malformed record before it fails with
+  // its diagnostic, as the lookup would.
+  std::optional<Record> record(double A, double Z) const;
+
+  // Values that take the place of a record's; one left empty keeps the record's own.
+  struct Override {
+    std::optional<double> mass_excess;  // MeV
+    std::optional<double> beta2;
+    std::optional<double> beta4;
+  };
+  // A table of its own in which the record of (A, Z) that record() finds holds `values`:
+  // the table this one's text would be with those numbers written into that record, so
+  // that the load of the first 10000 records, and with it the neighbour differences, sees
+  // them too, and a later record whose item is null takes them as it would from the text.
+  // The record keeps its liquid-drop mark. This table is not changed. Fails with
+  // std::invalid_argument where the table has no record of (A, Z) or a value is not
+  // finite (no table can hold one), and as record() does.
+  NuclideTable with_record(double A, double Z, const Override& values) const;
 
   // The library's own view of the table.
   explicit NuclideTable(std::shared_ptr<const detail::TableData> data);

@@ -1,12 +1,14 @@
 """The errors of a reaction's table inputs, propagated into Q, W1, Bm, E* and sigma.
 
 The inputs are the mass excesses of the projectile, the target and the compound nucleus
-and the deformations (BetaA) of the two partners, as the nuclide table gives them. A mass
-AME2020 evaluated has AME2020's stated error (the package's mass_errors.csv); any other
-mass, the model's, has FRDM(2012)'s rms against the measured masses, and a deformation
-has the stated error (input_errors.csv). Both files are written by `make calibrate`.
-Each input is moved by its error in a table of its own and the reaction computed again;
-the changes, scaled to the error, are the sensitivities, added in quadrature
+and the deformations (BetaA) of the two partners, as the nuclide table's records give them.
+A mass of a record marked as a liquid-drop extension has the liquid-drop formula's rms
+against the measured masses; one AME2020 evaluated has AME2020's stated error (the
+package's mass_errors.csv); any other mass, the model's, has FRDM(2012)'s rms against the
+measured masses, and a deformation has the stated error (input_errors.csv). Both files
+are written by `make calibrate`. Each input is moved by its error in a table of its own
+(NuclideTable.with_record: the value itself, not as a table's text would round it) and
+the reaction computed again; the changes are the sensitivities, added in quadrature
 (docs/uncertainty.md shows they agree with sampling the inputs).
 """
 
@@ -15,12 +17,12 @@ import functools
 import io
 import math
 import pathlib
-from typing import Dict, List, NamedTuple, Optional, Tuple
+from typing import Dict, List, NamedTuple, Tuple
 
 import numpy as np
 
 from . import _capture, _package_file
-from ._default_table import PATH as DEFAULT_TABLE
+from ._default_table import table_of
 from ._excerpt import excerpt
 from ._package_file import damaged
 
@@ -30,14 +32,12 @@ INPUT_ERRORS = pathlib.Path(__file__).with_name("input_errors.csv")
 # writes the files by these.
 MASS_ERROR_COLUMNS = ("A", "Z", "error", "estimated")
 INPUT_ERROR_COLUMNS = ("input", "error", "source")
-STATED_INPUTS = ("model mass", "deformation")
+STATED_INPUTS = ("model mass", "liquid-drop mass", "deformation")
 #: The quantities of the closing report the errors reach.
 QUANTITIES = ("Qvalue", "W1", "Bm", "Estar")
-# The table's records: A, Z, mass excess, BetaA, BetaB in 4, 5, 13, 9 and 9 columns with
-# four decimals: a mass error below half the last decimal is not in the table and moves
-# nothing (no run), and a small move is made this large and scaled down.
-SMALLEST_MASS_ERROR = 0.00005
-SMALLEST_MASS_STEP = 0.001
+# The fields of a table record the inputs are, by the name NuclideTable.record and
+# with_record give them.
+MASS_EXCESS, DEFORMATION = "mass_excess", "beta2"
 
 
 class Input(NamedTuple):
@@ -102,9 +102,9 @@ def _number(path: pathlib.Path, line: int, name: str, text: str, kind=float):
 
 @functools.lru_cache(maxsize=None)
 def stated_errors():
-    """(AME2020's error per (A, Z), the model mass's error, the deformation's error), from
-    the package's files, each checked whole: ValueError or OSError naming the file that is
-    not as make calibrate writes it."""
+    """(AME2020's error per (A, Z), the model mass's error, the liquid-drop mass's error,
+    the deformation's error), from the package's files, each checked whole: ValueError or
+    OSError naming the file that is not as make calibrate writes it."""
     ame = {}
     for line, row in _rows(MASS_ERRORS, MASS_ERROR_COLUMNS):
         key = (_number(MASS_ERRORS, line, "A", row["A"], int),
@@ -127,66 +127,36 @@ def stated_errors():
     if len(stated) != len(STATED_INPUTS):
         missing = [name for name in STATED_INPUTS if name not in stated]
         raise ValueError(damaged(INPUT_ERRORS, f"has no row of {', '.join(missing)}"))
-    return ame, stated["model mass"], stated["deformation"]
+    return ame, *(stated[name] for name in STATED_INPUTS)
 
 
-def record(A, Z, mass, beta_a, beta_b):
-    return f"{A:4d}{Z:5d}{mass:13.4f}{beta_a:9.4f}{beta_b:9.4f}"
-
-
-class Table:
-    """A table's lines and where each nuclide's record is, to move one value at a time."""
-
-    def __init__(self, text: str, name: str):
-        self.lines = text.split("\n")
-        self.name = name
-        self.where = {}
-        for k, line in enumerate(self.lines):
-            fields = line.split()
-            if len(fields) == 5:
-                self.where.setdefault((int(fields[0]), int(fields[1])), k)
-
-    def values(self, A, Z) -> Optional[List[float]]:
-        k = self.where.get((A, Z))
-        return None if k is None else [float(v) for v in self.lines[k].split()[2:]]
-
-    def moved(self, moves) -> "_capture.NuclideTable":
-        """The table with each ((A, Z), column) of `moves` moved by its step."""
-        lines = list(self.lines)
-        for ((A, Z), column), step in moves.items():
-            k = self.where[(A, Z)]
-            values = [float(v) for v in lines[k].split()[2:]]
-            if record(A, Z, *values) != lines[k]:
-                raise ValueError(f"{self.name}: the record of A = {A}, Z = {Z} is not "
-                                 f"written as the table's records are; its values cannot "
-                                 f"be moved")
-            values[column] += step
-            lines[k] = record(A, Z, *values)
-        return _capture.NuclideTable.from_text("\n".join(lines), self.name)
-
-
-def reaction_inputs(reaction, table: Table) -> List[Tuple[Input, Tuple[int, int], int]]:
-    """The reaction's inputs found in the table, each with its nuclide and column."""
-    ame, model_mass, deformation = stated_errors()
+def reaction_inputs(reaction, table) -> List[Tuple[Input, Tuple[float, float], str]]:
+    """The reaction's inputs found in the NuclideTable `table`, each with its nuclide's (A,
+    Z) as a partner lookup takes them and the field of its record."""
+    ame, model_mass, liquid_drop_mass, deformation = stated_errors()
     projectile, target = reaction
     nuclei = [("projectile", projectile), ("target", target)]
-    partners = [(round(n.A), round(n.Z)) for _, n in nuclei]
+    partners = [(float(n.A), float(n.Z)) for _, n in nuclei]
     compound = (partners[0][0] + partners[1][0], partners[0][1] + partners[1][1])
     found = []
     for (role, nucleus), key in zip(nuclei + [("compound nucleus", None)], partners + [compound]):
-        values = table.values(*key)
-        if values is None:
+        record = table.record(*key)
+        if record is None:
             continue
-        label = f"{key[0]}-{key[1]}" if nucleus is None else str(nucleus)
-        if key in ame:
-            found.append((Input(f"mass excess of the {role} {label}", "mass", values[0],
-                                ame[key], "AME2020"), key, 0))
+        A, Z = round(key[0]), round(key[1])
+        label = f"{A}-{Z}" if nucleus is None else str(nucleus)
+        name = f"mass excess of the {role} {label}"
+        # The mark says what the table's mass is, whatever AME2020 has.
+        if record.liquid_drop:
+            error, source = liquid_drop_mass, "liquid-drop mass: the formula's rms"
+        elif (A, Z) in ame:
+            error, source = ame[(A, Z)], "AME2020"
         else:
-            found.append((Input(f"mass excess of the {role} {label}", "mass", values[0],
-                                model_mass, "model mass: FRDM(2012) rms"), key, 0))
+            error, source = model_mass, "model mass: FRDM(2012) rms"
+        found.append((Input(name, "mass", record.mass_excess, error, source), key, MASS_EXCESS))
         if nucleus is not None:
             found.append((Input(f"deformation BetaA of the {role} {label}", "deformation",
-                                values[1], deformation, "stated"), key, 1))
+                                record.beta2, deformation, "stated"), key, DEFORMATION))
     return found
 
 
@@ -195,36 +165,27 @@ def log10_sigma(energies, sigma, at):
         return np.interp(at, energies, np.log10(sigma))
 
 
-def propagate(result, table_path=None, kinds=("mass", "deformation")) -> InputErrors:
-    """The inputs of `result`'s reaction in the table at `table_path` (the package's
-    default table when None) and the errors of those of `kinds` propagated into the
-    result."""
-    if table_path is None:
-        name, text = DEFAULT_TABLE.name, _package_file.read_text(DEFAULT_TABLE)
-    else:
-        text = _capture.read_table_text(table_path)
-        name = pathlib.Path(table_path).name
-    # Line ends as a file read in text mode gives them, each "\n".
-    table = Table(text.replace("\r\n", "\n").replace("\r", "\n"), name)
+def propagate(result, table=None, kinds=("mass", "deformation")) -> InputErrors:
+    """The inputs of `result`'s reaction in `table` (a NuclideTable, the path of a table
+    file, or None for the package's default table) and the errors of those of `kinds`
+    propagated into the result."""
+    table = table_of(table)
     (A1, Z1), (A2, Z2) = [(float(n.A), float(n.Z)) for n in result.reaction]
     base = {name: getattr(result.barrier, name) for name in QUANTITIES}
     base_log = log10_sigma(result.energies, result.sigma, result.energies)
     changes = []
     inputs = []
-    for item, key, column in reaction_inputs(result.reaction, table):
+    for item, key, field in reaction_inputs(result.reaction, table):
         if item.kind not in kinds:
             continue
         inputs.append(item)
-        if item.error == 0 or (item.kind == "mass" and item.error < SMALLEST_MASS_ERROR):
+        if item.error == 0:
             continue
-        step = max(item.error, SMALLEST_MASS_STEP) if item.kind == "mass" else item.error
-        moved = _capture.compute(A1, Z1, A2, Z2, table.moved({(key, column): step}), 1)
-        scale = item.error / step
+        moved = _capture.compute(A1, Z1, A2, Z2, table.with_record(
+            *key, **{field: item.value + item.error}), 1)
         changes.append((item.kind,
-                        {name: (getattr(moved.barrier, name) - base[name]) * scale
-                         for name in QUANTITIES},
-                        (log10_sigma(moved.energies, moved.sigma, result.energies) - base_log)
-                        * scale))
+                        {name: getattr(moved.barrier, name) - base[name] for name in QUANTITIES},
+                        log10_sigma(moved.energies, moved.sigma, result.energies) - base_log))
 
     def combined(of_kinds):
         chosen = [c for c in changes if c[0] in of_kinds]

@@ -7,8 +7,8 @@ import os
 import pathlib
 import stat
 
-#: The most bytes a file of the package may hold: eight times its largest, the default
-#: nuclide table (about 0.5 MB).
+#: The most bytes a file of the package read here may hold: far beyond the largest,
+#: mass_errors.csv (about 60 kB).
 MAX_BYTES = 4 << 20
 
 

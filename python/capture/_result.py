@@ -181,10 +181,11 @@ class _ResultInPython:
         return low, high
 
     def input_errors(self, table=None) -> "_inputs.InputErrors":
-        """The errors of the reaction's masses (AME2020's, or FRDM(2012)'s rms for a model
-        mass) and partner deformations (a stated 0.05) in the table file `table` (the
-        package's default table when None), propagated into Qvalue, W1, Bm, Estar and
-        log10 sigma on `energies` by sensitivities: one run per input
+        """The errors of the reaction's masses (AME2020's, FRDM(2012)'s rms for a model
+        mass, the liquid-drop formula's for a record marked liquid-drop) and partner
+        deformations (a stated 0.05) in `table` (a NuclideTable, the path of a table file,
+        or None for the package's default table), propagated into Qvalue, W1, Bm, Estar
+        and log10 sigma on `energies` by sensitivities: one run per input
         (docs/uncertainty.md). The result is not changed."""
         return _inputs.propagate(self, table)
 

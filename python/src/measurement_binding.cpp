@@ -177,6 +177,21 @@ py::dict compare_result(const capture::Result& result, const DoubleArray& E_meas
   return parts_of(comparison);
 }
 
+// The energies the comparison of a result with the points searches its shift on.
+py::array_t<double> shift_search_energies(const capture::Result& result,
+                                          const DoubleArray& E_measured,
+                                          const DoubleArray& sigma_measured,
+                                          const DoubleArray& dsigma_measured) {
+  const capture::Measurement measurement =
+      measurement_of(E_measured, sigma_measured, dsigma_measured);
+  std::vector<double> energies;
+  {
+    py::gil_scoped_release released;
+    energies = capture::shift_search_energies(result, measurement);
+  }
+  return py::array_t<double>(static_cast<py::ssize_t>(energies.size()), energies.data());
+}
+
 // (V, R, hw) of each orientation of a deformed target.
 std::vector<std::tuple<double, double, double>> oriented_bass_barriers(
     double A1, double Z1, double A2, double Z2, double beta2, double beta4) {
@@ -216,6 +231,10 @@ void bind_measurements(py::module_& module) {
              py::arg("sigma_measured"), py::arg("dsigma_measured"),
              "The parts of the comparison of a Result, computed at each measured energy, with "
              "measured points.");
+  module.def("shift_search_energies", &shift_search_energies, py::arg("result"),
+             py::arg("E_measured"), py::arg("sigma_measured"), py::arg("dsigma_measured"),
+             "The energies (MeV, increasing) of the curve the comparison of a Result with "
+             "measured points searches its shift on; empty after a shallow pocket.");
   py::list statistics;
   for (const capture::ComparisonStatistic& statistic : capture::comparison_statistics) {
     statistics.append(py::make_tuple(std::string(statistic.name), kind_name(statistic.kind),

@@ -148,19 +148,25 @@ def test_superheavy_bands_are_flagged_and_levels_are_checked():
             result.band(level)
 
 
-def test_band_inputs_reads_a_table_file_bounded_as_the_library_reads_tables(tmp_path):
+def test_band_inputs_reads_a_table_file_as_nuclide_table_reads_it(tmp_path):
     result = capture.compute("16O+208Pb")
     shipped = pathlib.Path(capture.__file__).with_name("WS4_Beta4.txt")
     copy = tmp_path / "table.txt"
     copy.write_bytes(shipped.read_bytes().replace(b"\n", b"\r\n"))
+    short = tmp_path / "short.txt"
+    short.write_text("16 8 -4.737 0 0\n")
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", capture.CaptureWarning)
         for given, default in zip(result.band(inputs=copy), result.band(inputs=True)):
             np.testing.assert_array_equal(given, default)
-        # An endless record ends at the table's record limit, not in a MemoryError.
-        with pytest.raises(capture.CaptureError) as endless:
-            result.band(inputs="/dev/zero")
-    assert endless.value.number == 66
+        # A table that cannot be read fails as NuclideTable fails on it; an endless one
+        # ends too, not in a MemoryError.
+        for path in (short, "/dev/zero"):
+            with pytest.raises(capture.CaptureError) as by_band:
+                result.band(inputs=path)
+            with pytest.raises(capture.CaptureError) as by_table:
+                capture.NuclideTable(path)
+            assert str(by_band.value) == str(by_table.value)
 
 
 @contextlib.contextmanager
@@ -192,7 +198,7 @@ DAMAGED_PACKAGE_FILES = [
      "holds A = 208, Z = 82 on line 3042 out of order or again"),
     ("mass_errors.csv", lambda text: text.splitlines(True)[0], ValueError, "has no rows"),
     ("input_errors.csv", lambda text: "".join(text.splitlines(True)[:2]), ValueError,
-     "has no row of deformation"),
+     "has no row of liquid-drop mass, deformation"),
     ("input_errors.csv", lambda text: text.replace("input,", "name,"), ValueError,
      "has the columns 'name,error,source', not input,error,source"),
     ("mass_errors.csv", None, OSError, "is not a regular file"),
@@ -259,14 +265,16 @@ def test_input_errors_agree_with_sampling_the_inputs_and_widen_the_band():
     assert errors.quantities["Qvalue"] == pytest.approx(np.sqrt(np.sum(np.square(masses))))
     assert errors.quantities["Estar"] == pytest.approx(errors.quantities["Qvalue"])
     # The masses drawn at random, 100 times: the spread the sensitivities give.
-    table = _inputs.Table(_inputs.DEFAULT_TABLE.read_text(), "WS4_Beta4.txt")
+    table = capture.NuclideTable.default()
     found = [f for f in _inputs.reaction_inputs(result.reaction, table) if f[0].kind == "mass"]
     rng = np.random.default_rng(34)
     at = np.argmin(np.abs(result.energies - result.barrier.Bm))
     W1, log_sigma = [], []
     for _ in range(100):
-        moved = _capture.compute(48.0, 20.0, 249.0, 97.0, table.moved(
-            {(key, column): rng.normal(0.0, item.error) for item, key, column in found}), 1)
+        drawn = table
+        for item, key, field in found:
+            drawn = drawn.with_record(*key, **{field: item.value + rng.normal(0.0, item.error)})
+        moved = _capture.compute(48.0, 20.0, 249.0, 97.0, drawn, 1)
         W1.append(moved.barrier.W1)
         log_sigma.append(_inputs.log10_sigma(moved.energies, moved.sigma,
                                              result.energies[at:at + 1])[0])
@@ -282,6 +290,32 @@ def test_input_errors_agree_with_sampling_the_inputs_and_widen_the_band():
     assert np.array_equal(result.sigma, sigma)
     inside = ~np.isnan(spread) & (spread > 0)
     assert np.all(wide_low[inside] < low[inside]) and np.all(wide_high[inside] > high[inside])
+
+
+def test_a_liquid_drop_records_mass_is_an_input_moved_in_a_table_of_its_own():
+    table = capture.NuclideTable.default()
+    record = table.record(165, 47)
+    kept = (record.mass_excess, record.beta2, record.beta4, record.liquid_drop)
+    assert record.liquid_drop  # the first extension, among the records of the grid
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", capture.CaptureWarning)
+        result = capture.compute("48Ca+165Ag")
+        moved = capture.compute("48Ca+165Ag", table=table.with_record(
+            165, 47, mass_excess=record.mass_excess + 1.0))
+        errors = result.input_errors()
+        again = capture.compute("48Ca+165Ag")
+    # Q = D1 + D2 - D_CN, and W1 follows the masses.
+    assert moved.barrier.Qvalue == pytest.approx(result.barrier.Qvalue + 1.0, abs=1e-9)
+    assert moved.barrier.W1 != result.barrier.W1
+    # The shared default table is as it was, and so is what it computes.
+    record = table.record(165, 47)
+    assert (record.mass_excess, record.beta2, record.beta4, record.liquid_drop) == kept
+    assert again.barrier.as_dict() == result.barrier.as_dict()
+    assert np.array_equal(again.sigma, result.sigma)
+    mass = next(item for item in errors.inputs if item.name == "mass excess of the target 165Ag")
+    assert mass.source.startswith("liquid-drop mass") and mass.error > 5
+    assert errors.quantities["Qvalue"] >= mass.error
+    assert errors.quantities["W1"] > 0
 
 
 def test_sigma_at_and_compute_many_give_the_band_of_their_energies_beside_the_same_sigma():

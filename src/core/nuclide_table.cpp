@@ -1,15 +1,16 @@
 #include "capture/nuclide_table.h"
 
+#include <cmath>
+#include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "core/table_channel.h"
 #include "core/table_data.h"
-#include "textio/channel_file.h"
-#include "textio/io_failure.h"
 #include "textio/registry.h"
-#include "textio/regular_file.h"
+#include "textio/shortest_number.h"
 
 namespace capture {
 
@@ -30,18 +31,33 @@ NuclideTable NuclideTable::from_text(std::string text, std::string name) {
       textio::InputChannel::from_text(textio::unit::table, std::move(name), std::move(text)));
 }
 
-std::string NuclideTable::read_text(const std::string& path) {
-  const std::string full = textio::full_path(path);
-  std::optional<std::string> text = textio::read_bounded_file(full, textio::unit::table);
-  if (!text) throw textio::IoFailure(textio::Diagnostic::OpenFailure, textio::unit::table, full);
-  return std::move(*text);
+std::optional<NuclideTable::Deformations> NuclideTable::deformations(double A, double Z) const {
+  const std::optional<Record> found = record(A, Z);
+  if (!found) return std::nullopt;
+  return Deformations{found->beta2, found->beta4};
 }
 
-std::optional<NuclideTable::Deformations> NuclideTable::deformations(double A, double Z) const {
+std::optional<NuclideTable::Record> NuclideTable::record(double A, double Z) const {
   nuclide::NuclideRecord holder = data_->loaded_holder();
-  const auto record = data_->find(A, Z, holder);
-  if (!record) return std::nullopt;
-  return Deformations{record->BetaA, record->BetaB};
+  const auto found = data_->find(A, Z, holder);
+  if (!found) return std::nullopt;
+  return Record{found->MassExcess, found->BetaA, found->BetaB, data_->liquid_drop_extension(A, Z)};
+}
+
+NuclideTable NuclideTable::with_record(double A, double Z, const Override& values) const {
+  for (const std::optional<double>& value : {values.mass_excess, values.beta2, values.beta4}) {
+    if (value && !std::isfinite(*value)) {
+      throw std::invalid_argument("a nuclide table holds finite numbers only, not " +
+                                  textio::shortest_number(*value));
+    }
+  }
+  nuclide::NuclideRecord holder = data_->loaded_holder();
+  const std::optional<std::size_t> index = data_->find_index(A, Z, holder);
+  if (!index) {
+    throw std::invalid_argument(data_->name() + " has no record of A = " +
+                                textio::shortest_number(A) + ", Z = " + textio::shortest_number(Z));
+  }
+  return NuclideTable(std::make_shared<const detail::TableData>(*data_, *index, values));
 }
 
 const std::string& NuclideTable::name() const {

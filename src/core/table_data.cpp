@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <type_traits>
@@ -98,8 +99,6 @@ TableData::TableData(textio::InputChannel table)
   // twice the memory, and fresh pages cost more than the reading itself. The records and
   // both grids fit in memory_.
   reads_.reserve(usual_record_count);
-  std::pmr::polymorphic_allocator<> allocator(&memory_);
-  differences_ = allocator.new_object<nuclide::NeighbourDifferenceGrid>();
   for (;;) {
     bool at_end = false;
     try {
@@ -112,23 +111,50 @@ TableData::TableData(textio::InputChannel table)
     }
   }
   const std::uint64_t last_line = table.line();
+  load();
+  table.rewind();
+  mark_liquid_drop_extensions(table, last_line, liquid_drop_extensions_);
+  table.rewind();
+}
+
+TableData::TableData(const TableData& base, std::size_t index, const NuclideTable::Override& values)
+    : name_(base.name_), at_end_of_file_(base.at_end_of_file_), failure_(base.failure_) {
+  reads_.assign(base.reads_.begin(), base.reads_.end());
+  liquid_drop_extensions_.insert(base.liquid_drop_extensions_.begin(),
+                                 base.liquid_drop_extensions_.end());
+  TableRead& read = reads_.at(index);
+  const std::optional<double> given[] = {values.mass_excess, values.beta2, values.beta4};
+  for (std::size_t field = 0; field < std::size(given); ++field) {
+    if (!given[field]) continue;
+    read.values[2 + field] = *given[field];
+    read.assigned |= static_cast<std::uint8_t>(1u << (2 + field));
+  }
+  load();
+}
+
+void TableData::load() {
+  std::pmr::polymorphic_allocator<> allocator(&memory_);
   nuclide::NuclideGrid* const grid = allocator.new_object<nuclide::NuclideGrid>();
   for (std::size_t i = 0; i < nuclide::loaded_record_count; ++i) {
     if (i == reads_.size()) std::rethrow_exception(failure_);
     apply(reads_[i], loaded_holder_);
     nuclide::add_to_grid(loaded_holder_, *grid);
   }
-  table.rewind();
-  mark_liquid_drop_extensions(table, last_line, liquid_drop_extensions_);
-  table.rewind();
+  differences_ = allocator.new_object<nuclide::NeighbourDifferenceGrid>();
   nuclide::build_neighbour_differences(*grid, *differences_);
 }
 
 std::optional<nuclide::NuclideRecord> TableData::find(double A, double Z,
                                                       nuclide::NuclideRecord& holder) const {
-  for (const TableRead& read : reads_) {
-    apply(read, holder);
-    if (nuclide::is_nuclide(holder, A, Z)) return holder;
+  if (!find_index(A, Z, holder)) return std::nullopt;
+  return holder;
+}
+
+std::optional<std::size_t> TableData::find_index(double A, double Z,
+                                                 nuclide::NuclideRecord& holder) const {
+  for (std::size_t i = 0; i < reads_.size(); ++i) {
+    apply(reads_[i], holder);
+    if (nuclide::is_nuclide(holder, A, Z)) return i;
   }
   if (!at_end_of_file_) std::rethrow_exception(failure_);
   return std::nullopt;

@@ -3,6 +3,7 @@
 // nuclide grid and to every partner lookup as if the file were read record by record.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory_resource>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "capture/nuclide_table.h"
 #include "core/huge_page_block.h"
 #include "nuclide/nuclide_grid.h"
 #include "nuclide/nuclide_record.h"
@@ -34,6 +36,10 @@ class TableData {
   // the lookup that reaches it.
   explicit TableData(textio::InputChannel table);
 
+  // `base` with the read at `index` holding the values `values` gives, loaded again: the
+  // table its text would be with those numbers written into that record. The marks stay.
+  TableData(const TableData& base, std::size_t index, const NuclideTable::Override& values);
+
   const std::string& name() const { return name_; }
   const nuclide::NeighbourDifferenceGrid& differences() const { return *differences_; }
 
@@ -45,6 +51,8 @@ class TableData {
   // diagnostic of a record that cannot be read before a match.
   std::optional<nuclide::NuclideRecord> find(double A, double Z,
                                              nuclide::NuclideRecord& holder) const;
+  // The same search: the index of the read that matched.
+  std::optional<std::size_t> find_index(double A, double Z, nuclide::NuclideRecord& holder) const;
 
   // Whether the record of A and Z carries the mark of a liquid-drop extension, which
   // make_nuclide_table puts after the five numbers and the reads skip. A table without
@@ -54,6 +62,11 @@ class TableData {
   }
 
  private:
+  // Fills the nuclide grid from the first 10000 reads, leaving loaded_holder_ as the load
+  // does, and derives the neighbour differences; fails as the read behind the reads did
+  // when there are fewer.
+  void load();
+
   // The records, the grids and the marks, filled once: one huge page where the system
   // has them.
   HugePageBlock memory_;
@@ -64,7 +77,7 @@ class TableData {
   std::exception_ptr failure_;
   nuclide::NuclideRecord loaded_holder_;
   std::pmr::set<std::pair<double, double>> liquid_drop_extensions_{&memory_};
-  nuclide::NeighbourDifferenceGrid* differences_;  // in memory_
+  nuclide::NeighbourDifferenceGrid* differences_ = nullptr;  // in memory_
 };
 
 }  // namespace capture::detail

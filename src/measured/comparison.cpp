@@ -181,6 +181,7 @@ class ContinuedCurve {
   }
 
   LogInterpolation curve() const { return LogInterpolation(E_, sigma_); }
+  const std::vector<double>& energies() const { return E_; }
 
  private:
   static constexpr double step = cross_section::energy_step;
@@ -227,6 +228,15 @@ class ContinuedCurve {
   std::vector<double> E_, sigma_;
 };
 
+// A complete result's comparison with each point's exact cross section, without the shift.
+Comparison exact_comparison(const Result& result, const Measurement& measurement) {
+  std::vector<double> measured_E;
+  for (const MeasuredPoint& point : measurement.points) measured_E.push_back(point.E);
+  const std::vector<EnergyPoint> exact = cross_sections_at(result.barrier, measured_E);
+  // Every point has its exact cross section: no curve is interpolated for them.
+  return compare_points(LogInterpolation({}, {}), result.barrier.Bm, measurement, exact);
+}
+
 }  // namespace
 
 Comparison compare(std::span<const double> E, std::span<const double> sigma, double Bm,
@@ -243,17 +253,18 @@ Comparison compare(const Result& result, const Measurement& measurement) {
     for (ComparedPoint& point : comparison.points) point.use = PointUse::ShallowPocket;
     return comparison;
   }
-  std::vector<double> measured_E;
-  for (const MeasuredPoint& point : measurement.points) measured_E.push_back(point.E);
-  const std::vector<EnergyPoint> exact = cross_sections_at(result.barrier, measured_E);
-  // Every point has its exact cross section: no curve is interpolated for them.
-  Comparison comparison =
-      compare_points(LogInterpolation({}, {}), result.barrier.Bm, measurement, exact);
+  Comparison comparison = exact_comparison(result, measurement);
   const std::vector<const ComparedPoint*> points = shift_points(comparison);
   // The result's own energies keep their values; only the continuation is computed.
   const ContinuedCurve continued(result, measurement, points);
   comparison.shift = best_shift(continued.curve(), points);
   return comparison;
+}
+
+std::vector<double> shift_search_energies(const Result& result, const Measurement& measurement) {
+  if (result.end != End::Complete) return {};
+  const Comparison comparison = exact_comparison(result, measurement);
+  return ContinuedCurve(result, measurement, shift_points(comparison)).energies();
 }
 
 }  // namespace capture

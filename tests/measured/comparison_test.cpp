@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -176,6 +177,39 @@ TEST(ResultComparison, ContinuesTheCurveOnlyWhereTheShiftMovesItsPoints) {
     EXPECT_EQ(few.used, 2);
     EXPECT_EQ(few.shift.has_value(), shifted) << far;
   }
+}
+
+// The energies the shift is searched on carry it: the result's own curve computed on
+// them gives the shift the result's comparison gives, so another model's curve on them
+// is searched as far. They hold the result's energies and continue them around the
+// points that fix the shift, not to a far point beside them; a shallow pocket has none.
+TEST(ResultComparison, ShiftSearchEnergiesCarryTheResultsShift) {
+  const capture::NuclideTable table =
+      capture::NuclideTable::from_text(test_support::reference_table(), "WS4_Beta4.txt");
+  const capture::Result result = capture::compute({16, 8, 208, 82}, table);
+  const double Bm = result.barrier.Bm, last = result.energies.back().E;
+  const capture::Measurement points = measured(
+      {{Bm - 3.0, 0.1, 0.01}, {Bm, 30.0, 3.0}, {Bm + 3.0, 200.0, 20.0}, {last + 300.0, 1e3, 1e2}});
+  const std::vector<double> E = capture::shift_search_energies(result, points);
+  ASSERT_GT(E.size(), result.energies.size());
+  for (std::size_t k = 1; k < E.size(); ++k) ASSERT_LT(E[k - 1], E[k]);
+  for (const capture::EnergyPoint& point : result.energies) {
+    EXPECT_TRUE(std::binary_search(E.begin(), E.end(), point.E)) << point.E;
+  }
+  EXPECT_LT(E.front(), Bm - 3.0 - 15.0);
+  EXPECT_LT(E.back(), last + 300.0);
+
+  std::vector<double> sigma;
+  for (const capture::EnergyPoint& point : capture::cross_sections_at(result.barrier, E)) {
+    sigma.push_back(point.sigma);
+  }
+  const capture::Comparison own = capture::compare(E, sigma, Bm, points);
+  const capture::Comparison theirs = capture::compare(result, points);
+  ASSERT_TRUE(theirs.shift);
+  EXPECT_EQ(own.shift, theirs.shift);
+
+  const capture::Result shallow = capture::compute({80, 34, 208, 82}, table);
+  EXPECT_TRUE(capture::shift_search_energies(shallow, points).empty());
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ DATA_DIR calibration.csv (the quantiles of r at nodes in x, per group and level)
 calibration_classes.csv (each class's group and points), and for the propagation of the
 inputs' errors mass_errors.csv (AME2020's stated error of each of its masses, measured
 and estimated) and input_errors.csv (the error taken for a model mass, FRDM(2012)'s rms
-against AME2020's measured masses, and the stated error of a deformation). `make
+against AME2020's measured masses, for a liquid-drop mass, the liquid-drop formula's rms
+against them, and the stated error of a deformation). The liquid-drop masses come from the
+project's make_nuclide_table, named by the environment variable MAKE_NUCLIDE_TABLE. `make
 calibrate` writes them into data/, which the package ships; a test regenerates them and
 compares.
 
@@ -25,6 +27,7 @@ import math
 import os
 import pathlib
 import statistics
+import subprocess
 import sys
 
 import numpy as np
@@ -32,6 +35,7 @@ import numpy as np
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "validation"))
 import validate  # noqa: E402  (the validation's shipped sets and their classes)
 
+import capture  # noqa: E402
 from capture import _band, _inputs  # noqa: E402
 from capture._system_class import CLASSES  # noqa: E402
 
@@ -96,18 +100,40 @@ def mass_error_rows(masses):
             for (A, Z), (_, error, estimated) in sorted(masses.items())]
 
 
-def input_error_rows(masses):
-    """The model mass's error: FRDM(2012)'s rms against every measured AME2020 mass."""
+def liquid_drop_table():
+    """The liquid-drop table of the project's make_nuclide_table (the program at
+    $MAKE_NUCLIDE_TABLE), whose formula gives the default table's extensions."""
+    tool = os.environ.get("MAKE_NUCLIDE_TABLE")
+    if not tool:
+        raise SystemExit("calibrate.py: set MAKE_NUCLIDE_TABLE to the project's "
+                         "make_nuclide_table (make calibrate does)")
+    run = subprocess.run([tool, "--liquid-drop"], capture_output=True, text=True, check=True)
+    return capture.NuclideTable.from_text(run.stdout, "the liquid-drop table")
+
+
+def rms(differences):
+    return math.sqrt(statistics.fmean(d * d for d in differences))
+
+
+def input_error_rows(masses, liquid_drop):
+    """The model mass's error, FRDM(2012)'s rms against every measured AME2020 mass; the
+    liquid-drop mass's, the rms of the liquid-drop table `liquid_drop` against those it
+    has; and the deformation's stated error."""
+    measured = {key: excess for key, (excess, _, estimated) in masses.items() if not estimated}
     with open(DATA / "frdm2012_ground_state.csv", newline="") as table:
-        differences = [float(row["mass_excess_MeV"]) - masses[(int(row["A"]), int(row["Z"]))][0]
-                       for row in csv.DictReader(table)
-                       if (int(row["A"]), int(row["Z"])) in masses and
-                       not masses[(int(row["A"]), int(row["Z"]))][2]]
-    rms = math.sqrt(statistics.fmean(d * d for d in differences))
-    model_mass, deformation = _inputs.STATED_INPUTS
+        model = [float(row["mass_excess_MeV"]) - measured[(int(row["A"]), int(row["Z"]))]
+                 for row in csv.DictReader(table) if (int(row["A"]), int(row["Z"])) in measured]
+    formula = []
+    for (A, Z), excess in measured.items():
+        record = liquid_drop.record(A, Z)
+        if record is not None:
+            formula.append(record.mass_excess - excess)
+    model_mass, liquid_drop_mass, deformation = _inputs.STATED_INPUTS
     return [dict(zip(_inputs.INPUT_ERROR_COLUMNS, row)) for row in (
-        (model_mass, f"{rms:.4f}",
-         f"FRDM(2012) against {len(differences)} measured AME2020 masses (rms)"),
+        (model_mass, f"{rms(model):.4f}",
+         f"FRDM(2012) against {len(model)} measured AME2020 masses (rms)"),
+        (liquid_drop_mass, f"{rms(formula):.4f}",
+         f"liquid-drop formula against {len(formula)} measured AME2020 masses (rms)"),
         (deformation, f"{DEFORMATION_ERROR:g}", "stated (docs/uncertainty.md)"))]
 
 
@@ -331,6 +357,7 @@ def main(arguments):
             (len(arguments) == 3 and arguments[1] != "--proof"):
         print(__doc__, file=sys.stderr)
         return 2
+    liquid_drop = liquid_drop_table()
     points = capture_points(validate.shipped_sets())
     data = pathlib.Path(arguments[0])
     data.mkdir(parents=True, exist_ok=True)
@@ -339,7 +366,7 @@ def main(arguments):
     write_whole(data / "calibration_classes.csv", csv_text(class_rows(points, quantiles)))
     masses = ame_masses()
     write_whole(data / "mass_errors.csv", csv_text(mass_error_rows(masses)))
-    write_whole(data / "input_errors.csv", csv_text(input_error_rows(masses)))
+    write_whole(data / "input_errors.csv", csv_text(input_error_rows(masses, liquid_drop)))
     print(f"calibrate.py: wrote {data / 'calibration.csv'} and calibration_classes.csv "
           f"from {len(points)} points, mass_errors.csv and input_errors.csv")
     if len(arguments) == 3:

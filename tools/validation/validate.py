@@ -6,7 +6,8 @@ curated CSV sets of data/measured/ and the usable subentries of the EXFOR entrie
 data/exfor/) with the default nuclide table, compares each with its measurement, and does
 the same for the single-barrier baseline (Wong's formula, Bass's barrier) at the same
 energies: the program's cross section is computed at each measured energy, the baselines'
-on the program's grid continued over every measured energy. Writes into OUT_DIR:
+on the measured energies and the program's grid continued as its shift is searched on.
+Writes into OUT_DIR:
   summary.csv             one row per curated set: the statistics of both
   sets.csv                one row per shipped set, curated and EXFOR, with its class
   classes.csv             r per class of system, observable and side of Bm: the headline
@@ -29,10 +30,6 @@ import numpy as np
 
 import capture
 from capture._system_class import CLASSES, lower_bound, system_class
-
-# The reach of the comparison's shift search (MeV) and the step of the default grid.
-SHIFT_REACH = 15.0
-STEP = 0.5
 
 # The comparison's statistics (capture --compare's), then the baseline's barrier and the
 # statistics of its curve: those that are not counts, Bm aside (the split is the
@@ -68,17 +65,10 @@ def statistics(comparison, chosen, prefix=""):
 
 def baseline_energies(result, measurement):
     """The energies a baseline is compared on, as the program's own cross section is: the
-    measured energies, and the program's grid continued in its steps over them and the
-    reach of the shift, above 0 MeV."""
-    measured = np.asarray(measurement.E, dtype=float)
-    if len(result.energies) == 0 or len(measured) == 0:
-        return np.unique(measured)
-    first = result.energies[0]
-    low = min(measured.min() - SHIFT_REACH - STEP, first)
-    high = max(measured.max() + SHIFT_REACH + STEP, result.energies[-1])
-    k = np.arange(np.ceil((low - first) / STEP), np.floor((high - first) / STEP) + 1)
-    grid = first + STEP * k
-    return np.union1d(grid[grid > 0], measured)
+    measured energies, and those the program's comparison searches its shift on."""
+    searched = capture._capture.shift_search_energies(result, measurement.E, measurement.sigma,
+                                                      measurement.dsigma)
+    return np.union1d(searched, np.asarray(measurement.E, dtype=float))
 
 
 def validate(measurement):
