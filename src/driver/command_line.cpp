@@ -95,8 +95,9 @@ const std::vector<OptionSpec>& option_specs() {
        }},
       {"--energies", "SPEC", console | batch_mode,
        "compute at the energies SPEC, in a batch those of every reaction: a list and ranges "
-       "START:STOP:STEP (MeV) in the frame Ecm (default), Elab or E*, such as \"E*=30:50:1\" "
-       "or \"Elab=240,245,250\"; at most " +
+       "START:STOP:STEP (MeV) in the frame " +
+           capture::frame_words_text(" (default)") +
+           ", such as \"E*=30:50:1\" or \"Elab=240,245,250\"; at most " +
            std::to_string(capture::max_specified_energies) + " energies",
        [](Command& c, const std::string& v) {
          c.console.energies = energy_spec("--energies", v);
