@@ -1,5 +1,6 @@
 """Result.plot: a result's curves drawn with matplotlib, imported only here."""
 
+from . import _capture
 from ._excerpt import excerpt
 from ._result import COMPLETE
 
@@ -13,11 +14,8 @@ KINDS = {
     "mean_l": (None, lambda r: r.mean_l(), None, r"$\langle L \rangle$ ($\hbar$)", False),
 }
 
-ENERGY_AXES = {
-    "Ecm": r"$E_\mathrm{c.m.}$ (MeV)",
-    "Elab": r"$E_\mathrm{lab}$ (MeV)",
-    "Estar": r"$E^*$ (MeV)",
-}
+# The label of the energy axis in each frame, by the frame's name, from the library's list.
+ENERGY_AXES = {name: label for name, _, label, _ in _capture.energy_frames}
 
 
 def why_no_curve(result, kind):
