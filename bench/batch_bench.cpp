@@ -88,9 +88,9 @@ const bench::Workspace& chart_workspace() {
   static const auto workspace = [] {
     auto laid = std::make_unique<bench::Workspace>("", MAKE_NUCLIDE_TABLE, REFERENCE_TABLE);
     auto list = textio::OutputChannel::open_file(0, (laid->directory() / "chart.txt").string());
-    const std::vector<std::string> targets = partners(43, 50);
+    const std::vector<std::string> chart_targets = partners(43, 50);
     for (const std::string& projectile : partners(3, 50)) {
-      for (const std::string& target : targets) list.write_record(projectile + " " + target);
+      for (const std::string& target : chart_targets) list.write_record(projectile + " " + target);
     }
     list.close();
     return laid;

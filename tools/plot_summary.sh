@@ -15,7 +15,7 @@
 #
 # Exit status: 0 when the picture was drawn or the usage shown (--help), 1 when the
 # summary has no reaction to draw, 2 for wrong usage or a missing summary, 3 when
-# gnuplot is not installed.
+# gnuplot or python3 is not installed.
 set -euo pipefail
 
 prog=${0##*/}
@@ -61,65 +61,91 @@ if ! command -v gnuplot >/dev/null 2>&1; then
   warn "gnuplot is not installed (Debian/Ubuntu: apt-get install gnuplot-nox)"
   exit 3
 fi
+if ! command -v python3 >/dev/null 2>&1; then
+  warn "python3 is not installed (Debian/Ubuntu: apt-get install python3)"
+  exit 3
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Sorts the rows into drawn.dat (z Bm Zcn E* name), warned.dat (the same) and missing.dat
-# (z Zcn), and prints the three counts and the rows without a reaction.
-awk -v work="$work" '
-  # Splits a CSV record into f[1..n], unquoting quoted fields.
-  function split_csv(line, f,    n, i, c, quoted, field) {
-    n = 1; field = ""; quoted = 0
-    for (i = 1; i <= length(line); i++) {
-      c = substr(line, i, 1)
-      if (quoted && c == "\"" && substr(line, i + 1, 1) == "\"") { field = field "\""; i++ }
-      else if (c == "\"") quoted = !quoted
-      else if (!quoted && c == ",") { f[n++] = field; field = "" }
-      else field = field c
-    }
-    f[n] = field
-    return n
-  }
-  function number(x) { return x ~ /^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/ }
-  BEGIN { split("A1 Z1 A2 Z2 Bm Estar", needed, " ") }
-  { sub(/\r$/, "") }
-  /^#/ { next }
-  !header {
-    split_csv($0, names)
-    for (i in names) column[names[i]] = i
-    for (i = 1; i in needed; i++) if (!(needed[i] in column)) { print "no column " needed[i] > "/dev/stderr"; exit 2 }
-    header = 1
-    next
-  }
-  {
-    split_csv($0, f)
-    a1 = f[column["A1"]]; z1 = f[column["Z1"]]; a2 = f[column["A2"]]; z2 = f[column["Z2"]]
-    if (!(number(a1) && number(z1) && number(a2) && number(z2)) || a1 <= 0 || a2 <= 0) {
-      unread++
-      next
-    }
-    z = z1 * z2 / (a1 ^ (1 / 3) + a2 ^ (1 / 3))
-    zcn = z1 + z2
-    bm = f[column["Bm"]]; estar = f[column["Estar"]]
-    name = ("reaction" in column) ? f[column["reaction"]] : ""
-    gsub(/[^A-Za-z0-9_.+-]/, "_", name)
-    if (name == "") name = "?"
-    w = ("warnings" in column) ? f[column["warnings"]] : ""
-    ended = ("end" in column) ? f[column["end"]] : "complete"
-    if (ended != "complete" || !number(bm) || !number(estar)) {
-      print z, zcn > (work "/missing.dat"); missing++
-    } else if (w != "" && w != "0") {
-      print z, bm, zcn, estar, name > (work "/warned.dat"); warned++
-    } else {
-      print z, bm, zcn, estar, name > (work "/drawn.dat"); drawn++
-    }
-  }
-  END { printf "%d %d %d %d\n", drawn, warned, missing, unread > (work "/counts") }
-' "$summary" 2>"$work/awk.err" || {
-  warn "$(cat "$work/awk.err") in $summary"
+# (z Zcn), and writes the three counts and the rows without a reaction to counts. The
+# summary is read by Python's csv module, each byte a character (latin-1), so that a
+# quoted field is one field whatever commas, quotes or bytes it holds, and a field a row
+# lacks is empty. Numbers are written as awk prints them, which the ranges below read.
+if ! python3 -I - "$work" "$summary" <<'EOF_PYTHON' 2>"$work/reader.err"; then
+import csv
+import math
+import re
+import sys
+
+work, summary = sys.argv[1:]
+NUMBER = re.compile(r"[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?")
+# A field may be as long as the batch lets a line of its list be.
+csv.field_size_limit(2**31 - 1)
+
+
+def rows_of(file):
+    """The CSV rows of `file`, its lines that begin with '#' left out."""
+    rows = csv.reader(line for line in file if not line.startswith("#"))
+    try:
+        yield from rows
+    except csv.Error as error:
+        sys.exit(f"line {rows.line_num}: {error}")
+
+
+def field(row, column, name):
+    """The field of `row` in the column `name`, empty where there is none."""
+    i = column.get(name, len(row))
+    return row[i] if i < len(row) else ""
+
+
+def shown(x):
+    """x as awk prints it: a whole number as an integer, another to 6 digits."""
+    return str(int(x)) if math.isfinite(x) and x == int(x) else "%.6g" % x
+
+
+points = {"drawn": [], "warned": [], "missing": []}
+unread = 0
+with open(summary, newline="", encoding="latin-1") as file:
+    rows = rows_of(file)
+    header = next(rows, [])
+    column = {name: i for i, name in enumerate(header)}
+    for needed in ("A1", "Z1", "A2", "Z2", "Bm", "Estar"):
+        if header and needed not in column:
+            sys.exit(f"no column {needed}")
+    for row in rows:
+        numbers = [field(row, column, name) for name in ("A1", "Z1", "A2", "Z2")]
+        if not all(NUMBER.fullmatch(text) for text in numbers) or \
+                float(numbers[0]) <= 0 or float(numbers[2]) <= 0:
+            unread += 1
+            continue
+        A1, Z1, A2, Z2 = map(float, numbers)
+        # The Coulomb parameter, the x of the left panel.
+        z = Z1 * Z2 / (A1 ** (1 / 3) + A2 ** (1 / 3))
+        Zcn = Z1 + Z2
+        Bm, Estar = field(row, column, "Bm"), field(row, column, "Estar")
+        name = re.sub(r"[^A-Za-z0-9_.+-]", "_", field(row, column, "reaction")) or "?"
+        warnings = field(row, column, "warnings")
+        ended = field(row, column, "end") if "end" in column else "complete"
+        if ended != "complete" or not NUMBER.fullmatch(Bm) or not NUMBER.fullmatch(Estar):
+            points["missing"].append(f"{shown(z)} {shown(Zcn)}")
+        elif warnings not in ("", "0"):
+            points["warned"].append(f"{shown(z)} {Bm} {shown(Zcn)} {Estar} {name}")
+        else:
+            points["drawn"].append(f"{shown(z)} {Bm} {shown(Zcn)} {Estar} {name}")
+for kind, lines in points.items():
+    if lines:
+        with open(f"{work}/{kind}.dat", "w", encoding="latin-1") as out:
+            out.write("".join(line + "\n" for line in lines))
+with open(f"{work}/counts", "w") as out:
+    out.write(f"{len(points['drawn'])} {len(points['warned'])} {len(points['missing'])} "
+              f"{unread}\n")
+EOF_PYTHON
+  warn "$(cat "$work/reader.err") in $summary"
   exit 2
-}
+fi
 read -r drawn warned missing unread <"$work/counts"
 if ((drawn + warned + missing == 0)); then
   warn "no reaction to draw in $summary"

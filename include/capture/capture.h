@@ -19,8 +19,9 @@
 #include "capture/result.h"
 #include "capture/warning.h"
 // The services on top of them: computing one reaction or many, the cross-section factor,
-// the nuclide table, the files, the notation, measured cross sections, their comparison
-// with a computed curve and the single-barrier baseline, and the one failure they report:
+// the nuclide table, the files, the notation, a reaction's row in a table of many,
+// measured cross sections, their comparison with a computed curve and the single-barrier
+// baseline, and the one failure they report:
 #include "capture/baseline.h"
 #include "capture/comparison.h"
 #include "capture/compute.h"
@@ -32,5 +33,6 @@
 #include "capture/measurement.h"
 #include "capture/notation.h"
 #include "capture/nuclide_table.h"
+#include "capture/summary_row.h"
 // The library's version:
 #include "capture/version.h"

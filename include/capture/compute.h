@@ -74,6 +74,9 @@ class ResultSink {
   virtual EnergiesFile energies_file() const { return {}; }
 };
 
+// Hands `result` to `sink` stage by stage, as its computation did.
+void replay(const Result& result, ResultSink& sink);
+
 // The most energies a computation takes on: a span of 25 GeV. Real reactions need a few
 // thousand at most (238U + 238U: 2894), the heaviest pairs of the nuclide grid about
 // 18000. Only absurd input (a huge proton number, a non-finite width) asks for more, a

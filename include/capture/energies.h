@@ -36,11 +36,10 @@ struct EnergySpec {
 // Reads "[FRAME=]ITEM,ITEM,...": FRAME is a word or name of energy_frames, Ecm when none
 // is given; each ITEM is an energy or a range START:STOP:STEP, the energies START + k
 // STEP for k = 0, 1, ... up to STOP (included when it falls on a step, within 1e-9 of
-// one).
-// Blanks around the parts are ignored. Throws std::invalid_argument, whose what() is one
-// line saying what is wrong, for an empty energy list or item, an unknown frame, a word
-// that is not a number, a value that is not finite, a step that is not above 0, a range
-// whose STOP lies below its START, energies that do not increase, an energy beyond
+// one). Blanks around the parts are ignored. Throws std::invalid_argument, whose what()
+// is one line saying what is wrong, for an empty energy list or item, an unknown frame, a
+// word that is not a number, a value that is not finite, a step that is not above 0, a
+// range whose STOP lies below its START, energies that do not increase, an energy beyond
 // max_energy_size in size and more than max_specified_energies energies.
 EnergySpec parse_energy_spec(std::string_view text);
 
@@ -51,7 +50,7 @@ std::string sigma_column_name(EnergyFrame frame, double E);
 
 // The cross sections and transmissions at the centre-of-mass energies `Ecm`, in their
 // order, for a complete computation's `barrier`: each the bits compute gives at that
-// energy, on the default grid or a energy list alike.
+// energy, on the default grid or an energy list alike.
 std::vector<EnergyPoint> cross_sections_at(const Barrier& barrier, std::span<const double> Ecm);
 
 // The warnings of cross sections computed at chosen energies, `points` as

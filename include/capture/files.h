@@ -27,7 +27,8 @@ inline constexpr std::string_view run_record_name = "run.txt";
 // Writes the files of output_files() for `result` into `directory` (which must exist),
 // byte for byte as the console program writes them for the same reaction: each file
 // replaced by its first record, a file that receives no record (a shallow-pocket result
-// writes only "Potential.DAT") left as it was; then the run record, replaced. A value too wide for its field is written
+// writes only "Potential.DAT") left as it was; then the run record, replaced. The band
+// file a console run given --band left there ("sigma_band.DAT") is removed first. A value too wide for its field is written
 // as asterisks with a diagnostic 63 on the standard error stream. A file that cannot be written fails with capture::Error. One writer at a
 // time: while another run or call writes the directory (it holds the lock on
 // "sigma_cap.DAT"), this one fails at once with capture::Error 75 and writes nothing.

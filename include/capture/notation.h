@@ -14,8 +14,9 @@ namespace capture {
 // round, "Ca48" or "Ca-48". The symbol is one of hydrogen (1) to darmstadtium (110) in
 // any letter case ("48ca", "48CA"); blanks around the nuclide are ignored. There are no
 // particle names: a proton is "1H", a deuteron "2H", an alpha particle "4He", and the
-// neutron has no notation ("1n" is nitrogen-1 and rejected). Rejected: anything else,
-// an unknown symbol ("99Xx"), a mass number below 1 or below the proton number ("1Ca").
+// neutron has no notation ("1n", "1N" or "n-1" is refused as the neutron, never read as
+// nitrogen). Rejected: anything else, an unknown symbol ("99Xx"), a mass number below 1
+// or below the proton number ("1Ca").
 // When rejected and `problem` is given, it receives a sentence saying why.
 std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem = nullptr);
 

@@ -25,8 +25,6 @@ LEVELS = _capture.band_levels
 #: A class of system with fewer calibration points of its own than this is calibrated on
 #: its group's other classes mostly: its band is flagged.
 FEW_CLASS_POINTS = _capture.few_class_points
-#: The suffixes of a band's edge columns beside a cross section's column.
-EDGE_SUFFIXES = (_capture.band_low_suffix, _capture.band_high_suffix)
 
 #: The calibration: Calibration(quantiles_csv, classes_csv, quantiles_name, classes_name)
 #: from the texts of the two files, a fault named "NAME:LINE: ...";

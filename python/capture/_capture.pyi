@@ -102,7 +102,6 @@ class Result:
              x: str = "Ecm", band: float | None = None) -> Any: ...
 
 ends: tuple[str, str]
-def failed_end_name(diagnostic: int) -> str: ...
 comparison_statistics: tuple[tuple[str, str, str, str], ...]
 
 def parse_nucleus(text: str) -> tuple[float, float]: ...
@@ -126,6 +125,12 @@ max_specified_energies: int
 energy_frames: tuple[tuple[str, str, str, str], ...]
 def parse_energies(text: str) -> tuple[str, list[float]]: ...
 def sigma_column_name(frame: str, E: float) -> str: ...
+def summary_columns(at: tuple[str, Sequence[float]] | None = None,
+                    band: float | None = None) -> list[str]: ...
+def summary_row(name: str, outcome: Result | CaptureError,
+                reaction: tuple[tuple[float, float], tuple[float, float]],
+                at: tuple[str, Sequence[float]] | None = None,
+                band: float | None = None) -> dict[str, Any]: ...
 def energies_in_frame(result: Result, frame: str,
                       Ecm: npt.ArrayLike) -> npt.NDArray[np.float64]: ...
 def centre_of_mass_energies(result: Result, frame: str,
@@ -142,8 +147,6 @@ def wong_cross_sections(V: float, R: float, hw: float,
 
 band_levels: tuple[float, ...]
 few_class_points: int
-band_low_suffix: str
-band_high_suffix: str
 system_classes: list[tuple[str, str]]
 def system_class(Z1: float, Z2: float) -> str: ...
 

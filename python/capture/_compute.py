@@ -44,7 +44,7 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
     threads, one per core when None; the numbers do not depend on it. The GIL is released
     while the library computes, so Python threads may compute reactions side by side.
 
-    `energies` chooses the energies in place of the default grid: a energies string
+    `energies` chooses the energies in place of the default grid: an energies string
     ("E*=30:50:1", "Elab=240,245,250", "60:110:0.25"; docs/python.md), or a number or an
     increasing array of at most 10000 energies (MeV, ints or floats) in `frame`, one of
     {frames} ("Ecm" when None). The values at an energy are those of the default

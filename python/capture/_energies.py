@@ -1,4 +1,4 @@
-"""Energies of one's choice: a energies string, or values in a frame, as the library
+"""Energies of one's choice: an energies string, or values in a frame, as the library
 reads them (docs/physics.md gives the frames)."""
 
 import numbers
@@ -59,7 +59,7 @@ def energies_text(energies, frame: Optional[str], name: str = "energies") -> Opt
         return None
     if isinstance(energies, str):
         if frame is not None:
-            raise ValueError("a energies string names its frame itself, "
+            raise ValueError("an energies string names its frame itself, "
                              "as in \"E*=30:50:1\"; frame goes with values")
         return energies
     values = real_values(energies, name, MAX_ENERGIES)

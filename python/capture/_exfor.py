@@ -1,16 +1,12 @@
 """EXFOR entry files read by the library's X4 reader (docs/validation.md)."""
 
 import dataclasses
-import numbers
 import os
 import pathlib
-import warnings
-from typing import List, Tuple, Union
+from typing import List, Tuple
 
 from . import _capture
-from ._excerpt import excerpt
-from ._measurement import Measurement
-from ._warning import CaptureWarning
+from ._measurement import Measurement, usable_subentries
 
 
 @dataclasses.dataclass(frozen=True)
@@ -50,30 +46,7 @@ def exfor_subentries(path: "str | os.PathLike[str]") -> List[ExforSubentry]:
     line and what, and the others are read; a fault before the first subentry or in the
     first, which every other takes its reference and COMMON from, raises CaptureError
     (64) saying the same."""
-    usable, left_out = _capture.exfor_subentries(os.fspath(path))
-    for code, message in left_out:
-        warnings.warn(CaptureWarning(message, code), stacklevel=2)
-    return [_subentry(parts) for parts in usable]
-
-
-def subentry_name(subentry: Union[str, int]) -> str:
-    """A subentry as the reader names it: a str ("E2413006", "E2413006.2" for the second
-    reaction of a subentry), or the int of a numeric one (12345002)."""
-    if isinstance(subentry, str):
-        return subentry
-    if isinstance(subentry, numbers.Integral) and not isinstance(subentry, bool):
-        if subentry < 0:
-            raise ValueError(f"subentry = {excerpt(subentry)} is below 0: a subentry number "
-                             "is a str such as 'E2413006' or an int such as 12345002")
-        return str(int(subentry))
-    raise TypeError(f"subentry = {excerpt(subentry)} is not a subentry: give it as a str "
-                    "such as 'E2413006', or a numeric one as an int such as 12345002")
-
-
-def read_exfor(path: "str | os.PathLike[str]", subentry: Union[str, int]) -> Measurement:
-    """The measurement of one subentry of an EXFOR entry file."""
-    return Measurement._from_parts(
-        _capture.read_exfor_measurement(os.fspath(path), subentry_name(subentry)))
+    return [_subentry(parts) for parts in usable_subentries(path, stacklevel=3)]
 
 
 #: The EXFOR entries shipped with the package and their index (data/exfor/).

@@ -6,6 +6,7 @@ import math
 import numbers
 import os
 import pathlib
+import warnings
 from typing import Any, Dict, List, NamedTuple, Optional, Tuple
 
 import numpy as np
@@ -13,6 +14,30 @@ import numpy as np
 from . import _capture
 from ._excerpt import excerpt
 from ._nucleus import as_reaction
+from ._warning import CaptureWarning
+
+def subentry_name(subentry: "str | int") -> str:
+    """A subentry as the reader names it: a str ("E2413006", "E2413006.2" for the second
+    reaction of a subentry), or the int of a numeric one (12345002)."""
+    if isinstance(subentry, str):
+        return subentry
+    if isinstance(subentry, numbers.Integral) and not isinstance(subentry, bool):
+        if subentry < 0:
+            raise ValueError(f"subentry = {excerpt(subentry)} is below 0: a subentry number "
+                             "is a str such as 'E2413006' or an int such as 12345002")
+        return str(int(subentry))
+    raise TypeError(f"subentry = {excerpt(subentry)} is not a subentry: give it as a str "
+                    "such as 'E2413006', or a numeric one as an int such as 12345002")
+
+
+def usable_subentries(path: "str | os.PathLike[str]", stacklevel: int) -> List[Dict[str, Any]]:
+    """The parts of the usable subentries of the EXFOR entry file `path`; each subentry
+    the reader left out is a CaptureWarning, issued `stacklevel` frames up."""
+    usable, left_out = _capture.exfor_subentries(os.fspath(path))
+    for code, message in left_out:
+        warnings.warn(CaptureWarning(message, code), stacklevel=stacklevel)
+    return usable
+
 
 #: The measured excitation functions shipped with the package.
 MEASURED_DIR = pathlib.Path(__file__).resolve().parent / "measured"
@@ -68,14 +93,14 @@ class Measurement:
         if subentry is not None or os.fspath(path).endswith(".x4"):
             if reaction is not None:
                 raise ValueError("an EXFOR subentry names its own reaction")
-            from ._exfor import exfor_subentries, read_exfor
             if subentry is not None:
-                return read_exfor(path, subentry)
-            usable = exfor_subentries(path)
+                return cls._from_parts(_capture.read_exfor_measurement(
+                    os.fspath(path), subentry_name(subentry)))
+            usable = usable_subentries(path, stacklevel=3)
             if len(usable) != 1:
                 raise ValueError(f"{os.fspath(path)} has {len(usable)} usable subentries: name "
                                  "one with subentry=")
-            return usable[0].measurement
+            return cls._from_parts(usable[0]["measurement"])
         numbers = None
         if reaction is not None:
             given = as_reaction(reaction)

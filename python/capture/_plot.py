@@ -1,8 +1,11 @@
 """Result.plot: a result's curves drawn with matplotlib, imported only here."""
 
+import numpy as np
+
 from . import _capture
+from ._ends import COMPLETE
 from ._excerpt import excerpt
-from ._result import COMPLETE
+from ._measurement import Measurement
 
 KINDS = {
     # kind: (x, y, x label, y label, logarithmic y); an x of None is the energy axis
@@ -28,7 +31,6 @@ def why_no_curve(result, kind):
 
 
 def plot(result, kind, ax, measured=None, energy="Ecm", band=None):
-    from ._measurement import Measurement
     if not isinstance(kind, str) or kind not in KINDS:
         raise ValueError(f"kind = {excerpt(kind)} is not one of {', '.join(map(repr, KINDS))}")
     if measured is not None and not isinstance(measured, Measurement):
@@ -75,7 +77,6 @@ def plot(result, kind, ax, measured=None, energy="Ecm", band=None):
 def plot_measured(measurement, ax, E):
     """The measured points at the energies E with their error bars; a bar that would reach
     zero or below stops short of it, for the logarithmic axis."""
-    import numpy as np
     dsigma = np.nan_to_num(measurement.dsigma)
     lower = np.minimum(dsigma, 0.99 * measurement.sigma)
     ax.errorbar(E, measurement.sigma, yerr=(lower, dsigma), fmt="o", markersize=4,

@@ -11,16 +11,13 @@ from warnings import warn
 
 import numpy as np
 
-from . import _band, _capture, _energies, _inputs, _measurement, _observables
+from . import _band, _capture, _energies, _inputs, _measurement, _observables, _plot
 from ._excerpt import excerpt
 from ._nucleus import Reaction
 from ._warning import CaptureWarning
 
 Result = _capture.Result
 Barrier = _capture.Barrier
-
-#: The names of a computation's ends, Result.end: "complete" and "shallow_pocket".
-COMPLETE, SHALLOW_POCKET = _capture.ends
 
 
 class Potential(NamedTuple):
@@ -186,8 +183,7 @@ class _ResultInPython:
         shallow-pocket result has only a potential: for the other kinds the Axes says so.
         With `measured`, a capture.Measurement, the "sigma" plot shows its points with
         their error bars too; with `band`, a level as `band()` takes, it shades that band."""
-        from ._plot import plot
-        return plot(self, kind, ax, measured, x, band)
+        return _plot.plot(self, kind, ax, measured, x, band)
 
     def __repr__(self):
         text = f"<capture.Result {self.reaction}: {self.end}"

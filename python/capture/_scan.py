@@ -7,62 +7,29 @@ import typing
 from typing import (TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Optional, Sequence,
                     Tuple, Union)
 
-from . import _band, _capture
+from . import _capture
 from ._capture import CaptureError
 from ._nucleus import Reaction
-from ._result import COMPLETE, Barrier, Result
+from ._result import Result
 
 if TYPE_CHECKING:
     import pandas
 
 
 class At(NamedTuple):
-    """The energies of a scan's columns of cross sections: a frame and its values."""
+    """The energies of a scan's columns of cross sections: a frame and its values, and the
+    level of the band whose edges follow each."""
 
     frame: str
     values: Tuple[float, ...]
     band: Optional[float] = None
 
-    def sigma_columns(self) -> List[str]:
-        return [_capture.sigma_column_name(self.frame, E) for E in self.values]
-
-    def columns(self) -> List[str]:
-        """Each energy's column, followed with a band by its _low and _high columns."""
-        suffixes = ("",) + _band.EDGE_SUFFIXES if self.band is not None else ("",)
-        return [name + suffix for name in self.sigma_columns() for suffix in suffixes]
-
 
 def _row(name: str, reaction: Reaction, outcome: Union[Result, CaptureError],
          at: Optional[At] = None) -> Dict[str, Any]:
-    (A1, Z1), (A2, Z2) = reaction
-    row = {"reaction": name, "end": None, "A1": A1, "Z1": Z1, "A2": A2, "Z2": Z2}
-    columns = at.columns() if at else []
-    if isinstance(outcome, CaptureError):
-        row.update(end=_capture.failed_end_name(outcome.number),
-                   **dict.fromkeys(Barrier.fields), energies=None, **dict.fromkeys(columns),
-                   warnings=None)
-    else:
-        complete = outcome.end == COMPLETE
-        sigma = dict.fromkeys(columns)
-        codes = [warning.code for warning in outcome.warnings]
-        if at and complete:
-            # The warnings of the cross sections at those energies, then the band's, join
-            # the reaction's, as in batch mode's summary.
-            at_sigma, at_warnings = _capture.sigma_at(outcome, at.frame, list(at.values))
-            values = [at_sigma]
-            codes += [code for code, _ in at_warnings]
-            if at.band is not None:
-                Ecm = _capture.centre_of_mass_energies(outcome, at.frame, list(at.values))
-                low, high, found = _band.band(outcome.reaction, Ecm, values[0],
-                                              outcome.barrier.Bm, outcome.barrier.W1, at.band)
-                values += [low, high]
-                codes += [warning.code for warning in found]
-            sigma = dict(zip(columns, (float(v) for triple in zip(*values) for v in triple)))
-        joined = ";".join(dict.fromkeys(codes))
-        row.update(end=outcome.end, **outcome.barrier.as_dict(),
-                   energies=len(outcome.energies) if complete else None, **sigma,
-                   warnings=joined or None)
-    return row
+    """The reaction's row, the library's as a batch's summary has it, by column name."""
+    energies = (at.frame, list(at.values)) if at else None
+    return _capture.summary_row(name, outcome, reaction, energies, at.band if at else None)
 
 
 def _names(reactions: Sequence[Reaction]) -> List[str]:

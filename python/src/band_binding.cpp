@@ -61,8 +61,6 @@ void bind_band(py::module_& module) {
   }
   module.attr("band_levels") = levels;
   module.attr("few_class_points") = capture::few_class_points;
-  module.attr("band_low_suffix") = std::string(capture::band_low_suffix);
-  module.attr("band_high_suffix") = std::string(capture::band_high_suffix);
   py::list classes;
   for (const capture::SystemClass& entry : capture::system_classes) {
     classes.append(py::make_tuple(std::string(entry.name), std::string(entry.rule)));

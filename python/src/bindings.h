@@ -20,6 +20,7 @@ void bind_measurements(pybind11::module_& module);  // measured data, comparison
 void bind_energies(pybind11::module_& module);  // energy lists, frames, sigma_at
 void bind_exfor(pybind11::module_& module);          // EXFOR entry files
 void bind_band(pybind11::module_& module);           // the calibrated band, classes of system
+void bind_summary(pybind11::module_& module);        // a reaction's row in a scan's table
 
 // The parts of a measurement as the Python layer builds a Measurement from them.
 pybind11::dict measurement_parts(const capture::Measurement& measurement);

@@ -19,7 +19,7 @@ namespace py = pybind11;
 namespace capture_python {
 namespace {
 
-// `energies`: a energy list (energies.h), the default grid when none.
+// `energies`: an energy list (energies.h), the default grid when none.
 capture::Result compute(double A1, double Z1, double A2, double Z2,
                         const capture::NuclideTable& table, unsigned threads,
                         const std::optional<std::string>& energies) {
@@ -79,7 +79,7 @@ py::array_t<double> cross_section_factors(
 void bind_compute(py::module_& module) {
   module.def("compute", &compute, py::arg("A1"), py::arg("Z1"), py::arg("A2"), py::arg("Z2"),
              py::arg("table"), py::arg("threads"), py::arg("energies") = py::none(),
-             "The Result of a reaction; threads 0: one per core; energies: a energy list "
+             "The Result of a reaction; threads 0: one per core; energies: an energy list "
              "such as \"E*=30:50:1\", the default grid when None.");
   module.def("compute_many", &compute_many, py::arg("reactions"), py::arg("table"), py::arg("jobs"),
              py::arg("energies") = py::none(),

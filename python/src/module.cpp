@@ -18,4 +18,5 @@ PYBIND11_MODULE(_capture, module) {
   capture_python::bind_energies(module);
   capture_python::bind_exfor(module);
   capture_python::bind_band(module);
+  capture_python::bind_summary(module);
 }

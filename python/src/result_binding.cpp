@@ -158,8 +158,6 @@ void bind_result(py::module_& module) {
   py::list end_names;
   for (const capture::End end : capture::ends) end_names.append(std::string(capture::end_name(end)));
   module.attr("ends") = py::tuple(end_names);
-  module.def("failed_end_name", &capture::failed_end_name, py::arg("diagnostic"),
-             "\"error N\": the end of a reaction that diagnostic N ended, in a table.");
 
   py::class_<capture::Result>(
       module, "Result",

@@ -1,5 +1,6 @@
 """The package's API: reactions and nuclei, results, warnings, errors and the default table."""
 
+import ast
 import gc
 import os
 import pathlib
@@ -307,3 +308,61 @@ def test_version_is_the_projects():
     version = re.search(r'^\[project\]$.*?^version = "([^"]+)"$', pyproject, re.M | re.S)
     assert version is not None
     assert capture.__version__ == version.group(1)
+
+
+def package_imports(source):
+    """The package's modules that `source` imports, as (module, where): "top" for an
+    import that runs when the module is loaded, "deferred" for one inside a function;
+    imports for type checkers alone are left out."""
+    found = []
+
+    def visit(node, where):
+        if isinstance(node, ast.If) and "TYPE_CHECKING" in ast.unparse(node.test):
+            return
+        if isinstance(node, ast.ImportFrom) and node.level == 1:
+            names = [node.module] if node.module else [alias.name for alias in node.names]
+            found.extend((name.split(".")[0], where) for name in names)
+        inner = "deferred" if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)) else where
+        for child in ast.iter_child_nodes(node):
+            visit(child, inner)
+
+    visit(ast.parse(source), "top")
+    return found
+
+
+@pytest.mark.parametrize("source, top, deferred", [
+    ("from . import _a, _b\nfrom ._c import x\n", {"_a", "_b", "_c"}, set()),
+    ("def f():\n    from ._a import x\n", set(), {"_a"}),
+    ("class C:\n    def m(self):\n        from . import _b\n", set(), {"_b"}),
+    ("from typing import TYPE_CHECKING\nif TYPE_CHECKING:\n    from ._a import x\n", set(), set()),
+])
+def test_package_imports_tells_loading_imports_from_deferred_ones(source, top, deferred):
+    found = package_imports(source)
+    assert {name for name, where in found if where == "top"} == top
+    assert {name for name, where in found if where == "deferred"} == deferred
+
+
+def test_the_package_modules_import_each_other_without_a_circle():
+    # A module reaches another only by importing it when it loads, and no chain of such
+    # imports comes back to where it started: which module holds what decides the order,
+    # not an import deferred into a function.
+    package = PROJECT / "python" / "capture"
+    modules = {path.stem: package_imports(path.read_text()) for path in package.glob("*.py")}
+    deferred = sorted(f"{module} -> {name}" for module, found in modules.items()
+                      for name, where in found if where == "deferred")
+    assert deferred == []
+    graph = {module: {name for name, _ in found if name in modules}
+             for module, found in modules.items()}
+
+    def circle_from(module, chain):
+        if module in chain:
+            return chain[chain.index(module):] + [module]
+        for name in sorted(graph[module]):
+            circle = circle_from(name, chain + [module])
+            if circle:
+                return circle
+        return None
+
+    circles = [" -> ".join(circle) for circle in (circle_from(module, []) for module in graph)
+               if circle]
+    assert circles == []

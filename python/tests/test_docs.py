@@ -27,8 +27,7 @@ def test_the_summarys_columns_are_documented_in_their_order():
     the columns of the summary and of Scan.to_dataframe(), and docs/python.md the
     Barrier's numbers, from the library's list."""
     import capture
-    columns = ["line", "reaction", "end", "A1", "Z1", "A2", "Z2", *capture.Barrier.fields,
-               "energies", "warnings"]
+    columns = ["line", *capture._capture.summary_columns()]
     text = (PROJECT / "docs" / "batch.md").read_text()
     section = text[text.index("## summary.csv"):]
     table = section[section.index("| column | content |"):].split("\n\n")[0]
@@ -38,10 +37,11 @@ def test_the_summarys_columns_are_documented_in_their_order():
     # one for the band's edges beside each.
     at_column, low, high = documented[-4:-1]
     assert documented == [*columns[:-1], at_column, low, high, columns[-1]]
-    assert (low, high) == (at_column + capture._band.EDGE_SUFFIXES[0],
-                           capture._band.EDGE_SUFFIXES[1])
-    assert at_column.split("=")[0].replace("FRAME", "E*") == \
-        capture._capture.sigma_column_name("Estar", 35).split("=")[0]
+    banded = capture._capture.summary_columns(("E*", [35]), 0.68)
+    assert banded == [*columns[1:-1], "sigma_mb@E*=35", "sigma_mb@E*=35_low",
+                      "sigma_mb@E*=35_high", columns[-1]]
+    assert [at_column, low, at_column + high] == \
+        [name.replace("E*=35", "FRAME=E") for name in banded[-4:-1]]
     assert ",".join(columns) in (PROJECT / "capture.1").read_text().splitlines()
     python = (PROJECT / "docs" / "python.md").read_text().splitlines()
     barrier = next(line for line in python if line.startswith("| `barrier` |"))

@@ -55,7 +55,7 @@ def test_frames_of_a_result_and_sigma_at_in_each(o16_pb208, reference_table):
 @pytest.mark.parametrize("energies, frame, message", [
     ("E*=50:30:1", None, "the range '50:30:1' runs backwards"),
     ("", None, "no energy"),
-    ("E*=30", "Elab", "names its frame itself"),
+    ("E*=30", "Elab", "an energies string names its frame itself"),
     ([70, float("nan")], None, "'nan' is not a finite number"),
     ([70, 60], None, "the energies must increase, but 60 follows 70"),
     ([[70]], None, "one-dimensional"),

@@ -94,8 +94,8 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   std::error_code ignored;  // a directory that cannot be made fails at the summary
   std::filesystem::create_directories(out, ignored);
   const SummaryLock lock(summary_path, summary_unit);
-  const std::string header =
-      summary_header(options.energies.at, options.energies.band.has_value());
+  const capture::SummaryColumns columns{options.energies.at, options.energies.band};
+  const std::string header = summary_header(columns);
   std::map<int, std::string> keepable;
   if (options.resume) {
     keepable = rows_to_keep(earlier_rows(summary_path, stamp, header), out, options.files);
@@ -113,9 +113,6 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
   bool every_line_ran = true;
   bool some_reaction_warned = false;
   const unsigned threads = thread_count(options.jobs);
-  const std::size_t at_columns = options.energies.at ? options.energies.at->values.size() *
-                                                          (options.energies.band ? 3 : 1)
-                                                    : 0;
   std::vector<ShardLine> shard_lines;
   auto run_shard_lines = [&] {
     parallel::run_in_order(
@@ -138,10 +135,11 @@ int run_batch(const BatchOptions& options, int diagnostic_fd) {
                   ? run_reaction(*line.reaction, table.table, options.files,
                                  out / shard_line.name, options.energies)
                   : unread_line(line);
+          const capture::SummaryRow row = line_row(line, shard_line.name, outcome, columns);
           result.ran = true;
-          result.row = summary_row(line, shard_line.name, outcome, at_columns);
+          result.row = summary_row(line.number, row);
           result.messages = outcome.messages;
-          for (const capture::Warning& warning : outcome.warnings) {
+          for (const capture::Warning& warning : row.warnings) {
             result.messages.push_back(records::warning_line(warning));
           }
           result.failed = !outcome.end;

@@ -3,8 +3,9 @@
 #include <optional>
 
 #include "batch/scratch_file.h"
-#include "capture/band.h"
 #include "capture/files.h"
+#include "capture/summary_row.h"
+#include "records/band_file.h"
 #include "records/directory_lock.h"
 #include "records/reaction_records.h"
 #include "records/run_files.h"
@@ -35,12 +36,14 @@ textio::OutputChannel open_kept(int unit, const std::string& name, int diagnosti
                            : records::open_replacing(unit, name, diagnostic_fd);
 }
 
-// The files of the directory that this reaction does not keep, and its earlier run
-// record, which is written anew only when the reaction ends without a failure.
+// The files of the directory that this reaction does not keep, its earlier run record,
+// which is written anew only when the reaction ends without a failure, and the band a
+// console run left there, which a batch never writes.
 std::vector<std::filesystem::path> files_not_kept(const FileSelection& kept,
                                                   const std::filesystem::path& directory,
                                                   const records::ReactionFileNames& paths) {
-  std::vector<std::filesystem::path> not_kept{directory / capture::run_record_name};
+  std::vector<std::filesystem::path> not_kept{directory / capture::run_record_name,
+                                              directory / records::band_file_name};
   if (!kept.console) not_kept.push_back(directory / console_file_name);
   for (const capture::detail::FileId file : capture::detail::connection_order) {
     if (!kept.keeps(file)) not_kept.emplace_back(paths[file]);
@@ -65,52 +68,6 @@ ReactionOutcome failed(const capture::Error& failure) {
   return outcome;
 }
 
-// Writes the records and keeps what the summary needs.
-class OutcomeRecords : public records::ReactionRecords {
- public:
-  using ReactionRecords::ReactionRecords;
-  void potential(const capture::Reaction& reaction, std::span<const capture::PotentialPoint> points,
-                 const capture::Barrier& barrier) override {
-    outcome.barrier = barrier;
-    ReactionRecords::potential(reaction, points, barrier);
-  }
-  void barrier(const capture::Reaction& reaction, const capture::Barrier& barrier,
-               std::span<const capture::DistributionPoint> distribution,
-               std::int64_t energy_count) override {
-    outcome.barrier = barrier;
-    outcome.energy_count = energy_count;
-    ReactionRecords::barrier(reaction, barrier, distribution, energy_count);
-  }
-
-  ReactionOutcome outcome;
-};
-
-// The values of a complete reaction's columns at the energies `energies.at`: each cross
-// section, followed with a band by the band's low and high edges; the warnings of the
-// cross sections at those energies, then the band's, join the reaction's.
-std::vector<double> column_values(const capture::Reaction& reaction,
-                                  const ReactionEnergies& energies, ReactionOutcome& outcome) {
-  std::vector<double> Ecm;
-  for (const double E : energies.at->values) {
-    Ecm.push_back(
-        capture::centre_of_mass_energy(energies.at->frame, E, reaction, outcome.barrier));
-  }
-  const std::vector<capture::EnergyPoint> points = capture::cross_sections_at(outcome.barrier, Ecm);
-  std::vector<double> sigma;
-  for (const capture::EnergyPoint& point : points) sigma.push_back(point.sigma);
-  const std::vector<capture::Warning> at_warnings = capture::chosen_energy_warnings(points);
-  outcome.warnings.insert(outcome.warnings.end(), at_warnings.begin(), at_warnings.end());
-  if (!energies.band) return sigma;
-  const capture::Band band = capture::band(reaction, Ecm, sigma, outcome.barrier.Bm,
-                                           outcome.barrier.W1, *energies.band);
-  outcome.warnings.insert(outcome.warnings.end(), band.warnings.begin(), band.warnings.end());
-  std::vector<double> values;
-  for (std::size_t i = 0; i < sigma.size(); ++i) {
-    values.insert(values.end(), {sigma[i], band.low[i], band.high[i]});
-  }
-  return values;
-}
-
 // The run after the prompt is answered; a failure becomes the outcome. What an earlier
 // batch left goes once the files are this reaction's: the kept files are written anew,
 // empty at least, and replace theirs when closed; those in `not_kept` are removed. The
@@ -129,19 +86,17 @@ ReactionOutcome compute(const capture::Reaction& reaction, const capture::Nuclid
     std::error_code ignored;  // a file that cannot go is left
     for (const std::filesystem::path& file : not_kept) std::filesystem::remove(file, ignored);
     records::write_prompt(console);
-    OutcomeRecords records(&console, channels);
+    records::ReactionRecords records(&console, channels);
+    capture::SummarySink summary(&records);
     const capture::End end =
-        capture::compute(reaction, table, records, {energy_threads, energies.grid});
+        capture::compute(reaction, table, summary, {energy_threads, energies.grid});
     channels.close();
     console.close();
     if (!run_record.empty())
       records::write_run_record(records.run_record(), run_record.string(), diagnostic_fd);
-    ReactionOutcome outcome = std::move(records.outcome);
-    outcome.warnings = records.warnings();
+    ReactionOutcome outcome;
     outcome.end = end;
-    if (end == capture::End::Complete && energies.at) {
-      outcome.sigma_at = column_values(reaction, energies, outcome);
-    }
+    outcome.found = summary.findings();
     return outcome;
   } catch (const capture::Error& failure) {
     return failed(failure);

@@ -13,8 +13,8 @@
 namespace batch {
 
 // The energies of a batch's reactions: `grid` in place of the default grid (--energies),
-// and `at`, those of the summary's columns of cross sections (--at), computed beside the
-// grid without changing it.
+// and `at`, those of the summary's columns of cross sections (--at, capture::SummaryColumns),
+// computed beside the grid without changing it.
 struct ReactionEnergies {
   std::optional<capture::EnergySpec> grid;
   std::optional<capture::EnergySpec> at;
@@ -35,8 +35,8 @@ struct ReactionEnergies {
 // it is, and the reaction ends with that diagnostic. The energies are computed on the
 // calling thread alone: a batch runs its reactions side by side. A failure ends this
 // reaction only, as an Error outcome; the diagnostics it raised on the way are in the
-// outcome rather than on the standard error stream. A complete reaction's outcome holds
-// the cross sections at the energies `energies.at`.
+// outcome rather than on the standard error stream. An outcome with an end holds what the
+// computation found for its summary row.
 ReactionOutcome run_reaction(const capture::Reaction& reaction, const capture::NuclideTable& table,
                              const FileSelection& files, const std::filesystem::path& directory,
                              const ReactionEnergies& energies = {});

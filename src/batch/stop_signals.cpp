@@ -23,7 +23,7 @@ StopSignals::StopSignals() {
   action.sa_handler = &record_signal;
   sigemptyset(&action.sa_mask);
   // The handler is reset as it runs: the second signal has its default effect.
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  action.sa_flags = static_cast<int>(SA_RESETHAND | SA_RESTART);
   sigaction(SIGINT, &action, &earlier_interrupt);
   sigaction(SIGTERM, &action, &earlier_terminate);
 }

@@ -212,8 +212,7 @@ BandEdges Calibration::edges(std::string_view system_class, double x, double lev
   }
   const Group& group = groups_.find(entry->second.group)->second;
   const std::size_t level_k = level_index(level);
-  BandEdges edges{std::numeric_limits<double>::infinity(),
-                  -std::numeric_limits<double>::infinity(),
+  BandEdges edges{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                   x < group.x.front() || x > group.x.back()};
   for (std::size_t k = 0; k <= level_k; ++k) {
     double lo = interpolated(group.x, group.lo[k], x);

@@ -77,6 +77,13 @@ std::optional<Nucleus> parse_nucleus(std::string_view text, std::string* problem
              (digits.size() > textio::excerpt_length ? "..." : "") + " in " + quoted(nuclide) + " is too large");
     return std::nullopt;
   }
+  // "1n" names the neutron, never nitrogen-1: refused as what it means.
+  if (A == 1 && (letters == "n" || letters == "N")) {
+    tell(problem, quoted(nuclide) +
+                      " is the neutron, which has no notation: a reaction here is of two nuclei, "
+                      "each of at least one proton (the proton is 1H)");
+    return std::nullopt;
+  }
   // Z is at least 1, so this also rejects a mass number 0.
   if (A < *Z) {
     tell(problem, "mass number " + std::to_string(A) + " in " + quoted(nuclide) +

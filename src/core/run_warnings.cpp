@@ -178,7 +178,6 @@ void RunWarnings::distribution(std::span<const DistributionPoint> points) {
 }
 
 void RunWarnings::energy(const EnergyPoint& point) {
-  energies_computed_ = true;
   energies_.energy(point);
 }
 
@@ -266,7 +265,7 @@ std::vector<Warning> RunWarnings::warnings(End end, const Barrier& b) const {
          "follows from them are not physical; check the reaction"}));
   }
   // The distribution is written with the first energy, so only a run with energies shows it.
-  if (non_finite_distribution_ > 0 && energies_computed_) {
+  if (non_finite_distribution_ > 0 && energies_.count() > 0) {
     out.push_back(
         warning(WarningCode::NonFinite, {"the barrier distribution is not finite at ",
                                          count_of(non_finite_distribution_, distribution_points_),

@@ -34,6 +34,7 @@ class EnergyWarnings {
   // `where`, when not empty, names where they stand (" (sigma_cap.DAT, T.dat)").
   void non_finite(std::vector<Warning>& out, std::string_view of_what,
                   std::string_view where) const;
+  std::int64_t count() const { return energies_; }
 
  private:
   std::int64_t energies_ = 0;
@@ -75,7 +76,6 @@ class RunWarnings {
   std::int64_t distribution_points_ = 0;
   std::int64_t non_finite_distribution_ = 0;
   EnergyWarnings energies_;
-  bool energies_computed_ = false;
 };
 
 }  // namespace capture::detail

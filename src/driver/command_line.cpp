@@ -17,6 +17,7 @@
 #include "records/band_file.h"
 #include "records/run_files.h"
 #include "textio/excerpt.h"
+#include "textio/io_failure.h"
 #include "textio/registry.h"
 
 namespace driver {
@@ -73,6 +74,28 @@ capture::EnergySpec energy_spec(const std::string& option, const std::string& te
   }
 }
 
+// The reaction an option names, read as a line of a batch's list is (capture::read_reaction),
+// or its refusal in one line: why the text is not notation when it looks like notation,
+// else where the four numbers A1 Z1 A2 Z2 could not be read.
+capture::Reaction reaction_of(const std::string& option, const std::string& text) {
+  std::string notation_problem;
+  try {
+    return capture::read_reaction(text, &notation_problem);
+  } catch (const capture::Error& failure) {
+    std::string why = notation_problem;
+    if (why.empty()) {
+      why = "neither nuclide notation, as in 48Ca+249Bk, nor the four numbers A1 Z1 A2 Z2: " +
+            std::string(textio::diagnostic_text(static_cast<textio::Diagnostic>(failure.number())));
+      if (const textio::InputLocation* where = textio::location_of(failure)) {
+        why += where->text.empty() ? ": the text ends before the fourth number"
+                                   : " at column " + std::to_string(where->column) + ", " +
+                                         textio::quoted_excerpt(where->text);
+      }
+    }
+    throw std::invalid_argument(option + " " + textio::quoted_excerpt(text) + ": " + why);
+  }
+}
+
 const std::vector<OptionSpec>& option_specs() {
   const std::string table(records::table_file_name);
   static const std::vector<OptionSpec> specs = {
@@ -86,11 +109,7 @@ const std::vector<OptionSpec>& option_specs() {
        }},
       {"--reaction", "NUCLEI", console, "compute NUCLEI, such as \"48Ca+249Bk\", without asking",
        [](Command& c, const std::string& v) {
-         std::string problem;
-         c.console.reaction = capture::parse_reaction(v, &problem);
-         if (!c.console.reaction) {
-           throw std::invalid_argument("--reaction " + textio::quoted_excerpt(v) + ": " + problem);
-         }
+         c.console.reaction = reaction_of("--reaction", v);
          return true;
        }},
       {"--energies", "SPEC", console | batch_mode,
@@ -462,7 +481,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   if (command.kind == Command::Kind::Batch) {
     const batch::ReactionEnergies& energies = command.batch.energies;
     if (const std::optional<std::string> refused =
-            batch::unreadable_header(energies.at, energies.band.has_value())) {
+            batch::unreadable_header({energies.at, energies.band})) {
       return invalid(*refused);
     }
   }

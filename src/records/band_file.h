@@ -1,7 +1,8 @@
 #pragma once
 // The band file (band_file_name): the calibrated band of a console run given --band
-// LEVEL, beside its four files, which it leaves as they are. The run removes an earlier
-// one before it computes, so that a run that fails leaves none.
+// LEVEL, beside its four files, which it leaves as they are. Every console run, given
+// --band or not, removes an earlier one before it computes, so that a band stands only
+// beside the files of its own run, and a run that fails after that leaves none.
 
 #include <optional>
 #include <span>

@@ -46,8 +46,9 @@ struct ConsoleRunEnd {
 // Locks the directory of the four files for this run (a run already writing there ends
 // this one with diagnostic 75 before any output, naming the sigma file), connects the
 // table and the four files (creating those that are missing), loads the table, asks for
-// the reaction on the console (unless `choices` gives it), computes it on
-// `threads` threads (0: one per core) and writes its records. A failed read or write, a
+// the reaction on the console (unless `choices` gives it), removes the band file an
+// earlier run left (band_file.h), computes the reaction on `threads` threads (0: one per
+// core) and writes its records. A failed read or write, a
 // malformed number or an energy grid too large ends the run with capture::Error after
 // every file has received the records written before it.
 ConsoleRunEnd run_console(const ConsoleRunFiles& files, textio::InputChannel& console_input,
@@ -72,7 +73,7 @@ struct MemoryRun {
 // locked; diagnostics 63 go to `diagnostic_fd`.
 ConsoleRunEnd run_in_memory(const ConsoleRunFiles& files, MemoryRun& run, int diagnostic_fd);
 
-// The band file of a run given --band: band_file.h's name in the sigma file's directory.
+// The band file of a console run: band_file.h's name in the sigma file's directory.
 std::string band_file_path(const ConsoleRunFiles& files);
 
 // The standard-error line of a warning: "capture: warning: " and its message.

@@ -148,17 +148,4 @@ void ReactionRecords::warning(const capture::Warning& warning) {
   run_record_.warnings.push_back(warning.code);
 }
 
-void write_result(const capture::Result& result, ReactionRecords& records) {
-  records.potential(result.reaction, result.potential, result.barrier);
-  if (result.end == capture::End::ShallowPocket) {
-    records.shallow_pocket(result.barrier);
-  } else {
-    records.barrier(result.reaction, result.barrier, result.distribution,
-                    static_cast<std::int64_t>(result.energies.size()));
-    for (const capture::EnergyPoint& point : result.energies) records.energy(point);
-    records.finished(result.barrier);
-  }
-  for (const capture::Warning& warning : result.warnings) records.warning(warning);
-}
-
 }  // namespace records

@@ -59,7 +59,4 @@ class ReactionRecords : public capture::ResultSink {
   RunRecord run_record_;
 };
 
-// Writes a whole result through `records`, stage by stage as its computation did.
-void write_result(const capture::Result& result, ReactionRecords& records);
-
 }  // namespace records

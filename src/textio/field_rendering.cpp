@@ -64,7 +64,9 @@ constexpr std::array<double, max_scale + 1> exact_powers_of_ten = [] {
 // exact binary value. Needs magnitude below 2^52, the result below 2^64 and
 // 0 <= scale <= max_scale. Seldom needed: kept out of line.
 [[gnu::noinline]] std::uint64_t rounded_scaled(double magnitude, int scale) {
-  using Wide = unsigned __int128;
+  // The product needs 117 bits; gcc and clang both have this integer type, which the
+  // standard does not name.
+  __extension__ using Wide = unsigned __int128;
   // magnitude = significand x 2^-shift with shift >= 1.
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const auto biased_exponent = static_cast<int>(bits >> 52);

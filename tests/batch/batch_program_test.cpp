@@ -178,7 +178,8 @@ TEST_F(BatchRun, SummarisesEveryLineWithTheValuesTheRunsReport) {
     ASSERT_EQ(row.size(), rows[0].size());
     EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 7), heads[i]);
     const auto field = [&](const char* column) {
-      return row[std::find(rows[0].begin(), rows[0].end(), column) - rows[0].begin()];
+      const auto at = std::find(rows[0].begin(), rows[0].end(), column) - rows[0].begin();
+      return row[static_cast<std::size_t>(at)];
     };
     const fs::path run_dir = dir / "out" / row[1];
     EXPECT_EQ(field("warnings"), "");  // ordinary reactions, in the table

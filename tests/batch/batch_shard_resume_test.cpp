@@ -622,7 +622,9 @@ TEST_F(ScaledBatch, ShowsProgressOnATerminalOnly) {
     ::close(device);
     std::string shown;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) {
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
     ::close(terminal);
     const int status = wait_for(child);
     ASSERT_TRUE(WIFEXITED(status));

@@ -39,6 +39,15 @@ is_png "$tmp/scan/summary.png" || fail "scan: summary.png missing or not a PNG"
 out=$("$script" --title "labelled" --labels "$tmp/scan" 2>&1) || fail "labels: exit $?: $out"
 is_png "$tmp/scan/summary.png" || fail "labels: summary.png missing or not a PNG"
 
+# Columns in another order, a quoted name holding a comma and quotes, and a row cut short
+# after a whole one: the short row is a line without a reaction, none of its fields taken
+# from the row before.
+mkdir "$tmp/moved"
+printf '%s\r\n' 'Estar,Bm,reaction,end,Z2,A2,Z1,A1' \
+  '45.5,74.1,"16O, ""208Pb""",complete,82,208,8,16' \
+  '30,190,cut_short' >"$tmp/moved/summary.csv"
+check moved 0 "plot_summary.sh: wrote $tmp/moved/summary.png: 1 reactions, 0 warned (0 beyond the axes), 0 without values, 1 lines without a reaction"
+
 # Nothing to draw: only a line that holds no reaction.
 mkdir "$tmp/none"
 printf '%s\r\n' 'line,reaction,end,A1,Z1,A2,Z2,B0,RB,Bm,hw,hw0,W1,Bcap,Qvalue,Estar,energies' \

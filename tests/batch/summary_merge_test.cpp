@@ -27,7 +27,7 @@ using test_support::TemporaryDirectory;
 using test_support::write_file;
 
 const std::string header = batch::summary_header();
-const std::string at_header = batch::summary_header(capture::parse_energy_spec("E*=35"));
+const std::string at_header = batch::summary_header({capture::parse_energy_spec("E*=35")});
 // Rows as a batch writes them, with gaps in the line numbers (comments), a quoted field
 // holding a comma and an extra column the merge must carry without knowing it.
 const std::vector<std::string> rows = {"2,16O_208Pb,complete,16,8,208,82,76.3",

@@ -47,6 +47,14 @@ batch::ReactionLine reaction_line(int number, capture::Reaction reaction) {
   return line;
 }
 
+// The record of a line's row, without columns of --at; an outcome with an end found the
+// line's reaction, as its computation does.
+std::string row(const batch::ReactionLine& line, std::string_view name,
+                batch::ReactionOutcome outcome) {
+  if (outcome.end) outcome.found.reaction = *line.reaction;
+  return batch::summary_row(line.number, batch::line_row(line, name, outcome, {}));
+}
+
 TEST(SummaryHeader, NamesTheBarriersNumbersInTheOrderOfItsMembers) {
   EXPECT_EQ(batch::summary_header(),
             "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
@@ -54,7 +62,7 @@ TEST(SummaryHeader, NamesTheBarriersNumbersInTheOrderOfItsMembers) {
 }
 
 TEST(SummaryHeader, PutsTheColumnsOfAtBeforeTheWarningsAndKnowsThemAgain) {
-  const std::string at = batch::summary_header(capture::parse_energy_spec("E*=30,40.5"));
+  const std::string at = batch::summary_header({capture::parse_energy_spec("E*=30,40.5")});
   EXPECT_EQ(at,
             "line,reaction,end,A1,Z1,A2,Z2,B0,RB0,Vpocket,Bcap,RB,Bm,hw,hw0,W1,Qvalue,Estar,mu,"
             "energies,sigma_mb@E*=30,sigma_mb@E*=40.5,warnings");
@@ -72,20 +80,20 @@ TEST(SummaryHeader, PutsTheColumnsOfAtBeforeTheWarningsAndKnowsThemAgain) {
 
 TEST(SummaryRow, CompleteRunHasEveryValue) {
   batch::ReactionOutcome outcome;
-  outcome.barrier = {.B0 = 76.5,
-                     .RB0 = 11.75,
-                     .Vpocket = 60.25,
-                     .Bcap = 16.25,
-                     .RB = 11.5,
-                     .Bm = 0.1 + 0.2,
-                     .hw = 1.5,
-                     .hw0 = 4.5,
-                     .W1 = 2.5,
-                     .Qvalue = -30.75,
-                     .Estar = 76.5 + -30.75,
-                     .mu = 1.0};
-  outcome.energy_count = 87;
-  EXPECT_EQ(batch::summary_row(reaction_line(2, {16, 8, 208, 82}), "16O_208Pb", outcome),
+  outcome.found.barrier = {.B0 = 76.5,
+                           .RB0 = 11.75,
+                           .Vpocket = 60.25,
+                           .Bcap = 16.25,
+                           .RB = 11.5,
+                           .Bm = 0.1 + 0.2,
+                           .hw = 1.5,
+                           .hw0 = 4.5,
+                           .W1 = 2.5,
+                           .Qvalue = -30.75,
+                           .Estar = 76.5 + -30.75,
+                           .mu = 1.0};
+  outcome.found.energy_count = 87;
+  EXPECT_EQ(row(reaction_line(2, {16, 8, 208, 82}), "16O_208Pb", outcome),
             "2,16O_208Pb,complete,16,8,208,82,76.5,11.75,60.25,16.25,11.5,0.30000000000000004,"
             "1.5,4.5,2.5,-30.75,45.75,1,87,");
 }
@@ -93,10 +101,10 @@ TEST(SummaryRow, CompleteRunHasEveryValue) {
 TEST(SummaryRow, WarningsAreTheirCodesEachOnceInTheOrderTheyCame) {
   batch::ReactionOutcome outcome;
   outcome.end = capture::End::ShallowPocket;
-  outcome.warnings = {{"missing-nuclide", "the target"},
-                      {"no-pocket", "no capture pocket"},
-                      {"missing-nuclide", "the compound nucleus"}};
-  EXPECT_EQ(batch::summary_row(reaction_line(1, {238, 92, 238, 92}), "238U_238U", outcome),
+  outcome.found.warnings = {{"missing-nuclide", "the target"},
+                            {"no-pocket", "no capture pocket"},
+                            {"missing-nuclide", "the compound nucleus"}};
+  EXPECT_EQ(row(reaction_line(1, {238, 92, 238, 92}), "238U_238U", outcome),
             "1,238U_238U,shallow_pocket,238,92,238,92,0,0,0,0,,,,,,,,,,missing-nuclide;no-pocket");
 }
 
@@ -111,8 +119,8 @@ TEST(SummaryRow, HasWarningsWhenItsLastFieldIsNotEmpty) {
 TEST(SummaryRow, ShallowPocketHasTheScanOnly) {
   batch::ReactionOutcome outcome;
   outcome.end = capture::End::ShallowPocket;
-  outcome.barrier = {.B0 = 285.5, .RB0 = 12.0, .Vpocket = 285.0, .Bcap = 0.5};
-  EXPECT_EQ(batch::summary_row(reaction_line(4, {80, 34, 208, 82}), "80Se_208Pb", outcome),
+  outcome.found.barrier = {.B0 = 285.5, .RB0 = 12.0, .Vpocket = 285.0, .Bcap = 0.5};
+  EXPECT_EQ(row(reaction_line(4, {80, 34, 208, 82}), "80Se_208Pb", outcome),
             "4,80Se_208Pb,shallow_pocket,80,34,208,82,285.5,12,285,0.5,,,,,,,,,,");
 }
 
@@ -120,14 +128,14 @@ TEST(SummaryRow, ErrorHasItsNumberAndNoValues) {
   batch::ReactionOutcome failed;
   failed.end.reset();
   failed.diagnostic = 38;
-  EXPECT_EQ(batch::summary_row(reaction_line(3, {16, 8.5, 208, 82}), "A16Z8.5_208Pb", failed),
+  EXPECT_EQ(row(reaction_line(3, {16, 8.5, 208, 82}), "A16Z8.5_208Pb", failed),
             "3,A16Z8.5_208Pb,error 38,16,8.5,208,82,,,,,,,,,,,,,,");
 
   batch::ReactionLine unread;
   unread.number = 7;
   unread.text = "16, 8, x";
   failed.diagnostic = 59;
-  EXPECT_EQ(batch::summary_row(unread, "", failed), "7,\"16, 8, x\",error 59,,,,,,,,,,,,,,,,,,");
+  EXPECT_EQ(row(unread, "", failed), "7,\"16, 8, x\",error 59,,,,,,,,,,,,,,,,,,");
 }
 
 // Whatever header a batch accepts, its reader takes back: at the longest header accepted
@@ -148,14 +156,14 @@ TEST(SummaryHeader, IsAcceptedExactlyWhenItsRecordReadsBack) {
   const std::size_t just_fits = longest - plain - 21 * columns;
   const capture::EnergySpec fits = header_with(just_fits);
   const capture::EnergySpec too_long = header_with(just_fits + 1);
-  ASSERT_EQ(batch::summary_header(fits).size(), longest);
-  EXPECT_EQ(batch::unreadable_header(fits, false), std::nullopt);
-  EXPECT_NE(batch::unreadable_header(too_long, false), std::nullopt);
+  ASSERT_EQ(batch::summary_header({fits}).size(), longest);
+  EXPECT_EQ(batch::unreadable_header({fits}), std::nullopt);
+  EXPECT_NE(batch::unreadable_header({too_long}), std::nullopt);
 
   test_support::TemporaryDirectory dir;
   for (const capture::EnergySpec* at : {&fits, &too_long}) {
     const std::string path = (dir / "summary.csv").string();
-    test_support::write_file(path, batch::summary_header(*at) + "\r\n");
+    test_support::write_file(path, batch::summary_header({*at}) + "\r\n");
     try {
       EXPECT_TRUE(textio::read_regular_file(path, batch::summary_unit).has_value());
       EXPECT_EQ(at, &fits);
@@ -165,7 +173,7 @@ TEST(SummaryHeader, IsAcceptedExactlyWhenItsRecordReadsBack) {
     }
   }
   // With the band's edges the same energies make a header three times as long.
-  EXPECT_NE(batch::unreadable_header(header_with(0), true), std::nullopt);
+  EXPECT_NE(batch::unreadable_header({header_with(0), 0.68}), std::nullopt);
 }
 
 }  // namespace

@@ -79,18 +79,24 @@ TEST(Calibration, RefusesATableItCannotReadAtItsLine) {
            {quantiles("g", "0"), classes, "q.csv:3: the nodes of group g do not increase"},
            {crossed, classes, "q.csv:3: lo_95 lies above hi_95"},
            {quantiles() + "g,3\n", classes, "q.csv:4: a row of 2 fields"},
-           {quantiles().substr(0, quantiles().size() - 5), classes, "q.csv:3: the last line has no"},
+           {quantiles().substr(0, quantiles().size() - 5), classes,
+            "q.csv:3: the last line has no"},
            {header_alone, classes, "q.csv:2: no nodes"},
            {"", classes, "q.csv:1: no header"},
-           {quantiles(), class_header + "light,other,1,1,1,1,1,1,1\n", "c.csv:2: class light is of"},
-           {quantiles(), class_header + "light,g,1,1,1,0.5,1,1,1\n", "c.csv:2: class light has a scale"},
+           {quantiles(), class_header + "light,other,1,1,1,1,1,1,1\n",
+            "c.csv:2: class light is of"},
+           {quantiles(), class_header + "light,g,1,1,1,0.5,1,1,1\n",
+            "c.csv:2: class light has a scale"},
            {quantiles(), class_header + "light,g,1,1,1,nan,1,1,1\n", "c.csv:2: scale_68 \"nan\""},
-           {quantiles(), class_header + "light,g,1,-1,1,1,1,1,1\n", "c.csv:2: class light has points"},
+           {quantiles(), class_header + "light,g,1,-1,1,1,1,1,1\n",
+            "c.csv:2: class light has points"},
            {quantiles(), class_header + "light,g,1,1.5,1,1,1,1,1\n", "c.csv:2: points \"1.5\""},
            {quantiles(), classes + "light,g,1,1,1,1,1,1,1\n", "c.csv:6: class light stands twice"},
-           {quantiles(), class_header + "light,g,1,1,1,1,1,1,1\n", "c.csv:3: the file ends without"},
+           {quantiles(), class_header + "light,g,1,1,1,1,1,1,1\n",
+            "c.csv:3: the file ends without"},
            {quantiles(), class_header, "c.csv:2: the file ends without a row of class"},
-           {quantiles(), "class,group,systems,points\nlight,g,1,1\n", "c.csv:1: no column scale_50"}}) {
+           {quantiles(), "class,group,systems,points\nlight,g,1,1\n",
+            "c.csv:1: no column scale_50"}}) {
     try {
       calibration_of(c.rows, c.class_rows);
       ADD_FAILURE() << "accepted: " << c.where;

@@ -74,12 +74,12 @@ TEST(EnergySpec, RefusesWithOneLineSayingWhy) {
       {"30:50", "a range is START:STOP:STEP, not '30:50'"},
       {"40,30", "the energies must increase, but 30 follows 40"},
       {"30:40:1,40", "the energies must increase, but 40 follows 40"},
-      {"1e300:1.9998e300:1e296", "1e+300 MeV lies beyond 100000 MeV in size, the most the "
-                                 "files show in every frame"},
-      {"Elab=99999:100001:1", "100001 MeV lies beyond 100000 MeV in size, the most the files "
-                              "show in every frame"},
-      {"E*=-100000.5", "-100000.5 MeV lies beyond 100000 MeV in size, the most the files "
-                       "show in every frame"},
+      {"1e300:1.9998e300:1e296",
+       "1e+300 MeV lies beyond 100000 MeV in size, the most the files show in every frame"},
+      {"Elab=99999:100001:1",
+       "100001 MeV lies beyond 100000 MeV in size, the most the files show in every frame"},
+      {"E*=-100000.5",
+       "-100000.5 MeV lies beyond 100000 MeV in size, the most the files show in every frame"},
       {"0:1e9:1e-9", "more than 10000 energies"},
       {"1:10001:1", "more than 10000 energies"},
       {"1:5000:1,5001:10001:1", "more than 10000 energies"},
@@ -148,7 +148,7 @@ TEST(EnergyFrames, AreReadByWordAndNameAndConvertBothWays) {
   EXPECT_EQ(capture::frame_of("estar"), std::nullopt);
 }
 
-// The default grid's energies given as a energy list, and one by one, give the grid's
+// The default grid's energies given as an energy list, and one by one, give the grid's
 // values bit for bit: an energy's values do not depend on the energies computed with it.
 TEST(ChosenEnergies, OnTheGridGiveTheGridsBits) {
   const capture::Reaction reaction{48, 20, 238, 92};

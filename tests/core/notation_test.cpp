@@ -44,8 +44,14 @@ TEST(ParseNucleus, RejectsWithAReason) {
             "unknown element symbol \"Og\" in \"294Og\": symbols run from H (Z = 1) to Ds (Z = "
             "110)"},
        Case{"1Ca", "mass number 1 in \"1Ca\" is below the proton number 20 of Ca"},
-       // Lower-case n is nitrogen, not the neutron.
-       Case{"1n", "mass number 1 in \"1n\" is below the proton number 7 of N"},
+       // A mass number 1 with n names the neutron, in any case and order, never nitrogen.
+       Case{"1n",
+            "\"1n\" is the neutron, which has no notation: a reaction here is of two nuclei, "
+            "each of at least one proton (the proton is 1H)"},
+       Case{"N-01",
+            "\"N-01\" is the neutron, which has no notation: a reaction here is of two nuclei, "
+            "each of at least one proton (the proton is 1H)"},
+       Case{"2n", "mass number 2 in \"2n\" is below the proton number 7 of N"},
        Case{"0H", "mass number 0 in \"0H\" is below the proton number 1 of H"},
        Case{"99999999999Pb", "mass number 99999999999 in \"99999999999Pb\" is too large"},
        Case{"", "\"\" is not a nuclide: write its mass number and element symbol, as in 48Ca"},

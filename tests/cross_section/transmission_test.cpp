@@ -97,7 +97,8 @@ TEST(CaptureCalculation, WorkedExampleAtTheMeanBarrier) {
   ASSERT_EQ(result.wave_count, 28);  // L = 0..27; L = 28 falls below the floor
   for (int L = 0; L < result.wave_count; ++L) {
     SCOPED_TRACE(testing::Message() << "L " << L);
-    expect_formula_value(result.T[L], transmission_by_definition(barrier, 100, L));
+    expect_formula_value(result.T[static_cast<std::size_t>(L)],
+                         transmission_by_definition(barrier, 100, L));
   }
   EXPECT_GE(transmission_by_definition(barrier, 100, 27), transmission_floor);
   EXPECT_LT(transmission_by_definition(barrier, 100, 28), transmission_floor);
@@ -118,7 +119,9 @@ TEST(CaptureCalculation, CrossSectionIsPiOverKSquaredTimesTheWeightedSum) {
     EnergyPoint result;
     calculation.capture_cross_section(c.E, result);
     double S = 0;
-    for (int L = 0; L < result.wave_count; ++L) S = S + (2 * L + 1) * result.T[L];
+    for (int L = 0; L < result.wave_count; ++L) {
+      S = S + (2 * L + 1) * result.T[static_cast<std::size_t>(L)];
+    }
     const double factor = (cross_section_constant / (10000.0 + 10000.0)) / c.E;
     EXPECT_EQ(cross_section::cross_section_factor(10000, c.E), factor);
     EXPECT_EQ(result.sigma, S * factor);
@@ -131,7 +134,7 @@ TEST(CaptureCalculation, FirstElevenPartialWavesAreAlwaysKept) {
   EnergyPoint result;
   calculation_of(worked_example()).capture_cross_section(50, result);
   ASSERT_EQ(result.wave_count, 11);
-  for (int L = 0; L < 11; ++L) EXPECT_LT(result.T[L], transmission_floor) << "L " << L;
+  for (std::size_t L = 0; L < 11; ++L) EXPECT_LT(result.T[L], transmission_floor) << "L " << L;
 }
 
 TEST(CaptureCalculation, NoPartialWaveStopsWhenTheTransmissionIsNotANumber) {

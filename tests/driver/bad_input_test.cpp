@@ -315,8 +315,8 @@ TEST_P(BadInput, EndsWithItsDiagnosticAndKeepsEveryRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BadInput, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<BadInputCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<BadInputCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // A console that cannot be written: the prompt's write ends the run, after the load and

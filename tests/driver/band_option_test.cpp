@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "capture/compute.h"
+#include "capture/files.h"
+#include "capture/nuclide_table.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -79,6 +82,52 @@ TEST(ConsoleBandOfAFailedRun, IsNone) {
 
   EXPECT_EQ(run.status, 59) << run.errors;
   EXPECT_FALSE(std::filesystem::exists(dir / "sigma_band.DAT"));
+}
+
+// A band stands only beside its own run's files: a run without --band removes an earlier
+// run's once it computes, its own bytes those of a run without a band; a run that fails
+// before it computes leaves the earlier files and their band as they were.
+TEST(ConsoleBandOfAnEarlierRun, GoesOnceAnotherRunReplacesItsFiles) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  const auto banded = run_capture_program(
+      dir.path(), reference_run_file("ca48_cm248", "console.in"), {"--band", "0.68"});
+  ASSERT_EQ(banded.status, 0) << banded.errors;
+  const std::string band = read_file(dir / "sigma_band.DAT");
+
+  const auto unanswered = run_capture_program(dir.path(), "x\n");
+  EXPECT_EQ(unanswered.status, 59) << unanswered.errors;
+  test_support::expect_reference_files(dir.path(), "ca48_cm248");
+  EXPECT_EQ(read_file(dir / "sigma_band.DAT"), band);
+
+  const auto plain = run_capture_program(dir.path(), reference_run_file("o16_pb208", "console.in"));
+  EXPECT_EQ(plain.status, 0) << plain.errors;
+  EXPECT_EQ(plain.output, reference_run_file("o16_pb208", "console.out"));
+  EXPECT_EQ(plain.errors, "");
+  test_support::expect_reference_files(dir.path(), "o16_pb208");
+  EXPECT_FALSE(std::filesystem::exists(dir / "sigma_band.DAT"));
+}
+
+// The library's writer and a batch replace a directory's files too: the band a console
+// run left there goes with them.
+TEST(ConsoleBandOfAnEarlierRun, GoesWhenTheLibraryOrABatchWritesTheDirectory) {
+  TemporaryDirectory dir;
+  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  const std::filesystem::path reaction_dir = dir / "16O_208Pb";
+  std::filesystem::create_directory(reaction_dir);
+  write_file(reaction_dir / "sigma_band.DAT", "an earlier run's band\r\n");
+  write_file(dir / "list", "16O 208Pb\n");
+
+  const auto batch = run_capture_program(dir.path(), "", {"--batch", "list", "--quiet"});
+
+  EXPECT_EQ(batch.status, 0) << batch.errors;
+  EXPECT_FALSE(std::filesystem::exists(reaction_dir / "sigma_band.DAT"));
+
+  write_file(reaction_dir / "sigma_band.DAT", "an earlier run's band\r\n");
+  const capture::NuclideTable table =
+      capture::NuclideTable::from_text(test_support::reference_table(), "WS4_Beta4.txt");
+  capture::write_files(capture::compute({16, 8, 208, 82}, table), reaction_dir.string());
+  EXPECT_FALSE(std::filesystem::exists(reaction_dir / "sigma_band.DAT"));
 }
 
 TEST(BatchBand, AddsTheEdgesBesideEachAtColumnAndNeedsThem) {

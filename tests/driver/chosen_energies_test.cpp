@@ -59,18 +59,21 @@ TEST_P(GridAsChosenEnergies, ReproducesEveryFileByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Reactions, GridAsChosenEnergies,
                          testing::Values("o16_pb208", "c12_c12", "ca48_cm248", "se80_pb208"));
 
-// --reaction reads nothing and writes no prompt; everything else is the dialogue's.
+// --reaction reads nothing and writes no prompt; everything else is the dialogue's, in
+// notation or in the dialogue's own numbers.
 TEST(ReactionOnTheCommandLine, RunsWithoutTheDialogue) {
-  TemporaryDirectory dir;
-  write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
+  for (const char* reaction : {"16O+208Pb", "16 8 208 82", "16,8,208,82"}) {
+    TemporaryDirectory dir;
+    write_file(dir / "WS4_Beta4.txt", test_support::reference_table());
 
-  const auto run = run_capture_program(dir.path(), "not read", {"--reaction", "16O+208Pb"});
+    const auto run = run_capture_program(dir.path(), "not read", {"--reaction", reaction});
 
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors, "");
-  const std::string dialogue = reference_run_file("o16_pb208", "console.out");
-  EXPECT_EQ(run.output, dialogue.substr(dialogue.find('\n') + 1));
-  expect_reference_files(dir.path(), "o16_pb208");
+    EXPECT_EQ(run.status, 0) << reaction << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::string dialogue = reference_run_file("o16_pb208", "console.out");
+    EXPECT_EQ(run.output, dialogue.substr(dialogue.find('\n') + 1));
+    expect_reference_files(dir.path(), "o16_pb208");
+  }
 }
 
 // Energies in another frame land in the same layouts, in the centre of mass.

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/reaction_list.h"
+#include "capture/reaction.h"
 #include "capture/version.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
+#include "textio/registry.h"
 
 namespace {
 
@@ -153,6 +157,74 @@ TEST(ParseCommandLine, RejectsWhatItCannotTake) {
     SCOPED_TRACE(c.error);
     EXPECT_EQ(command.kind, Command::Kind::Invalid);
     EXPECT_EQ(command.error, c.error);
+  }
+}
+
+// --reaction and a line of a batch's list are two doors to one reader: each form of a
+// reaction is read alike at both, and each refusal is the same diagnostic and says the
+// same why.
+TEST(ParseCommandLine, ReadsAReactionAsABatchLineReadsIt) {
+  struct Case {
+    const char* text;
+    std::optional<capture::Reaction> reaction;  // empty: refused with `diagnostic`, for `why`
+    int diagnostic = 0;
+    const char* why = "";
+  };
+  const std::string numbers_wanted =
+      "neither nuclide notation, as in 48Ca+249Bk, nor the four numbers A1 Z1 A2 Z2: ";
+  const Case cases[] = {
+      {"48Ca+249Bk", capture::Reaction{48, 20, 249, 97}},
+      {"48ca + 249BK", capture::Reaction{48, 20, 249, 97}},
+      {"Ca-48 Bk249", capture::Reaction{48, 20, 249, 97}},
+      {"48 20 249 97", capture::Reaction{48, 20, 249, 97}},
+      {"48,20,249,97", capture::Reaction{48, 20, 249, 97}},
+      {"48 20 249 97 and more", capture::Reaction{48, 20, 249, 97}},
+      {"48.5 20 2.49e2 97", capture::Reaction{48.5, 20, 249, 97}},
+      {"48,,249,97", capture::Reaction{48, 0, 249, 97}},
+      {"2*48 249 97", capture::Reaction{48, 48, 249, 97}},
+      {"48 20 /", capture::Reaction{48, 20, 0, 0}},
+      {"1n+208Pb", std::nullopt, 59, "\"1n\" is the neutron, which has no notation"},
+      {"48Ca", std::nullopt, 59, "\"48Ca\" is not a reaction"},
+      {"48 20 249", std::nullopt, 24,
+       "end-of-file during read: the text ends before the fourth number"},
+      {"48 20 x 97", std::nullopt, 59, "list-directed I/O syntax error at column 7, 'x'"},
+  };
+  test_support::TemporaryDirectory dir;
+  std::string list;
+  for (const Case& c : cases) list += std::string(c.text) + "\n";
+  test_support::write_file(dir / "list", list);
+  const batch::ReactionList batch_list((dir / "list").string());
+  auto lines = batch_list.lines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<batch::ReactionLine> line = lines.next();
+    ASSERT_TRUE(line);
+    const Command command = parse({"--reaction", c.text});
+    if (c.reaction) {
+      ASSERT_EQ(command.kind, Command::Kind::Interactive) << command.error;
+      ASSERT_TRUE(line->reaction) << line->message;
+      for (const capture::Reaction& read : {*command.console.reaction, *line->reaction}) {
+        EXPECT_EQ(read.A1, c.reaction->A1);
+        EXPECT_EQ(read.Z1, c.reaction->Z1);
+        EXPECT_EQ(read.A2, c.reaction->A2);
+        EXPECT_EQ(read.Z2, c.reaction->Z2);
+      }
+      continue;
+    }
+    ASSERT_EQ(command.kind, Command::Kind::Invalid);
+    EXPECT_FALSE(line->reaction);
+    EXPECT_EQ(line->diagnostic, c.diagnostic);
+    const std::string prefix = "capture: --reaction '" + std::string(c.text) + "': ";
+    ASSERT_EQ(command.error.rfind(prefix, 0), 0u) << command.error;
+    const std::string why = command.error.substr(prefix.size());
+    if (line->notation_problem.empty()) {
+      EXPECT_EQ(why, numbers_wanted + c.why);
+      EXPECT_NE(why.find(textio::diagnostic_text(static_cast<textio::Diagnostic>(c.diagnostic))),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+      EXPECT_EQ(line->notation_problem, "capture: " + why);
+    }
   }
 }
 

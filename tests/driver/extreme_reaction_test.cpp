@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the 16-bit field of the reaction record; a nucleus that large reaches
         // past the end of the radial grid, so the record is never written.
         ShallowCase{"MassNumberBeyond16Bits", "40000 20 208 82\n", 0, {no_barrier, no_pocket}}),
-    [](const testing::TestParamInfo<ShallowCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ShallowCase>& test) { return std::string(test.param.name); });
 
 // Without charge on the projectile there is no barrier: B0 = RB0 = 0, so RB = 0 and the
 // curvature at r = 0 is infinite. Every transmission is then not a number, which never
@@ -269,6 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
                     return driver_tests::reference_table_replacing(16, 8,
                                                                    "16 8 1e300 0.2815 0.0192\n");
                   }}),
-    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LimitCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                           missing("the compound nucleus (A = 224.5, Z = 90)", compound_data,
                                   table)};
                     }}),
-    [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WarningCase>& test) { return std::string(test.param.name); });
 
 // The same reactions on the default table of a fresh checkout, as a strict batch: the
 // summary's warning codes. That table holds 2H, and the compound nucleus of 16O + 300Pb

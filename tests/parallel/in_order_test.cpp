@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -48,7 +49,7 @@ TEST(RunInOrder, ReportsEveryResultInOrderOnTheCallingThread) {
           reported.push_back(i);
         });
     std::vector<std::int64_t> expected(count);
-    for (std::int64_t i = 0; i < count; ++i) expected[i] = i;
+    std::iota(expected.begin(), expected.end(), std::int64_t{0});
     EXPECT_EQ(reported, expected);
     // More threads than items: the items themselves are the bound.
     if (threads < count) {

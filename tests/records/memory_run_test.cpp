@@ -150,8 +150,8 @@ TEST_P(MemoryRun, WritesWhatTheRunOnFilesWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, MemoryRun, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Case>& test) {
+                           return std::string(test.param.name);
                          });
 
 // T.dat reaches the capacity: the run ends with 38 naming it, T.dat holds the first bytes

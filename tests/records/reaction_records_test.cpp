@@ -62,7 +62,7 @@ class ReactionRecords : public testing::Test {
  protected:
   void write(const capture::Result& result) {
     records::ReactionRecords writer(&console, channels);
-    records::write_result(result, writer);
+    capture::replay(result, writer);
     close();
   }
   void close() {
@@ -219,7 +219,7 @@ TEST_F(ReactionRecords, ShallowPocketWritesThePotentialAndTheMessageOnly) {
     result.end = capture::End::ShallowPocket;
     result.barrier.Bcap = c.Bcap;
     result.potential = {{7.63, 94.123}};
-    records::write_result(result, writer);
+    capture::replay(result, writer);
     files_of_run.close();
     screen.close();
 

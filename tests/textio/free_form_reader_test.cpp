@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.0, -0.0, std::numeric_limits<double>::denorm_min(), 1e-310,
                   std::numeric_limits<double>::max()}},
         ReadCase{"LongMantissa", "0.1000000000000000055511151231257827021181583404541015625\n", {0.1}}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ReadCase>& test) { return test.param.name; });
 
 TEST_F(TableFile, RecordLongerThanTheReadAheadBuffer) {
   const std::string record =
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptyFile", "", 24},
         FailureCase{"OnlyEmptyLines", "\n\n  \n", 24},
         FailureCase{"FileEndsBeforeTheTargetsAreFilled", "1 2\n3\n", 24}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailureCase>& test) { return test.param.name; });
 
 TEST_F(TableFile, TargetsFilledBeforeAFailureKeepTheirNewValues) {
   std::vector<double> targets(5, kept);
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"EmptyInput", "", false, 24, {1, 1, "", false}},
         LocationCase{"ConsoleWord", "48 20\n208 Pb\n", true, 59, {2, 5, "Pb", false}},
         LocationCase{"ConsoleEndOfInputLine", "1 2\n\x1a\n3 4 5\n", true, 24, {2, 1, "", false}}),
-    [](const testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LocationCase>& test) { return test.param.name; });
 
 struct EndOfFileCase {
   const char* name;
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndOfFileCase{"InFrontOfAnExtraEmptyLine", "1 2 3 4 5\n6 7 8 9 10\n\n", 2, false},
         EndOfFileCase{"InFrontOfBlankLines", "1 2 3 4 5\n6 7 8 9 10\n  \n \n", 2, false},
         EndOfFileCase{"BetweenRecords", "1 2 3 4 5\n6 7 8 9 10\n", 1, false}),
-    [](const testing::TestParamInfo<EndOfFileCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EndOfFileCase>& test) { return test.param.name; });
 
 TEST_F(TableFile, NextRecordAfterTheTestIsTheOneFollowing) {
   InputChannel channel = open_table("1 2 3 4 5\n6 7 8 9 10\n");
@@ -495,6 +495,6 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{"CtrlZLine", "48 20\n\x1a\n208 82\n", {48, 20, kept, kept}, 24},
         ConsoleCase{"CtrlZLineWithCarriageReturn", "48 20\n\x1a\r\n", {48, 20, kept, kept}, 24},
         ConsoleCase{"CtrlZAmongValues", "48 20 208 \x1a\n", {48, 20, 208, kept}, 59}),
-    [](const testing::TestParamInfo<ConsoleCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ConsoleCase>& test) { return test.param.name; });
 
 }  // namespace

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocatedCase{"FailedRead", Diagnostic::ReadError, {3, 12, "", false},
                     "capture: at line 3, column 12 of /w/WS4_Beta4.txt: "
                     "the input cannot be read further"}),
-    [](const testing::TestParamInfo<LocatedCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LocatedCase>& test) { return test.param.name; });
 
 TEST(LocationLine, IsEmptyForAFailureThatIsNotARead) {
   EXPECT_EQ(textio::location_line(textio::IoFailure(Diagnostic::WriteError, 11, "/w/T.dat")), "");

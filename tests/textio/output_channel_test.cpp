@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    " 012345678901234567890123456789012345678901234567890123456789012345678901   1234\r\n"
                    " ab\r\n"}),
-    [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RecordCase>& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     FixedFields, WritesRecord,
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                      write_fixed_fields(c, header);
                    },
                    "    E(MeV)   sigma(mb)\r\n"}),
-    [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RecordCase>& test) { return test.param.name; });
 
 std::string lines(int count, const std::string& prefix, const std::string& line_end) {
   std::string text;
@@ -423,7 +423,7 @@ TEST(RecordBlocks, AreHandedOverAsRecordByRecord) {
     return outcome;
   };
   // Records: none, one, just short of the buffer's threshold, reaching it, several times it.
-  for (const std::size_t records : {0, 1, 1927, 1928, 5000}) {
+  for (const std::size_t records : {0u, 1u, 1927u, 1928u, 5000u}) {
     // Room for nothing, part of the first hand-over, several hand-overs, everything.
     for (const std::size_t capacity : {std::size_t{0}, std::size_t{40000}, std::size_t{150001},
                                        block.size()}) {

@@ -257,7 +257,7 @@ TEST(ReadingAgainstPlain, EveryItemConvertsAlike) {
 // buffered bytes; the console adds its end-of-input line.
 TEST(ReadingAgainstPlain, SmallReadsAndTheConsoleReadAlike) {
   ItemMaker maker(99);
-  for (const std::size_t read_size : {1, 2, 3, 7, 64}) {
+  for (const std::size_t read_size : {1u, 2u, 3u, 7u, 64u}) {
     for (const bool console : {false, true}) {
       SCOPED_TRACE(std::to_string(read_size) + (console ? " console" : " table"));
       std::size_t made = 0;
