@@ -32,12 +32,6 @@ std::string frame_names_text() {
   return text;
 }
 
-capture::EnergyFrame frame_named(const std::string& word) {
-  const std::optional<capture::EnergyFrame> frame = capture::frame_of(word);
-  if (!frame) throw py::value_error("the frame is not one of " + frame_names_text());
-  return *frame;
-}
-
 // (name, word, axis label, doc) of each frame, in the library's order.
 py::tuple frame_rows() {
   py::list rows;
@@ -115,6 +109,12 @@ py::tuple sigma_at(const capture::Result& result, const std::string& word, const
 }
 
 }  // namespace
+
+capture::EnergyFrame frame_named(const std::string& word) {
+  const std::optional<capture::EnergyFrame> frame = capture::frame_of(word);
+  if (!frame) throw py::value_error("the frame is not one of " + frame_names_text());
+  return *frame;
+}
 
 void bind_energies(py::module_& module) {
   module.attr("max_specified_energies") = capture::max_specified_energies;

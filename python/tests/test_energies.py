@@ -109,6 +109,8 @@ def test_every_frame_is_the_librarys_and_is_listed_as_before(o16_pb208):
              "frame = 'Ekin' is not one of 'Ecm', 'Elab', 'Estar'"),
             (lambda: capture._capture.sigma_column_name("Ekin", 70.0),
              "the frame is not one of 'Ecm', 'Elab', 'Estar' ('E*')"),
+            (lambda: capture._capture.summary_columns(("Ekin", [70.0])),
+             "the frame is not one of 'Ecm', 'Elab', 'Estar' ('E*')"),
             (lambda: r.plot(x="Ekin"), "x = 'Ekin' is not one of 'Ecm', 'Elab', 'Estar'")]:
         with pytest.raises(ValueError) as refusal:
             refused()
