@@ -8,7 +8,7 @@ import numpy as np
 
 from . import _band, _capture
 from ._default_table import TableLike, table_of
-from ._energies import energies_text
+from ._energies import energies_text, listing_frames
 from ._excerpt import excerpt
 from ._nucleus import NucleusLike, ReactionLike, reaction_of, reactions_of
 from ._result import Result
@@ -30,6 +30,7 @@ def _threads(value, name):
     return value
 
 
+@listing_frames
 def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
             threads: Optional[int] = None, energies=None, frame: Optional[str] = None) -> Result:
     """Computes the capture of a reaction and returns its Result.
@@ -45,8 +46,8 @@ def compute(*reaction: "ReactionLike | NucleusLike", table: TableLike = None,
 
     `energies` chooses the energies in place of the default grid: an energies string
     ("E*=30:50:1", "Elab=240,245,250", "60:110:0.25"; docs/python.md), or a number or an
-    increasing array of at most 10000 energies (MeV, ints or floats) in `frame`, "Ecm"
-    (the default), "Elab" or "Estar". The values at an energy are those of the default
+    increasing array of at most 10000 energies (MeV, ints or floats) in `frame`, one of
+    {frames} ("Ecm" when None). The values at an energy are those of the default
     grid's at that energy, bit for bit. ValueError says what is wrong with energies that
     cannot be taken, TypeError what they are when they are no real numbers.
 

@@ -9,7 +9,13 @@ import numpy as np
 from . import _capture
 from ._excerpt import excerpt
 
-FRAMES = ("Ecm", "Elab", "Estar")
+#: The frames' names, as the library lists them (energy_frames): Python's frame
+#: arguments and a Result's attributes. The first, "Ecm", is the frame of a Result's
+#: energies and of values given without a frame.
+FRAMES = tuple(name for name, *_ in _capture.energy_frames)
+CENTRE_OF_MASS = FRAMES[0]
+# What a frame argument may be: a frame's name, or its word in an energy list ("E*").
+_FRAME_SPELLINGS = FRAMES + tuple(word for _, word, *_ in _capture.energy_frames)
 #: The most energies one call computes at: an energy list's, the library's.
 MAX_ENERGIES = _capture.max_specified_energies
 # numpy's kinds of real numbers: signed and unsigned integers, floating point. Booleans,
@@ -60,13 +66,22 @@ def energies_text(energies, frame: Optional[str], name: str = "energies") -> Opt
     if values.ndim > 1:
         raise ValueError(f"{name} of shape {values.shape}: give a number or a "
                          f"one-dimensional array")
-    frame = checked_frame("Ecm" if frame is None else frame)
+    frame = checked_frame(CENTRE_OF_MASS if frame is None else frame)
     # repr gives the shortest text that reads back as the same double.
     return f"{frame}=" + ",".join(repr(float(v)) for v in np.atleast_1d(values))
 
 
 def checked_frame(frame: str) -> str:
     """`frame` when it names a frame ("E*" too); ValueError otherwise."""
-    if frame not in FRAMES and frame != "E*":
+    if frame not in _FRAME_SPELLINGS:
         raise ValueError(f"frame = {excerpt(frame)} is not one of {', '.join(map(repr, FRAMES))}")
     return frame
+
+
+def listing_frames(function):
+    """A decorator: writes the frames' names where the doc of `function` says {frames},
+    as '"Ecm", "Elab" or "Estar"', so that the doc lists the frames the library has."""
+    names = [f'"{name}"' for name in FRAMES]
+    listed = " or ".join(filter(None, [", ".join(names[:-1]), names[-1]]))
+    function.__doc__ = function.__doc__.replace("{frames}", listed)
+    return function

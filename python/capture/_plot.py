@@ -2,6 +2,7 @@
 
 import numpy as np
 
+from . import _capture
 from ._ends import COMPLETE
 from ._excerpt import excerpt
 from ._measurement import Measurement
@@ -16,11 +17,8 @@ KINDS = {
     "mean_l": (None, lambda r: r.mean_l(), None, r"$\langle L \rangle$ ($\hbar$)", False),
 }
 
-ENERGY_AXES = {
-    "Ecm": r"$E_\mathrm{c.m.}$ (MeV)",
-    "Elab": r"$E_\mathrm{lab}$ (MeV)",
-    "Estar": r"$E^*$ (MeV)",
-}
+# The label of the energy axis in each frame, by the frame's name, from the library's list.
+ENERGY_AXES = {name: label for name, _, label, _ in _capture.energy_frames}
 
 
 def why_no_curve(result, kind):

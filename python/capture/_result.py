@@ -73,31 +73,16 @@ class _ResultInPython:
         table."""
         return [CaptureWarning(message, code) for code, message in self._warnings]
 
-    @property
-    def Ecm(self) -> np.ndarray:
-        """The centre-of-mass energies (MeV): `energies`."""
-        return self.energies
-
-    @property
-    def Elab(self) -> np.ndarray:
-        """The projectile's laboratory energies (MeV) of `energies`: Ecm (A1 + A2) / A2."""
-        return self.in_frame("Elab", self.energies)
-
-    @property
-    def Estar(self) -> np.ndarray:
-        """The compound nucleus's excitation energies (MeV) of `energies`: Ecm + Q, Q as
-        `barrier.Qvalue`."""
-        return self.in_frame("Estar", self.energies)
-
+    @_energies.listing_frames
     def in_frame(self, frame: str, Ecm) -> np.ndarray:
-        """The centre-of-mass energies `Ecm` (MeV) of this reaction in `frame`: "Ecm",
-        "Elab" or "Estar"."""
+        """The centre-of-mass energies `Ecm` (MeV) of this reaction in `frame`: {frames}."""
         return _capture.energies_in_frame(self, _energies.checked_frame(frame),
                                           _energies.real_values(Ecm, "Ecm"))
 
+    @_energies.listing_frames
     def sigma_at(self, E, frame: str = "Ecm", band=None):
         """The capture cross section (mb) at the energies `E` (MeV, a number or an array
-        of any shape and order) in `frame`, "Ecm", "Elab" or "Estar": computed there, not
+        of any shape and order) in `frame`, {frames}: computed there, not
         interpolated, with the bits of `sigma` at an energy of `energies`. A number gives
         a float. At most 10000 energies a call, as an energy list holds (ValueError
         beyond); Ctrl-C stops a long call. Energies at or below 0 and cross sections that
@@ -189,10 +174,11 @@ class _ResultInPython:
         (docs/uncertainty.md). The result is not changed."""
         return _inputs.propagate(self, table)
 
+    @_energies.listing_frames
     def plot(self, kind: str = "sigma", ax=None, measured=None, x: str = "Ecm", band=None):
         """Draws `kind` into the matplotlib Axes `ax` (a new figure's when None) and
         returns the Axes: "sigma" (log scale), "potential", "distribution" or "mean_l".
-        "sigma" and "mean_l" are drawn against the energy `x`: "Ecm", "Elab" or "Estar",
+        "sigma" and "mean_l" are drawn against the energy `x`: {frames},
         measured points too.
         The line is labelled with the reaction, so that results share an Axes. A
         shallow-pocket result has only a potential: for the other kinds the Axes says so.
@@ -212,3 +198,18 @@ class _ResultInPython:
             text += f", B0 = {self.barrier.B0:.3f} MeV, Bcap = {self.barrier.Bcap:.3f} MeV"
         return text + ">"
 
+
+
+def _energies_in_frame(name: str, doc: str) -> property:
+    """The Result's property of its energies in the frame `name`, which `doc` describes."""
+    def energies(self) -> np.ndarray:
+        # Already in the frame of `energies`: they themselves, read-only as they are.
+        if name == _energies.CENTRE_OF_MASS:
+            return self.energies
+        return self.in_frame(name, self.energies)
+    return property(energies, doc=f"`energies` in the frame {name} (MeV): the {doc}.")
+
+
+# Ecm, Elab, Estar: an attribute for each frame of the library's.
+for _name, _, _, _doc in _capture.energy_frames:
+    setattr(Result, _name, _energies_in_frame(_name, _doc))

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "capture/energy_frames.h"
 #include "capture/error.h"
 #include "capture/measurement.h"
 
@@ -34,5 +35,9 @@ std::filesystem::path path_argument(pybind11::handle value, const char* name);
 
 // The text of the argument `name`, a str; a TypeError saying so for anything else.
 std::string text_argument(pybind11::handle value, const char* name);
+
+// The frame a word or name of capture::energy_frames gives ("E*", "Estar"); a ValueError
+// listing the frames for any other.
+capture::EnergyFrame frame_named(const std::string& word);
 
 }  // namespace capture_python

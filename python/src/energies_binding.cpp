@@ -21,12 +21,24 @@ namespace {
 
 using Energies = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-capture::EnergyFrame frame_named(const std::string& word) {
-  const std::optional<capture::EnergyFrame> frame = capture::frame_of(word);
-  if (!frame) {
-    throw py::value_error("the frame is not one of 'Ecm', 'Elab', 'Estar' ('E*')");
+// "'Ecm', 'Elab', 'Estar' ('E*')": each frame's name, its word beside it where they differ.
+std::string frame_names_text() {
+  std::string text;
+  for (const capture::EnergyFrameEntry& frame : capture::energy_frames) {
+    if (!text.empty()) text += ", ";
+    text += "'" + std::string(frame.name) + "'";
+    if (frame.word != frame.name) text += " ('" + std::string(frame.word) + "')";
   }
-  return *frame;
+  return text;
+}
+
+// (name, word, axis label, doc) of each frame, in the library's order.
+py::tuple frame_rows() {
+  py::list rows;
+  for (const capture::EnergyFrameEntry& frame : capture::energy_frames) {
+    rows.append(py::make_tuple(frame.name, frame.word, frame.axis_label, frame.doc));
+  }
+  return py::tuple(rows);
 }
 
 py::tuple parse_energies(const std::string& text) {
@@ -98,8 +110,15 @@ py::tuple sigma_at(const capture::Result& result, const std::string& word, const
 
 }  // namespace
 
+capture::EnergyFrame frame_named(const std::string& word) {
+  const std::optional<capture::EnergyFrame> frame = capture::frame_of(word);
+  if (!frame) throw py::value_error("the frame is not one of " + frame_names_text());
+  return *frame;
+}
+
 void bind_energies(py::module_& module) {
   module.attr("max_specified_energies") = capture::max_specified_energies;
+  module.attr("energy_frames") = frame_rows();
   module.def("parse_energies", &parse_energies, py::arg("text"),
              "(frame, values) of an energy list such as \"E*=30:50:1\"; ValueError "
              "saying what is wrong with one that is not.");
@@ -112,12 +131,12 @@ void bind_energies(py::module_& module) {
       "The summary's column name of the cross section at E in `frame`: \"sigma_mb@E*=35\".");
   module.def("energies_in_frame", &energies_in_frame, py::arg("result"), py::arg("frame"),
              py::arg("Ecm"),
-             "The centre-of-mass energies Ecm (MeV) of the result's reaction in `frame` ('Ecm', "
-             "'Elab', 'Estar').");
+             "The centre-of-mass energies Ecm (MeV) of the result's reaction in `frame`, a name "
+             "or word of energy_frames.");
   module.def("centre_of_mass_energies", &centre_of_mass_energies, py::arg("result"),
              py::arg("frame"), py::arg("E"),
-             "The centre-of-mass energies (MeV) of the energies E in `frame` ('Ecm', 'Elab', "
-             "'Estar') for the result's reaction.");
+             "The centre-of-mass energies (MeV) of the energies E in `frame`, a name or word of "
+             "energy_frames, for the result's reaction.");
   module.def("sigma_at", &sigma_at, py::arg("result"), py::arg("frame"), py::arg("E"),
              "(sigma, [(code, message), ...]): the cross sections (mb) at the energies E in "
              "`frame`, computed exactly, and the warnings of cross sections at chosen "

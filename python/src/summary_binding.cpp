@@ -28,9 +28,7 @@ capture::SummaryColumns columns_of(const AtEnergies& at, std::optional<double> b
   capture::SummaryColumns columns;
   columns.band = band;
   if (at) {
-    const std::optional<capture::EnergyFrame> frame = capture::frame_of(at->first);
-    if (!frame) throw py::value_error("the frame is not one of 'Ecm', 'Elab', 'Estar' ('E*')");
-    columns.at = capture::EnergySpec{*frame, at->second};
+    columns.at = capture::EnergySpec{frame_named(at->first), at->second};
   }
   return columns;
 }

@@ -89,6 +89,37 @@ def test_plots_against_another_energy(o16_pb208, x, label):
         o16_pb208.plot(x="E")
 
 
+def test_every_frame_is_the_librarys_and_is_listed_as_before(o16_pb208):
+    """The package takes, shows and draws each frame of the library's list, by its name
+    and its word; the messages and docs that list the frames read as they always have."""
+    import matplotlib.pyplot as plt
+    r = o16_pb208
+    for name, word, label, doc in capture._capture.energy_frames:
+        in_frame = r.in_frame(word, r.energies)
+        np.testing.assert_array_equal(getattr(r, name), in_frame)
+        assert doc in getattr(capture.Result, name).__doc__
+        k = len(r.energies) // 2
+        assert r.sigma_at(in_frame[k], frame=name) == pytest.approx(r.sigma[k], rel=1e-12)
+        ax = r.plot(x=name)
+        assert ax.get_xlabel() == label
+        plt.close(ax.figure)
+    assert np.shares_memory(r.Ecm, r.energies)  # a view of the energies, as they are
+    for refused, message in [
+            (lambda: r.sigma_at(70.0, frame="Ekin"),
+             "frame = 'Ekin' is not one of 'Ecm', 'Elab', 'Estar'"),
+            (lambda: capture._capture.sigma_column_name("Ekin", 70.0),
+             "the frame is not one of 'Ecm', 'Elab', 'Estar' ('E*')"),
+            (lambda: capture._capture.summary_columns(("Ekin", [70.0])),
+             "the frame is not one of 'Ecm', 'Elab', 'Estar' ('E*')"),
+            (lambda: r.plot(x="Ekin"), "x = 'Ekin' is not one of 'Ecm', 'Elab', 'Estar'")]:
+        with pytest.raises(ValueError) as refusal:
+            refused()
+        assert str(refusal.value) == message
+    for documented in (capture.compute, capture.Result.sigma_at, capture.Result.in_frame,
+                       capture.Result.plot):
+        assert '"Ecm", "Elab" or "Estar"' in " ".join(documented.__doc__.split())
+
+
 def test_a_masked_array_is_taken_only_without_masked_values(o16_pb208, reference_table):
     whole = np.ma.masked_array([70.0, 80.0], mask=[False, False])
     np.testing.assert_array_equal(o16_pb208.sigma_at(whole), o16_pb208.sigma_at([70.0, 80.0]))

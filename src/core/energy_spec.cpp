@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -75,25 +76,6 @@ class SpecReader {
 
 }  // namespace
 
-std::optional<EnergyFrame> frame_of(std::string_view word) {
-  if (word == "Ecm") return EnergyFrame::Ecm;
-  if (word == "Elab") return EnergyFrame::Elab;
-  if (word == "E*" || word == "Estar") return EnergyFrame::Estar;
-  return std::nullopt;
-}
-
-std::string_view frame_word(EnergyFrame frame) {
-  switch (frame) {
-    case EnergyFrame::Elab:
-      return "Elab";
-    case EnergyFrame::Estar:
-      return "E*";
-    case EnergyFrame::Ecm:
-      break;
-  }
-  return "Ecm";
-}
-
 EnergySpec parse_energy_spec(std::string_view text) {
   const SpecReader reader(text);
   EnergySpec spec;
@@ -101,7 +83,9 @@ EnergySpec parse_energy_spec(std::string_view text) {
   if (const std::size_t equals = text.find('='); equals != std::string_view::npos) {
     const std::string_view word = trimmed(text.substr(0, equals));
     const std::optional<EnergyFrame> frame = frame_of(word);
-    if (!frame) refuse(text, "the frame " + textio::quoted_excerpt(word) + " is not Ecm, Elab or E*");
+    if (!frame) {
+      refuse(text, "the frame " + textio::quoted_excerpt(word) + " is not " + frame_words_text());
+    }
     spec.frame = *frame;
     items = text.substr(equals + 1);
   }
@@ -121,36 +105,6 @@ EnergySpec parse_energy_spec(std::string_view text) {
 
 std::string sigma_column_name(EnergyFrame frame, double E) {
   return "sigma_mb@" + std::string(frame_word(frame)) + "=" + textio::shortest_number(E);
-}
-
-double lab_energy(double Ecm, const Reaction& reaction) {
-  return (Ecm * (reaction.A1 + reaction.A2)) / reaction.A2;
-}
-
-double centre_of_mass_energy(EnergyFrame frame, double E, const Reaction& reaction,
-                             const Barrier& barrier) {
-  switch (frame) {
-    case EnergyFrame::Elab:
-      return (E * reaction.A2) / (reaction.A1 + reaction.A2);
-    case EnergyFrame::Estar:
-      return E - barrier.Qvalue;
-    case EnergyFrame::Ecm:
-      break;
-  }
-  return E;
-}
-
-double energy_in_frame(EnergyFrame frame, double Ecm, const Reaction& reaction,
-                       const Barrier& barrier) {
-  switch (frame) {
-    case EnergyFrame::Elab:
-      return lab_energy(Ecm, reaction);
-    case EnergyFrame::Estar:
-      return Ecm + barrier.Qvalue;
-    case EnergyFrame::Ecm:
-      break;
-  }
-  return Ecm;
 }
 
 }  // namespace capture

@@ -153,8 +153,9 @@ const std::vector<OptionSpec>& option_specs() {
        .modes = console | batch_mode,
        .part = Part::computation,
        .help = "compute at the energies SPEC, in a batch those of every reaction: a list and "
-               "ranges START:STOP:STEP (MeV) in the frame Ecm (default), Elab or E*, such as "
-               "\"E*=30:50:1\" or \"Elab=240,245,250\"; at most " +
+               "ranges START:STOP:STEP (MeV) in the frame " +
+               capture::frame_words_text(" (default)") +
+               ", such as \"E*=30:50:1\" or \"Elab=240,245,250\"; at most " +
                std::to_string(capture::max_specified_energies) + " energies",
        .take =
            [](Command& c, const std::string& v) {

@@ -8,8 +8,10 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/compute.h"
@@ -126,6 +128,24 @@ TEST(EnergyFrames, AgreeWithHandComputedValues) {
     EXPECT_EQ(capture::lab_energy(Ecm, c.reaction),
               capture::energy_in_frame(EnergyFrame::Elab, Ecm, c.reaction, barrier));
   }
+}
+
+// Every frame of the table is read by its word and its name, and its two conversions undo
+// each other, for a reaction of unequal partners and a Q value far from 0.
+TEST(EnergyFrames, AreReadByWordAndNameAndConvertBothWays) {
+  const capture::Reaction reaction{48, 20, 249, 97};
+  const capture::Barrier barrier = capture::compute(reaction, reference_table()).barrier;
+  for (const capture::EnergyFrameEntry& frame : capture::energy_frames) {
+    SCOPED_TRACE(frame.name);
+    for (const std::string_view spelling : {frame.word, frame.name}) {
+      EXPECT_EQ(capture::parse_energy_spec(std::string(spelling) + "=35").frame, frame.id);
+    }
+    for (const double E : {-20.0, 35.0, 240.5}) {
+      const double Ecm = capture::centre_of_mass_energy(frame.id, E, reaction, barrier);
+      EXPECT_NEAR(capture::energy_in_frame(frame.id, Ecm, reaction, barrier), E, 1e-12 * 240.5);
+    }
+  }
+  EXPECT_EQ(capture::frame_of("estar"), std::nullopt);
 }
 
 // The default grid's energies given as an energy list, and one by one, give the grid's

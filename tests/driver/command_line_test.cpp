@@ -256,4 +256,18 @@ TEST(CaptureProgram, AnswersHelpVersionAndInvalidArgumentsOnTheRightStream) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// The usage text names the frames of an energy list as it always has, from their table.
+TEST(UsageText, ListsTheFramesOfAnEnergyList) {
+  std::string words;
+  for (const char c : driver::usage_text()) {
+    const bool blank = c == ' ' || c == '\n';
+    if (!blank) words += c;
+    if (blank && !words.empty() && words.back() != ' ') words += ' ';
+  }
+  EXPECT_NE(words.find("START:STOP:STEP (MeV) in the frame Ecm (default), Elab or E*, such as "
+                       "\"E*=30:50:1\" or \"Elab=240,245,250\"; at most 10000 energies"),
+            std::string::npos)
+      << words;
+}
+
 }  // namespace

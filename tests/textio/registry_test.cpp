@@ -1,5 +1,6 @@
-// The registry of channels, diagnostics and exit statuses, and the warning codes: every
-// document, script and header comment that lists or quotes them says what the tables say.
+// The registry of channels, diagnostics and exit statuses, the warning codes and the energy
+// frames: every document, script and header comment that lists or quotes them says what the
+// tables say.
 
 #include "textio/registry.h"
 
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capture/energies.h"
 #include "capture/warning.h"
 #include "core/output_files.h"
 
@@ -210,6 +212,60 @@ TEST(Registry, WarningCodesAreListedWhereverTheyAreDocumented) {
     codes.emplace_back(entry.code);
   EXPECT_EQ(column(markdown_table("docs/warnings.md", "| code | when | what follows |"), 0), codes);
   EXPECT_EQ(column(markdown_table("docs/batch.md", "| code | meaning |"), 0), codes);
+}
+
+// The backquoted words of a document's passage that ends at the first `to` and starts at
+// the last `from` before it, without the quotes of a Python string: `Ecm`, `"Elab"`.
+std::vector<std::string> backquoted(const std::filesystem::path& document, std::string_view from,
+                                    std::string_view to) {
+  const std::string text = read_source(document);
+  const std::size_t end = text.find(to);
+  const std::size_t start = text.rfind(from, end);
+  EXPECT_NE(end, std::string::npos) << document << " has no " << to;
+  EXPECT_NE(start, std::string::npos) << document << " has no " << from << " before " << to;
+  if (end == std::string::npos || start == std::string::npos) return {};
+  const std::string passage = text.substr(start + from.size(), end - start - from.size());
+  const std::regex word("`\"?([^`\"]+)\"?`");
+  std::vector<std::string> words;
+  for (std::sregex_iterator it(passage.begin(), passage.end(), word), last; it != last; ++it) {
+    words.push_back((*it)[1]);
+  }
+  return words;
+}
+
+TEST(Registry, EnergyFramesAreListedWhereverTheyAreDocumented) {
+  std::vector<std::string> words, names;
+  for (const capture::EnergyFrameEntry& frame : capture::energy_frames) {
+    words.emplace_back(frame.word);
+    names.emplace_back(frame.name);
+  }
+  // The table of the frames: each one's word (the default's marked, the name beside a
+  // word that differs) and what the energy is.
+  const std::vector<std::vector<std::string>> rows =
+      markdown_table("docs/physics.md", "| frame | the energy | to the centre of mass |");
+  ASSERT_EQ(rows.size(), std::size(capture::energy_frames));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const capture::EnergyFrameEntry& frame = capture::energy_frames[i];
+    std::string cell = "`" + std::string(frame.word) + "`";
+    if (frame.id == capture::EnergySpec{}.frame) cell += " (the default)";
+    if (frame.name != frame.word) cell += " (also `" + std::string(frame.name) + "`)";
+    EXPECT_EQ(rows[i].at(0), trimmed(cell));
+    EXPECT_EQ(rows[i].at(1), frame.doc);
+  }
+  // The words as an energy list writes them.
+  EXPECT_EQ(backquoted("docs/batch.md", "a list and ranges in the frame", ". Each energy"), words);
+  EXPECT_EQ(backquoted("README.md", "the energies one names", ", as a list"), words);
+  std::vector<std::string> man_page;
+  for (const std::string& line : man_page_section(".I FRAME", ".BR ")) {
+    if (line.find("for example") != std::string::npos) break;
+    if (line.starts_with(".B ")) man_page.push_back(line.substr(3));
+  }
+  EXPECT_EQ(man_page, words);
+  // The names as Python takes them and a Result's attributes.
+  EXPECT_EQ(backquoted("docs/python.md", "in `frame`:", ". The frames, the laboratory"), names);
+  EXPECT_EQ(backquoted("docs/python.md", "in `frame` (", "), computed"), names);
+  EXPECT_EQ(backquoted("docs/python.md", "against the energy `x`,", " (measured points"), names);
+  EXPECT_EQ(backquoted("docs/python.md", "\n|", " | the energies in each frame"), names);
 }
 
 // The Slurm scripts take status 1, lines without a result, as a batch that ran.
