@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "driver/command_line.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ TEST(Synopsis, ShowsWhichOptionsTheCommandLineTakesTogether) {
         const std::vector<std::string> fewer = arguments_of(elements, {.left_out = {number}});
         EXPECT_EQ(parse(fewer).kind, kind) << joined(fewer) << ": " << parse(fewer).error;
         // The alternatives of a bracket exclude each other.
-        const Element& bracket = *brackets[number].second;
+        const Element& bracket = *brackets[static_cast<std::size_t>(number)].second;
         if (bracket.alternatives.size() > 1) {
           std::vector<std::string> both = arguments_of(elements);
           for (std::size_t choice = 1; choice < bracket.alternatives.size(); ++choice) {
@@ -221,7 +221,7 @@ TEST(Synopsis, ShowsWhichOptionsTheCommandLineTakesTogether) {
           EXPECT_EQ(parse(both).kind, Command::Kind::Invalid) << joined(both);
         }
         // A bracket inside another needs the options of the one around it.
-        if (const int parent = brackets[number].first; parent >= 0) {
+        if (const int parent = brackets[static_cast<std::size_t>(number)].first; parent >= 0) {
           const std::vector<std::string> alone = arguments_of(elements, {.bare = parent});
           EXPECT_EQ(parse(alone).kind, Command::Kind::Invalid) << joined(alone);
         }
@@ -247,11 +247,7 @@ TEST(Synopsis, ShowsWhichOptionsTheCommandLineTakesTogether) {
 }
 
 std::string read_source(const std::filesystem::path& path) {
-  std::ifstream in(std::filesystem::path(SOURCE_DIR) / path);
-  EXPECT_TRUE(in) << path;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test_support::read_file(std::filesystem::path(SOURCE_DIR) / path);
 }
 
 // `text` with each run of blanks made one blank, none at either end.
