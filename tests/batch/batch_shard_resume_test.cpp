@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "driver/reference_table_edit.h"
+#include "support/address_sanitized.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -567,14 +568,9 @@ TEST_F(ScaledBatch, KeepsTheChosenFilesOrNoneWithTheSameSummary) {
 // once took 317 MB, 481 MB with such lines. An instrumented build (AddressSanitizer)
 // holds far more of its own.
 TEST_F(ScaledBatch, RunsAShardOfAMillionLinesInBoundedMemory) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the resident memory of an instrumented build is not the program's";
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the resident memory of an instrumented build is not the program's";
-#endif
+  if (test_support::address_sanitized) {
+    GTEST_SKIP() << "the resident memory of an instrumented build is not the program's";
+  }
   const char* const projectiles[] = {"12 6", "16 8", "40 18", "48 20", "64 28"};
   const char* const targets[] = {"144 62", "208 82", "238 92", "248 96"};
   std::string list;

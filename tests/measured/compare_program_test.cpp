@@ -10,6 +10,7 @@
 #include "capture/measurement.h"
 #include "capture/nuclide_table.h"
 #include "records/comparison_line.h"
+#include "support/address_sanitized.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -145,9 +146,9 @@ TEST(CompareProgram, QuotesTheSubentryItIsGiven) {
 // Measured energies far beyond the grid cost no more than near ones: under a limit of
 // 256 MB of address space, points at 10^6 MeV and 10^308 MeV are compared.
 TEST(CompareProgram, TakesAnyMeasuredEnergyInBoundedMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "an instrumented build reserves more address space than the limit";
-#endif
+  if (test_support::address_sanitized) {
+    GTEST_SKIP() << "an instrumented build reserves more address space than the limit";
+  }
   test_support::TemporaryDirectory directory;
   test_support::write_file(directory / "WS4_Beta4.txt", test_support::reference_table());
   test_support::write_file(directory / "far.csv",
