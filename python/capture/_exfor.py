@@ -1,16 +1,14 @@
 """EXFOR entry files read by the library's X4 reader (docs/validation.md)."""
 
-import dataclasses
 import os
 import pathlib
-from typing import List, Tuple
+from typing import List
 
 from . import _capture
 from ._measurement import Measurement, usable_subentries
 
 
-@dataclasses.dataclass(frozen=True)
-class ExforSubentry:
+class ExforSubentry(_capture.ExforSubentryRecord):
     """A usable subentry of an EXFOR entry: a heavy-ion fusion (FUS) or fission (F)
     excitation function.
 
@@ -21,22 +19,21 @@ class ExforSubentry:
     Measurement (c.m. MeV, mb).
     """
 
-    subentry: str
-    pointer: int
-    code: str
-    process: str
-    reference: str
-    authors: str
-    conversions: Tuple[str, ...]
-    measurement: Measurement
+    def __init__(self, record: _capture.ExforSubentryRecord) -> None:
+        super().__init__(record)
+        self._measurement = Measurement._from_record(record.measurement)
 
+    # The library's record gives the measurement as read; the package's Measurement
+    # stands in its place.
+    @property
+    def measurement(self) -> Measurement:  # type: ignore[override]
+        return self._measurement
 
-def _subentry(parts) -> ExforSubentry:
-    return ExforSubentry(subentry=parts["subentry"], pointer=parts["pointer"],
-                         code=parts["code"], process=parts["process"],
-                         reference=parts["reference"], authors=parts["authors"],
-                         conversions=tuple(parts["conversions"]),
-                         measurement=Measurement._from_parts(parts["measurement"]))
+    def __repr__(self) -> str:
+        fields = ", ".join(f"{name}={getattr(self, name)!r}" for name, value
+                           in vars(_capture.ExforSubentryRecord).items()
+                           if isinstance(value, property))
+        return f"ExforSubentry({fields})"
 
 
 def exfor_subentries(path: "str | os.PathLike[str]") -> List[ExforSubentry]:
@@ -46,7 +43,7 @@ def exfor_subentries(path: "str | os.PathLike[str]") -> List[ExforSubentry]:
     line and what, and the others are read; a fault before the first subentry or in the
     first, which every other takes its reference and COMMON from, raises CaptureError
     (64) saying the same."""
-    return [_subentry(parts) for parts in usable_subentries(path, stacklevel=3)]
+    return [ExforSubentry(record) for record in usable_subentries(path, stacklevel=3)]
 
 
 #: The EXFOR entries shipped with the package and their index (data/exfor/).

@@ -30,9 +30,10 @@ def subentry_name(subentry: "str | int") -> str:
                     "such as 'E2413006', or a numeric one as an int such as 12345002")
 
 
-def usable_subentries(path: "str | os.PathLike[str]", stacklevel: int) -> List[Dict[str, Any]]:
-    """The parts of the usable subentries of the EXFOR entry file `path`; each subentry
-    the reader left out is a CaptureWarning, issued `stacklevel` frames up."""
+def usable_subentries(path: "str | os.PathLike[str]",
+                      stacklevel: int) -> List[_capture.ExforSubentryRecord]:
+    """The usable subentries of the EXFOR entry file `path` as the library reads them;
+    each subentry the reader left out is a CaptureWarning, issued `stacklevel` frames up."""
     usable, left_out = _capture.exfor_subentries(os.fspath(path))
     for code, message in left_out:
         warnings.warn(CaptureWarning(message, code), stacklevel=stacklevel)
@@ -94,26 +95,24 @@ class Measurement:
             if reaction is not None:
                 raise ValueError("an EXFOR subentry names its own reaction")
             if subentry is not None:
-                return cls._from_parts(_capture.read_exfor_measurement(
+                return cls._from_record(_capture.read_exfor_measurement(
                     os.fspath(path), subentry_name(subentry)))
             usable = usable_subentries(path, stacklevel=3)
             if len(usable) != 1:
                 raise ValueError(f"{os.fspath(path)} has {len(usable)} usable subentries: name "
                                  "one with subentry=")
-            return cls._from_parts(usable[0]["measurement"])
+            return cls._from_record(usable[0].measurement)
         numbers = None
         if reaction is not None:
             given = as_reaction(reaction)
             numbers = (given.projectile.A, given.projectile.Z, given.target.A, given.target.Z)
-        return cls._from_parts(_capture.read_measurement(os.fspath(path), numbers))
+        return cls._from_record(_capture.read_measurement(os.fspath(path), numbers))
 
     @classmethod
-    def _from_parts(cls, parts) -> "Measurement":
-        A1, Z1, A2, Z2 = parts["reaction"]
-        return cls(name=parts["name"], reaction=((A1, Z1), (A2, Z2)), E=parts["E"],
-                   sigma=parts["sigma"], dsigma=parts["dsigma"], observable=parts["observable"],
-                   references=parts["references"], sources=parts["sources"],
-                   energy=parts["energy"])
+    def _from_record(cls, record: _capture.MeasurementRecord) -> "Measurement":
+        # The record's properties are the constructor's arguments by name, so that a
+        # field the library adds reaches Python through its binding alone.
+        return cls(**{name: getattr(record, name) for name in _RECORD_FIELDS})
 
     def __len__(self):
         return len(self.E)
@@ -122,6 +121,10 @@ class Measurement:
         span = f" {self.E.min():g} to {self.E.max():g} MeV" if len(self) else ""
         return (f"<capture.Measurement {self.name}: {self.reaction}, {len(self)} points"
                 f"{span}, {self.observable}>")
+
+
+_RECORD_FIELDS = tuple(name for name, value in vars(_capture.MeasurementRecord).items()
+                       if isinstance(value, property))
 
 
 def measurements() -> List[Measurement]:

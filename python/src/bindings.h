@@ -8,7 +8,6 @@
 
 #include "capture/energy_frames.h"
 #include "capture/error.h"
-#include "capture/measurement.h"
 
 namespace capture_python {
 
@@ -22,9 +21,6 @@ void bind_energies(pybind11::module_& module);  // energy lists, frames, sigma_a
 void bind_exfor(pybind11::module_& module);          // EXFOR entry files
 void bind_band(pybind11::module_& module);           // the calibrated band, classes of system
 void bind_summary(pybind11::module_& module);        // a reaction's row in a scan's table
-
-// The parts of a measurement as the Python layer builds a Measurement from them.
-pybind11::dict measurement_parts(const capture::Measurement& measurement);
 
 // A capture.CaptureError instance for `failure`, not raised.
 pybind11::object capture_error(const capture::Error& failure);

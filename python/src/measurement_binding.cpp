@@ -1,5 +1,5 @@
 // Measured cross sections, their comparison with a computed curve and the single-barrier
-// baseline: the library's, as dicts and arrays for the Python layer.
+// baseline: the library's, as a class, dicts and arrays for the Python layer.
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -49,35 +49,50 @@ py::list texts_of(const std::vector<std::string>& texts) {
   return list;
 }
 
-}  // namespace
-
-//   name, reaction (A1, Z1, A2, Z2), observable, energy, sources, references,
-//   E, sigma, dsigma (NaN where none is given)
-py::dict measurement_parts(const capture::Measurement& measurement) {
-  py::dict parts;
-  parts["name"] = text_of(measurement.name);
-  const capture::Reaction& r = measurement.reaction;
-  parts["reaction"] = ReactionNumbers{r.A1, r.Z1, r.A2, r.Z2};
-  parts["observable"] = text_of(measurement.observable);
-  parts["energy"] = text_of(measurement.energy);
-  parts["sources"] = texts_of(measurement.sources);
-  parts["references"] = texts_of(measurement.references);
-  const auto& points = measurement.points;
-  parts["E"] = read_only_column(points, [](const capture::MeasuredPoint& p) { return p.E; });
-  parts["sigma"] = read_only_column(points, [](const capture::MeasuredPoint& p) { return p.sigma; });
-  parts["dsigma"] = read_only_column(points, [](const capture::MeasuredPoint& p) { return p.dsigma; });
-  return parts;
+// The library's Measurement, each field a read-only property (the per-point ones as
+// read-only arrays) under the name capture.Measurement gives it.
+void bind_measurement_record(py::module_& module) {
+  using capture::Measurement;
+  using capture::MeasuredPoint;
+  py::class_<Measurement>(module, "MeasurementRecord",
+                          "A measured excitation function as the library reads it; "
+                          "capture.Measurement takes each property by its name.")
+      .def_property_readonly("name", [](const Measurement& m) { return text_of(m.name); })
+      .def_property_readonly("reaction",
+                             [](const Measurement& m) {
+                               const capture::Reaction& r = m.reaction;
+                               return py::make_tuple(py::make_tuple(r.A1, r.Z1),
+                                                     py::make_tuple(r.A2, r.Z2));
+                             })
+      .def_property_readonly("observable",
+                             [](const Measurement& m) { return text_of(m.observable); })
+      .def_property_readonly("energy", [](const Measurement& m) { return text_of(m.energy); })
+      .def_property_readonly("sources", [](const Measurement& m) { return texts_of(m.sources); })
+      .def_property_readonly("references",
+                             [](const Measurement& m) { return texts_of(m.references); })
+      .def_property_readonly("E",
+                             [](const Measurement& m) {
+                               return read_only_column(m.points,
+                                                       [](const MeasuredPoint& p) { return p.E; });
+                             })
+      .def_property_readonly("sigma",
+                             [](const Measurement& m) {
+                               return read_only_column(
+                                   m.points, [](const MeasuredPoint& p) { return p.sigma; });
+                             })
+      .def_property_readonly("dsigma", [](const Measurement& m) {
+        return read_only_column(m.points, [](const MeasuredPoint& p) { return p.dsigma; });
+      });
 }
 
-namespace {
-
-py::dict read_measurement(const std::string& path, std::optional<ReactionNumbers> reaction) {
+capture::Measurement read_measurement(const std::string& path,
+                                      std::optional<ReactionNumbers> reaction) {
   std::optional<capture::Reaction> given;
   if (reaction) {
     const auto [A1, Z1, A2, Z2] = *reaction;
     given = capture::Reaction{A1, Z1, A2, Z2};
   }
-  return measurement_parts(capture::read_measurement(path, given));
+  return capture::read_measurement(path, given);
 }
 
 const char* use_name(capture::PointUse use) {
@@ -220,10 +235,11 @@ py::array_t<double> wong_cross_sections(double V, double R, double hw, const Dou
 }  // namespace
 
 void bind_measurements(py::module_& module) {
+  bind_measurement_record(module);
   module.def("read_measurement", &read_measurement, py::arg("path"),
              py::arg("reaction") = py::none(),
-             "The parts of a measured excitation function's file; reaction (A1, Z1, A2, Z2) "
-             "stands for the file's own.");
+             "A measured excitation function's file as a MeasurementRecord; reaction (A1, Z1, "
+             "A2, Z2) stands for the file's own.");
   module.def("compare", &compare, py::arg("E"), py::arg("sigma"), py::arg("Bm"),
              py::arg("E_measured"), py::arg("sigma_measured"), py::arg("dsigma_measured"),
              "The parts of the comparison of a computed curve with measured points.");

@@ -98,6 +98,19 @@ def test_subentries_say_what_they_are_and_what_was_converted(subentries):
     assert one.name == m.name and (one.E == m.E).all() and (one.sigma == m.sigma).all()
 
 
+def test_a_subentry_is_read_only_and_its_repr_gives_each_attribute(subentries):
+    s = subentries["6Li_28Si__O1950016"]
+    with pytest.raises(AttributeError):
+        s.code = "x"
+    text = repr(s)
+    assert text.startswith("ExforSubentry(subentry='O1950016', pointer=1, "
+                           "code='14-SI-28(3-LI-6,FUS),,SIG,,,DERIV', process='FUS', ")
+    assert "conversions=('" in text
+    assert text.endswith(", measurement=<capture.Measurement 6Li_28Si__O1950016: 6Li+28Si, "
+                         f"{len(s.measurement)} points {s.measurement.E.min():g} to "
+                         f"{s.measurement.E.max():g} MeV, fusion (FUS)>)")
+
+
 def test_a_subentry_the_reader_does_not_take_says_why():
     with pytest.raises(capture.CaptureError, match=r"subentry O1950002: not a usable cross "
                                                     r"section: process X"):
