@@ -37,28 +37,31 @@ struct BarrierField {
   std::string_view label;
   std::string_view unit;
   bool from_scan;  // found by the radial scan, so known after a shallow-pocket stop too
+  // Whether Python's input_errors() gives its error: the numbers that place the band (Bm,
+  // W1) and the energy scale (Qvalue, E*).
+  bool input_error;
   std::string_view doc;
 };
 
 // The Barrier's numbers in the order of its members. A test holds the report's layout to
 // the places and labels.
 inline constexpr BarrierField barrier_fields[] = {
-    {&Barrier::B0, "B0", 6, "B0", "MeV", true, "barrier height on the radial grid"},
-    {&Barrier::RB0, "RB0", 0, "", "fm", true, "the distance of B0"},
-    {&Barrier::Vpocket, "Vpocket", 0, "", "MeV", true,
+    {&Barrier::B0, "B0", 6, "B0", "MeV", true, false, "barrier height on the radial grid"},
+    {&Barrier::RB0, "RB0", 0, "", "fm", true, false, "the distance of B0"},
+    {&Barrier::Vpocket, "Vpocket", 0, "", "MeV", true, false,
      "pocket depth (500 when the scan found no pocket)"},
-    {&Barrier::Bcap, "Bcap", 5, "Bcap", "MeV", true, "capture pocket depth, B0 - Vpocket"},
-    {&Barrier::RB, "RB", 2, "RB", "fm", false, "effective barrier radius"},
-    {&Barrier::Bm, "Bm", 1, "Bm", "MeV", false, "centre of the barrier distribution"},
-    {&Barrier::hw, "hw", 3, "hw", "sqrt(MeV)", false,
+    {&Barrier::Bcap, "Bcap", 5, "Bcap", "MeV", true, false, "capture pocket depth, B0 - Vpocket"},
+    {&Barrier::RB, "RB", 2, "RB", "fm", false, false, "effective barrier radius"},
+    {&Barrier::Bm, "Bm", 1, "Bm", "MeV", false, true, "centre of the barrier distribution"},
+    {&Barrier::hw, "hw", 3, "hw", "sqrt(MeV)", false, false,
      "sqrt(2 |D2|), width of the transmission step"},
-    {&Barrier::hw0, "hw0", 8, "hw0", "MeV", false,
+    {&Barrier::hw0, "hw0", 8, "hw0", "MeV", false, false,
      "curvature energy from the potential's second derivative"},
-    {&Barrier::W1, "W1", 4, "W1", "MeV", false, "width of the barrier distribution"},
-    {&Barrier::Qvalue, "Qvalue", 7, "Qvalue", "MeV", false, "Q value of the reaction"},
-    {&Barrier::Estar, "Estar", 9, "E*", "MeV", false,
+    {&Barrier::W1, "W1", 4, "W1", "MeV", false, true, "width of the barrier distribution"},
+    {&Barrier::Qvalue, "Qvalue", 7, "Qvalue", "MeV", false, true, "Q value of the reaction"},
+    {&Barrier::Estar, "Estar", 9, "E*", "MeV", false, true,
      "excitation energy of the compound nucleus, B0 + Qvalue"},
-    {&Barrier::mu, "mu", 0, "", "MeV", false, "reduced-mass energy"},
+    {&Barrier::mu, "mu", 0, "", "MeV", false, false, "reduced-mass energy"},
 };
 
 }  // namespace capture

@@ -70,6 +70,7 @@ class Barrier:
 
     fields: tuple[str, ...]
     scan_fields: tuple[str, ...]
+    input_error_fields: tuple[str, ...]
     # @BARRIER_FIELDS@
     def as_dict(self) -> dict[str, float | None]: ...
 

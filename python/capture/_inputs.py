@@ -33,8 +33,8 @@ INPUT_ERRORS = pathlib.Path(__file__).with_name("input_errors.csv")
 MASS_ERROR_COLUMNS = ("A", "Z", "error", "estimated")
 INPUT_ERROR_COLUMNS = ("input", "error", "source")
 STATED_INPUTS = ("model mass", "liquid-drop mass", "deformation")
-#: The quantities of the closing report the errors reach.
-QUANTITIES = ("Qvalue", "W1", "Bm", "Estar")
+#: The quantities of the closing report the errors reach, in the order of Barrier.fields.
+QUANTITIES = _capture.Barrier.input_error_fields
 # The fields of a table record the inputs are, by the name NuclideTable.record and
 # with_record give them.
 MASS_EXCESS, DEFORMATION = "mass_excess", "beta2"
@@ -52,7 +52,7 @@ class Input(NamedTuple):
 
 class InputErrors(NamedTuple):
     """The inputs and what their errors make of the result (one standard deviation each,
-    the inputs independent): `quantities` maps "Qvalue", "W1", "Bm", "Estar" to their
+    the inputs independent): `quantities` maps those of Barrier.input_error_fields to their
     error in MeV; `log_sigma` is the error of log10 sigma on the result's energies;
     `by_kind` holds the same, {"mass": ..., "deformation": ...}, from each kind alone."""
 

@@ -142,6 +142,12 @@ void bind_result(py::module_& module) {
     if (field.from_scan) scan_names.append(std::string(field.name));
   }
   barrier.attr("scan_fields") = py::tuple(scan_names);
+  // The names whose errors input_errors() gives.
+  py::list input_error_names;
+  for (const capture::BarrierField& field : capture::barrier_fields) {
+    if (field.input_error) input_error_names.append(std::string(field.name));
+  }
+  barrier.attr("input_error_fields") = py::tuple(input_error_names);
   barrier.def("as_dict", &as_dict, "The values by name, in the order of Barrier.fields.")
       .def("__eq__", &same_values)
       .def("__repr__", [](const KnownBarrier& b) {

@@ -41,14 +41,14 @@ void SummaryWriter::write_row(std::string_view row) {
 
 void SummaryWriter::write_record(std::string_view record) {
   channel_.write_record(record);
+  if (!stamped()) return;
   digest_.update(record);
   digest_.update(textio::record_end);
 }
 
 void SummaryWriter::close() {
-  const bool whole = stamp_.shard.count == 1;
   const std::filesystem::path stamp_path = summary_stamp_path(path_);
-  if (whole && !stamp_.options.empty()) {
+  if (stamped()) {
     auto stamp_file = textio::OutputChannel::replacing(
         unit_, stamp_path.string(), textio::OutputChannel::Replacement::Durable, diagnostic_fd_);
     stamp_file.write_record(stamp_record(stamp_));
@@ -56,7 +56,7 @@ void SummaryWriter::close() {
     stamp_file.close();
   }
   channel_.close();
-  if (whole && stamp_.options.empty()) {
+  if (stamp_.shard.count == 1 && !stamped()) {
     std::error_code ignored;  // one left behind names another digest: it stands for nothing
     std::filesystem::remove(stamp_path, ignored);
   }

@@ -37,13 +37,15 @@ class SummaryWriter {
 
  private:
   void write_record(std::string_view record);
+  // Whether a stamp file goes beside the summary: a whole batch's, given options.
+  bool stamped() const { return stamp_.shard.count == 1 && !stamp_.options.empty(); }
 
   std::filesystem::path path_;
   ShardStamp stamp_;
   int unit_;
   int diagnostic_fd_;
   textio::OutputChannel channel_;
-  Sha256 digest_;  // of the bytes written
+  Sha256 digest_;  // of the bytes written, kept only for a stamp file
 };
 
 // The stamp file beside the whole summary at `summary_path`, whose content is
